@@ -1,0 +1,218 @@
+#pragma once
+// The engine: owns the scenes, the objects in them and the frame loop. One Engine runs at a time
+// (Engine::Get()); tests make a fresh one each.
+//
+// Frame order (Frame()):
+//   1. time advances (game time by deltaTime * timeScale, real time by the frame time)
+//   2. modules' BeginFrame (input)
+//   3. pending Start calls
+//   4. fixed steps for the accumulated game time: FixedUpdate, then each scene system
+//      (physics and its contact callbacks)
+//   5. pending Start calls of objects made during the fixed steps
+//   6. Update
+//   7. due delayed calls, then routine resumptions (game time, real time, next frame, condition)
+//   8. LateUpdate
+//   9. modules' Draw, then the interface pass (OnGUI)
+//  10. end-of-frame routine resumptions
+//  11. deferred destroys
+//  12. a pending scene switch
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+namespace th {
+
+// A scene load in progress. progress runs from 0 to 0.9 while loading and is 1 when done.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool failed = false;
+    std::string error;
+};
+
+// Something outside the scenes that runs every frame: input, drawing, audio, services.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void BeginFrame() {}
+    virtual void Draw() {}
+    virtual void EndFrame() {}
+};
+
+// One entry of the build list: a scene's name and its file relative to the content folder.
+// An entry with an empty name is a gap in the build indices.
+struct BuildEntry {
+    std::string name;
+    std::string file;
+};
+
+struct EngineConfig {
+    std::string contentDir = TRAILHEAD_CONTENT_DIR;
+    std::vector<BuildEntry> buildList;  // by build index
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    const EngineConfig& config() const { return cfg_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    // ---- frames ----
+    void Frame(float unscaledDeltaTime);
+    void AddModule(EngineModule* m) { modules_.push_back(m); }
+    void RemoveModule(EngineModule* m);
+
+    // ---- scenes ----
+    Scene& activeScene() { return *active_; }
+    // The scene that holds objects surviving scene loads.
+    Scene& persistentScene() { return *persistent_; }
+    int sceneCountInBuildSettings() const { return static_cast<int>(cfg_.buildList.size()); }
+    // Build index of a scene name, or -1.
+    int BuildIndexOf(const std::string& name) const;
+    // Scene name of a build index ("" if there is none).
+    std::string SceneNameOf(int buildIndex) const;
+    // Schedules a switch to that scene at the end of this frame. A scene that fails to load
+    // leaves the current one running (the reason is logged). Returns false for an unknown scene.
+    bool LoadScene(int buildIndex);
+    bool LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Replaces the active scene at once with one built from JSON text (tests and tools).
+    // Returns false and sets *error when it does not load; the current scene stays then.
+    bool LoadSceneFromText(const std::string& json, const std::string& fileName, std::string* error,
+                           int buildIndex = -1);
+    // A scene switch has been asked for and has not happened yet.
+    bool sceneSwitchPending() const { return pending_.has_value(); }
+    // Counts completed scene switches; lets a caller see a load land.
+    long sceneLoadCount() const { return sceneLoads_; }
+
+    // ---- objects ----
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Makes live objects from a template, under parent (or at the scene root), and runs their
+    // Awake/OnEnable at once.
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    Component* AddComponent(GameObject& go, const ComponentType& type);
+    // Destroyed at the end of the frame (after `delay` seconds of game time when given).
+    void Destroy(GameObject* go, float delay = 0);
+    void Destroy(Component* c);
+    // Moves the object's root to the persistent scene.
+    void DontDestroyOnLoad(GameObject* go);
+
+    // First component of type T on an object active in the hierarchy (or any, when asked), in
+    // creation order, searching the active scene and the persistent one.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    Component* FindComponent(const ComponentType& type, bool includeInactive = false) const;
+    // An active object by name, or by '/'-separated path from a root.
+    GameObject* Find(const std::string& nameOrPath) const;
+    // Any object (active or not) by path from a root of the active or the persistent scene.
+    GameObject* FindPath(const std::string& path) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+
+    // ---- called by GameObject / Component ----
+    void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
+    void OnEnabledChanged(Component& c);
+    void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat, bool repeating);
+    bool AddRoutine(Component& c, Routine r);
+    void StopRoutines(Component& c);
+    void Attach(GameObject& go, Scene& scene);  // registers a built tree with the engine
+
+private:
+    struct Invocation {
+        Handle<Component> owner;
+        std::function<void()> fn;
+        double due;
+        float repeat;
+        bool repeating;
+        std::uint64_t seq;
+    };
+    struct RoutineEntry {
+        Handle<Component> owner;
+        Component* ownerRaw;
+        std::unique_ptr<Routine> routine;
+        bool stopped = false;
+    };
+    struct PendingLoad {
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
+        int framesWaited = 0;
+    };
+
+    void Register(Component& c);
+    void Activate(GameObject& go);
+    void Deactivate(GameObject& go);
+    void RunStarts();
+    void RunFixedSteps();
+    void RunInvokes();
+    void ResumeRoutines(bool endOfFrame);
+    void FlushDestroys();
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void SwitchScene();
+    bool BuildSceneFromFile(int buildIndex, std::string* error);
+    void UnloadActive();
+    void Compact();
+
+    EngineConfig cfg_;
+    TimeState time_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Component*> live_;  // creation order; null where destroyed until compacted
+    bool needCompact_ = false;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<Invocation> invokes_;
+    std::uint64_t invokeSeq_ = 0;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineEntry* running_ = nullptr;
+    std::vector<Handle<Object>> destroyQueue_;
+    struct TimedDestroy {
+        Handle<GameObject> go;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::optional<PendingLoad> pending_;
+    long sceneLoads_ = 0;
+    std::vector<EngineModule*> modules_;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : live_) {
+        if (!c || c->destroyPending()) continue;
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+            return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : live_) {
+        if (!c || c->destroyPending()) continue;
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+            out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace th

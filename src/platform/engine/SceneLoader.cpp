@@ -1,0 +1,491 @@
+#include "platform/engine/SceneLoader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
+
+namespace th {
+
+using json = nlohmann::json;
+
+struct TemplateData {
+    std::string name;
+    std::string file;
+    json node;
+};
+
+const std::string& Template::name() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
+}
+
+void SceneLoader::AddComponentTo(GameObject& go, std::shared_ptr<Component> c,
+                                 const ComponentType& t) {
+    c->go_ = &go;
+    c->type_ = &t;
+    go.components_.push_back(std::move(c));
+}
+
+void SceneLoader::AddChildTo(GameObject& parent, std::shared_ptr<GameObject> child) {
+    child->parent_ = &parent;
+    parent.children_.push_back(std::move(child));
+}
+
+namespace {
+
+struct LoadError {
+    std::string message;
+};
+
+std::string Describe(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a string";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        default: return "a value";
+    }
+}
+
+struct RefFix {
+    void* ptr;
+    const TypeDesc* desc;
+    std::string ref;
+    GameObject* unitRoot;
+    std::string where;  // "file: path" for messages
+};
+
+struct BindFix {
+    void* event;
+    const TypeDesc* desc;
+    const ComponentType* type;
+    const Operation* op;
+    OpArg arg;
+    bool hasArg;
+    std::string target;  // empty: the first active instance when called
+    GameObject* unitRoot;
+    std::string where;
+};
+
+class Builder {
+public:
+    Builder(const std::string& contentDir, Scene& scene,
+            std::vector<std::shared_ptr<GameObject>>* newRoots)
+        : contentDir_(contentDir), scene_(scene), newRoots_(newRoots) {}
+
+    [[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& why) {
+        throw LoadError{file + ": " + (path.empty() ? "/" : path) + ": " + why};
+    }
+
+    json ReadFile(const std::string& rel, const std::string& fromFile, const std::string& path) {
+        std::ifstream in(contentDir_ + "/" + rel);
+        if (!in) Fail(fromFile, path, "cannot read included file '" + rel + "'");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return Parse(ss.str(), rel);
+    }
+
+    json Parse(const std::string& text, const std::string& file) {
+        try {
+            return json::parse(text);
+        } catch (const json::parse_error& e) {
+            throw LoadError{file + ": not valid JSON at byte " + std::to_string(e.byte)};
+        }
+    }
+
+    float Number(const json& j, const std::string& file, const std::string& path) {
+        if (!j.is_number()) Fail(file, path, "expected a number, found " + Describe(j));
+        return j.get<float>();
+    }
+
+    Vec3 ReadVec3(const json& j, const std::string& file, const std::string& path) {
+        if (!j.is_array() || j.size() != 3) Fail(file, path, "expected [x, y, z]");
+        return {Number(j[0], file, path + "/0"), Number(j[1], file, path + "/1"),
+                Number(j[2], file, path + "/2")};
+    }
+
+    Color ReadColor(const json& j, const std::string& file, const std::string& path) {
+        if (j.is_string()) {
+            std::string s = j.get<std::string>();
+            auto hex = [&](size_t at) {
+                try {
+                    return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+                } catch (...) {
+                    Fail(file, path, "bad colour '" + s + "'");
+                }
+            };
+            if (s.size() != 7 && s.size() != 9) Fail(file, path, "colours are \"#rrggbb\" or \"#rrggbbaa\"");
+            if (s[0] != '#') Fail(file, path, "colours are \"#rrggbb\" or \"#rrggbbaa\"");
+            return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        }
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            Fail(file, path, "expected a colour [r, g, b] or [r, g, b, a]");
+        return {Number(j[0], file, path + "/0"), Number(j[1], file, path + "/1"),
+                Number(j[2], file, path + "/2"), j.size() == 4 ? Number(j[3], file, path + "/3") : 1.0f};
+    }
+
+    std::string RefText(const json& j, const std::string& file, const std::string& path) {
+        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
+            Fail(file, path, "expected a reference {\"ref\": \"path\"} or null, found " + Describe(j));
+        return j["ref"].get<std::string>();
+    }
+
+    OpArg ReadArg(ValueKind k, const json& j, const std::string& file, const std::string& path) {
+        switch (k) {
+            case ValueKind::Int:
+                if (!j.is_number_integer()) Fail(file, path, "expected an integer argument");
+                return j.get<int>();
+            case ValueKind::Float: return Number(j, file, path);
+            case ValueKind::Bool:
+                if (!j.is_boolean()) Fail(file, path, "expected a boolean argument");
+                return j.get<bool>();
+            case ValueKind::String:
+                if (!j.is_string()) Fail(file, path, "expected a string argument");
+                return j.get<std::string>();
+            default: Fail(file, path, "the operation takes no argument");
+        }
+    }
+
+    void LoadValue(const json& j, void* p, const TypeDesc& d, const std::string& file,
+                   const std::string& path, GameObject* unit) {
+        switch (d.kind) {
+            case ValueKind::Int:
+                if (!j.is_number_integer()) Fail(file, path, "expected an integer, found " + Describe(j));
+                *static_cast<int*>(p) = j.get<int>();
+                return;
+            case ValueKind::Float: *static_cast<float*>(p) = Number(j, file, path); return;
+            case ValueKind::Bool:
+                if (!j.is_boolean()) Fail(file, path, "expected true or false, found " + Describe(j));
+                *static_cast<bool*>(p) = j.get<bool>();
+                return;
+            case ValueKind::String:
+                if (!j.is_string()) Fail(file, path, "expected a string, found " + Describe(j));
+                *static_cast<std::string*>(p) = j.get<std::string>();
+                return;
+            case ValueKind::Vec2:
+                if (!j.is_array() || j.size() != 2) Fail(file, path, "expected [x, y]");
+                *static_cast<Vec2*>(p) = {Number(j[0], file, path + "/0"), Number(j[1], file, path + "/1")};
+                return;
+            case ValueKind::Vec3: *static_cast<Vec3*>(p) = ReadVec3(j, file, path); return;
+            case ValueKind::Color: *static_cast<Color*>(p) = ReadColor(j, file, path); return;
+            case ValueKind::ObjectRef:
+            case ValueKind::ComponentRef:
+                if (j.is_null()) return;
+                refs_.push_back({p, &d, RefText(j, file, path), unit, file + ": " + path});
+                return;
+            case ValueKind::Template: {
+                if (j.is_null()) return;
+                if (!j.is_object() || !j.contains("template") || !j["template"].is_string())
+                    Fail(file, path, "expected a template {\"template\": \"name\"} or null");
+                std::string name = j["template"].get<std::string>();
+                const Template* t = scene_.FindTemplate(name);
+                if (!t) Fail(file, path, "no template named '" + name + "'");
+                *static_cast<Template*>(p) = *t;
+                return;
+            }
+            case ValueKind::Event: {
+                if (!j.is_array()) Fail(file, path, "expected a list of bound calls");
+                for (size_t i = 0; i < j.size(); ++i) LoadBinding(j[i], p, d, file, path + "/" + std::to_string(i), unit);
+                return;
+            }
+            case ValueKind::List: {
+                if (!j.is_array()) Fail(file, path, "expected a list, found " + Describe(j));
+                d.resize(p, j.size());
+                for (size_t i = 0; i < j.size(); ++i)
+                    LoadValue(j[i], d.at(p, i), *d.element, file, path + "/" + std::to_string(i), unit);
+                return;
+            }
+            case ValueKind::Record: {
+                if (!j.is_object()) Fail(file, path, "expected an object, found " + Describe(j));
+                for (auto& [k, v] : j.items()) {
+                    const FieldDesc* f = d.Field(k);
+                    if (!f) Fail(file, path + "/" + k, "'" + d.name + "' has no field '" + k + "'");
+                    LoadValue(v, f->access(p), *f->type, file, path + "/" + k, unit);
+                }
+                return;
+            }
+            case ValueKind::None: Fail(file, path, "field of no kind");
+        }
+    }
+
+    void LoadBinding(const json& b, void* event, const TypeDesc& d, const std::string& file,
+                     const std::string& path, GameObject* unit) {
+        if (!b.is_object() || !b.contains("call") || !b["call"].is_string())
+            Fail(file, path, "expected {\"call\": \"Type.operation\"}");
+        for (auto& [k, v] : b.items())
+            if (k != "call" && k != "arg" && k != "target") Fail(file, path + "/" + k, "unknown key '" + k + "'");
+        std::string call = b["call"].get<std::string>();
+        auto dot = call.find('.');
+        if (dot == std::string::npos) Fail(file, path + "/call", "expected \"Type.operation\"");
+        const ComponentType* type = Registry::Get().Find(call.substr(0, dot));
+        if (!type) Fail(file, path + "/call", "unknown component type '" + call.substr(0, dot) + "'");
+        const Operation* op = type->Op(call.substr(dot + 1));
+        if (!op) Fail(file, path + "/call", "'" + type->name + "' has no operation '" + call.substr(dot + 1) + "'");
+        BindFix fix{event, &d, type, op, {}, false, "", unit, file + ": " + path};
+        if (b.contains("arg")) {
+            fix.arg = ReadArg(op->arg, b["arg"], file, path + "/arg");
+            fix.hasArg = true;
+        } else if (op->arg != ValueKind::None && op->arg != d.eventArg) {
+            Fail(file, path, "'" + call + "' needs an argument (\"arg\")");
+        }
+        if (b.contains("target")) {
+            if (!b["target"].is_string()) Fail(file, path + "/target", "expected a path");
+            fix.target = b["target"].get<std::string>();
+        }
+        binds_.push_back(std::move(fix));
+    }
+
+    std::shared_ptr<GameObject> BuildObject(const json& j, const std::string& file,
+                                            const std::string& path, GameObject* unit, int depth) {
+        if (!j.is_object()) Fail(file, path, "expected an object, found " + Describe(j));
+        if (j.contains("include")) return BuildInclude(j, file, path, depth);
+
+        auto go = std::make_shared<GameObject>("GameObject");
+        if (!unit) unit = go.get();
+        static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                      "scale", "components", "children"};
+        for (auto& [k, v] : j.items()) {
+            bool known = false;
+            for (auto* kk : kKeys) known = known || k == kk;
+            if (!known) Fail(file, path + "/" + k, "unknown key '" + k + "' of an object");
+        }
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) Fail(file, path + "/name", "expected a string");
+            go->name = j["name"].get<std::string>();
+        }
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string()) Fail(file, path + "/tag", "expected a string");
+            go->tag = j["tag"].get<std::string>();
+        }
+        if (j.contains("layer")) {
+            const json& l = j["layer"];
+            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+                go->layer = l.get<int>();
+            } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
+                go->layer = Layers::NameToLayer(l.get<std::string>());
+            } else {
+                Fail(file, path + "/layer", "unknown layer");
+            }
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) Fail(file, path + "/active", "expected true or false");
+            SceneLoader::SetActiveFlag(*go, j["active"].get<bool>());
+        }
+        ApplyPlacement(*go, j, file, path);
+        if (j.contains("components")) {
+            const json& cs = j["components"];
+            if (!cs.is_array()) Fail(file, path + "/components", "expected a list");
+            for (size_t i = 0; i < cs.size(); ++i)
+                BuildComponent(*go, cs[i], file, path + "/components/" + std::to_string(i), unit);
+        }
+        if (j.contains("children")) {
+            const json& ch = j["children"];
+            if (!ch.is_array()) Fail(file, path + "/children", "expected a list");
+            for (size_t i = 0; i < ch.size(); ++i)
+                SceneLoader::AddChildTo(*go, BuildObject(ch[i], file, path + "/children/" + std::to_string(i), unit, depth));
+        }
+        return go;
+    }
+
+    void ApplyPlacement(GameObject& go, const json& j, const std::string& file, const std::string& path) {
+        if (j.contains("position")) go.transform().localPosition = ReadVec3(j["position"], file, path + "/position");
+        if (j.contains("rotation"))
+            go.transform().localRotation = Quat::Euler(ReadVec3(j["rotation"], file, path + "/rotation"));
+        if (j.contains("scale")) go.transform().localScale = ReadVec3(j["scale"], file, path + "/scale");
+    }
+
+    std::shared_ptr<GameObject> BuildInclude(const json& j, const std::string& file,
+                                             const std::string& path, int depth) {
+        if (depth > 8) Fail(file, path, "includes nested too deeply");
+        for (auto& [k, v] : j.items())
+            if (k != "include" && k != "name" && k != "active" && k != "position" && k != "rotation")
+                Fail(file, path + "/" + k, "an include takes only name, active, position and rotation");
+        if (!j["include"].is_string()) Fail(file, path + "/include", "expected a file name");
+        std::string rel = j["include"].get<std::string>();
+        json inc = ReadFile(rel, file, path + "/include");
+        // The included file's own root is the unit for its "./" references.
+        auto go = BuildObject(inc, rel, "", nullptr, depth + 1);
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) Fail(file, path + "/name", "expected a string");
+            go->name = j["name"].get<std::string>();
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) Fail(file, path + "/active", "expected true or false");
+            SceneLoader::SetActiveFlag(*go, j["active"].get<bool>());
+        }
+        ApplyPlacement(*go, j, file, path);
+        return go;
+    }
+
+    void BuildComponent(GameObject& go, const json& c, const std::string& file,
+                        const std::string& path, GameObject* unit) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail(file, path, "expected a component {\"type\": \"Name\", ...}");
+        std::string typeName = c["type"].get<std::string>();
+        const ComponentType* t = Registry::Get().Find(typeName);
+        if (!t) Fail(file, path + "/type", "unknown component type '" + typeName + "'");
+        auto comp = t->create();
+        for (auto& [k, v] : c.items()) {
+            if (k == "type") continue;
+            if (k == "enabled") {
+                if (!v.is_boolean()) Fail(file, path + "/enabled", "expected true or false");
+                SceneLoader::SetEnabledFlag(*comp, v.get<bool>());
+                continue;
+            }
+            const FieldDesc* f = t->record.Field(k);
+            if (!f) Fail(file, path + "/" + k, "'" + typeName + "' has no field '" + k + "'");
+            LoadValue(v, f->access(comp.get()), *f->type, file, path + "/" + k, unit);
+        }
+        SceneLoader::AddComponentTo(go, std::move(comp), *t);
+    }
+
+    GameObject* Resolve(const std::string& ref, GameObject* unit) {
+        if (ref == ".") return unit;
+        if (ref.rfind("./", 0) == 0) {
+            if (!unit) return nullptr;
+            Transform* t = unit->transform().Find(ref.substr(2));
+            return t ? t->gameObject() : nullptr;
+        }
+        if (newRoots_) {
+            auto slash = ref.find('/');
+            std::string first = ref.substr(0, slash);
+            for (auto& r : *newRoots_) {
+                if (r->name != first) continue;
+                if (slash == std::string::npos) return r.get();
+                if (Transform* t = r->transform().Find(ref.substr(slash + 1))) return t->gameObject();
+            }
+            return nullptr;
+        }
+        return Engine::Get().FindPath(ref);
+    }
+
+    void ResolveAll() {
+        for (auto& f : refs_) {
+            GameObject* go = Resolve(f.ref, f.unitRoot);
+            if (!go) throw LoadError{f.where + ": no object at '" + f.ref + "'"};
+            if (f.desc->kind == ValueKind::ObjectRef) {
+                static_cast<Handle<GameObject>*>(f.ptr)->Reset(go);
+                continue;
+            }
+            bool set = false;
+            for (auto& c : go->components())
+                if (f.desc->setComponent(f.ptr, c.get())) {
+                    set = true;
+                    break;
+                }
+            if (!set) {
+                const ComponentType* want = Registry::Get().Find(f.desc->target);
+                throw LoadError{f.where + ": '" + f.ref + "' has no " +
+                                (want ? want->name : std::string("component of that type"))};
+            }
+        }
+        for (auto& b : binds_) {
+            Handle<Component> target;
+            if (!b.target.empty()) {
+                GameObject* go = Resolve(b.target, b.unitRoot);
+                if (!go) throw LoadError{b.where + "/target: no object at '" + b.target + "'"};
+                Component* c = go->GetComponentByTypeName(b.type->name);
+                if (!c) throw LoadError{b.where + "/target: '" + b.target + "' has no " + b.type->name};
+                target.Reset(c);
+            }
+            const ComponentType* type = b.type;
+            const Operation* op = b.op;
+            OpArg arg = b.arg;
+            bool hasArg = b.hasArg;
+            bool targeted = !b.target.empty();
+            b.desc->addPersistent(b.event, [=](const OpArg& eventArg) {
+                Component* c = targeted ? target.get() : Engine::Get().FindComponent(*type);
+                if (!c) {
+                    if (!targeted) Log::Warning("no active " + type->name + " for " + op->name);
+                    return;
+                }
+                op->call(*c, hasArg ? arg : eventArg);
+            });
+        }
+    }
+
+private:
+    const std::string& contentDir_;
+    Scene& scene_;
+    std::vector<std::shared_ptr<GameObject>>* newRoots_;
+    std::vector<RefFix> refs_;
+    std::vector<BindFix> binds_;
+};
+
+}  // namespace
+
+bool SceneLoader::Build(const std::string& text, const std::string& fileName, Scene& scene,
+                        std::vector<std::shared_ptr<GameObject>>& roots, std::string* error) {
+    std::vector<std::shared_ptr<GameObject>> built;
+    Builder b(contentDir_, scene, &built);
+    try {
+        json doc = b.Parse(text, fileName);
+        if (!doc.is_object()) throw LoadError{fileName + ": /: a scene file is an object"};
+        for (auto& [k, v] : doc.items())
+            if (k != "name" && k != "objects" && k != "templates")
+                throw LoadError{fileName + ": /" + k + ": unknown key '" + k + "' of a scene"};
+        if (doc.contains("name")) {
+            if (!doc["name"].is_string()) throw LoadError{fileName + ": /name: expected a string"};
+            if (scene.buildIndex() < 0) SetSceneName(scene, doc["name"].get<std::string>());
+        }
+        if (doc.contains("templates")) {
+            const json& ts = doc["templates"];
+            if (!ts.is_object()) throw LoadError{fileName + ": /templates: expected an object"};
+            for (auto& [name, node] : ts.items()) {
+                auto d = std::make_shared<TemplateData>();
+                d->name = name;
+                d->file = fileName;
+                d->node = node;
+                if (node.is_object() && node.contains("include") && node.size() == 1 &&
+                    node["include"].is_string()) {
+                    d->file = node["include"].get<std::string>();
+                    d->node = b.ReadFile(d->file, fileName, "/templates/" + name);
+                }
+                scene.templates()[name] = Template(d);
+            }
+            // Check each template builds, so that a broken one fails the scene load here and
+            // not the Instantiate call later.
+            for (auto& [name, t] : scene.templates()) {
+                Builder tb(contentDir_, scene, nullptr);
+                tb.BuildObject(t.data()->node, t.data()->file,
+                               t.data()->file == fileName ? "/templates/" + name : "", nullptr, 0);
+            }
+        }
+        if (doc.contains("objects")) {
+            const json& os = doc["objects"];
+            if (!os.is_array()) throw LoadError{fileName + ": /objects: expected a list"};
+            for (size_t i = 0; i < os.size(); ++i)
+                built.push_back(b.BuildObject(os[i], fileName, "/objects/" + std::to_string(i), nullptr, 0));
+        }
+        b.ResolveAll();
+    } catch (const LoadError& e) {
+        if (error) *error = e.message;
+        return false;
+    }
+    roots = std::move(built);
+    return true;
+}
+
+std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& t, Scene& scene,
+                                                       std::string* error) {
+    Builder b(contentDir_, scene, nullptr);
+    try {
+        auto root = b.BuildObject(t.data()->node, t.data()->file, "/templates/" + t.name(), nullptr, 0);
+        b.ResolveAll();
+        return root;
+    } catch (const LoadError& e) {
+        if (error) *error = e.message;
+        return nullptr;
+    }
+}
+
+}  // namespace th

@@ -1,0 +1,75 @@
+#pragma once
+// Placement of an object relative to its parent: local position, rotation and scale. The
+// world placement is derived from the parent chain on demand. Every GameObject has exactly one.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace th {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : go_(owner) {}
+
+    GameObject* gameObject() const { return go_; }
+
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    void SetPositionAndRotation(Vec3 world, Quat rot) {
+        SetPosition(world);
+        SetRotation(rot);
+    }
+
+    Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::Euler(deg); }
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
+    // Rotation about the vertical axis of the world rotation, in [0, 360) degrees.
+    float heading() const { return eulerAngles().y; }
+
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(Vec3 localEulerDeg) { localRotation = localRotation * Quat::Euler(localEulerDeg); }
+    void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+
+    // Hierarchy (forwarded to the owning object).
+    Transform* parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // Finds a descendant by a '/'-separated path of names, or nullptr.
+    Transform* Find(const std::string& path) const;
+
+    // Bumped on every change of this transform (not of its parents); the physics layer uses it
+    // to tell a teleport from its own write-back.
+    unsigned version() const { return version_; }
+    void Touch() { ++version_; }
+
+private:
+    std::vector<std::shared_ptr<GameObject>>* siblings() const;
+    GameObject* go_;
+    unsigned version_ = 0;
+};
+
+}  // namespace th
