@@ -1,1 +1,68 @@
-int main() { return 0; }
+// trailhead: the game. Without --headless it plays in a window (until the window exists it runs
+// the demo script headless); with --headless --script FILE it runs a console script.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/App.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
+                 "[--offline] [--content DIR] [--script FILE|-]\n");
+}
+
+bool ParseInt(const char* s, long* out) {
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (!s[0] || *end) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    th::AppOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "trailhead: %s needs a value\n", what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        long n = 0;
+        if (a == "--headless") {
+            opt.headless = true;
+        } else if (a == "--data-dir") {
+            opt.dataDir = value("--data-dir");
+        } else if (a == "--content") {
+            opt.contentDir = value("--content");
+        } else if (a == "--script") {
+            opt.script = value("--script");
+        } else if (a == "--offline") {
+            opt.offline = true;
+        } else if (a == "--seed") {
+            if (!ParseInt(value("--seed"), &n)) return Usage(), 2;
+            opt.seed = static_cast<std::uint32_t>(n);
+            opt.seedGiven = true;
+        } else if (a == "--memory-mb") {
+            if (!ParseInt(value("--memory-mb"), &n) || n <= 0) return Usage(), 2;
+            opt.memoryMB = static_cast<int>(n);
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "trailhead: unknown option '%s'\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    return th::RunApp(opt);
+}

@@ -210,6 +210,28 @@ void Engine::SwitchScene() {
 
 // ---- objects ----
 
+bool Engine::AddObjectsFromFile(const std::string& file, std::string* error) {
+    std::ifstream in(cfg_.contentDir + "/" + file);
+    if (!in) {
+        *error = file + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Scene scratch("scratch", -1);
+    std::vector<std::shared_ptr<GameObject>> roots;
+    SceneLoader loader(cfg_.contentDir);
+    if (!loader.Build(ss.str(), file, scratch, roots, error)) return false;
+    for (auto& [name, t] : scratch.templates()) active_->templates()[name] = t;
+    for (auto& r : roots) {
+        active_->roots_.push_back(r);
+        Attach(*r, *active_);
+    }
+    for (auto& r : roots)
+        if (r->activeSelf() && !r->destroyPending()) Activate(*r);
+    return true;
+}
+
 void Engine::Register(Component& c) {
     if (c.liveIndex_ >= 0) return;
     c.liveIndex_ = static_cast<int>(live_.size());

@@ -102,6 +102,9 @@ public:
     long sceneLoadCount() const { return sceneLoads_; }
 
     // ---- objects ----
+    // Builds the objects of a scene-format file (relative to the content folder) into the active
+    // scene and runs their Awake/OnEnable. Returns false, with the reason, when it does not load.
+    bool AddObjectsFromFile(const std::string& file, std::string* error);
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
     // Makes live objects from a template, under parent (or at the scene root), and runs their
     // Awake/OnEnable at once.

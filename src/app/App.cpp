@@ -1,0 +1,141 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Commands.h"
+#include "app/Console.h"
+#include "core/CoreTypes.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/store/Prefs.h"
+
+namespace th {
+
+namespace fs = std::filesystem;
+
+std::string ResolveDataDir(const std::string& given) {
+    std::string dir = given;
+    if (dir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            dir = std::string(xdg) + "/trailhead";
+        else if (home && *home)
+            dir = std::string(home) + "/.local/share/trailhead";
+        else
+            dir = "./trailhead-data";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+void RegisterAllTypes() { RegisterCoreTypes(); }
+
+namespace {
+
+bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out, std::string* error) {
+    std::string path = contentDir + "/scenes/build.json";
+    std::ifstream in(path);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) {
+        *error = "scenes/build.json: expected a list of {\"name\", \"file\"}";
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        if (e.is_null()) {
+            out->push_back({});
+            continue;
+        }
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
+            !e["file"].is_string()) {
+            *error = "scenes/build.json: /" + std::to_string(i) + ": expected {\"name\", \"file\"} or null";
+            return false;
+        }
+        out->push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& opt) {
+    std::string contentDir = opt.contentDir.empty() ? TRAILHEAD_CONTENT_DIR : opt.contentDir;
+    if (const char* env = std::getenv("TRAILHEAD_CONTENT"); env && *env && opt.contentDir.empty())
+        contentDir = env;
+
+    // Console output and log lines share standard output, in order.
+    int sink = Log::AddSink([](const std::string& l) { std::cout << "log: " << l << '\n'; });
+
+    std::string dataDir = ResolveDataDir(opt.dataDir);
+    auto store = OpenSqliteStore(dataDir + "/progress.db");
+    if (!store) Log::Warning("no saved game can be written in " + dataDir + "; progress lasts this run only");
+    Prefs::Install(std::move(store));
+
+    Device::OverrideSystemMemoryMB(opt.memoryMB);
+    Device::SetOffline(opt.offline);
+    Device::SetLinkHandler([](const std::string& url) { std::cout << "link: " << url << '\n'; });
+    Random::InitState(opt.seed);
+    RegisterAllTypes();
+
+    EngineConfig cfg;
+    cfg.contentDir = contentDir;
+    std::string error;
+    if (!ReadBuildList(contentDir, &cfg.buildList, &error)) {
+        std::cerr << "trailhead: " << error << '\n';
+        Log::RemoveSink(sink);
+        return 2;
+    }
+
+    int status = 0;
+    {
+        Engine engine(cfg);
+        // The objects the splash scene keeps across loads exist before the first command, so a
+        // script may set their fields and then load any scene directly.
+        if (!engine.AddObjectsFromFile("scenes/app.json", &error)) {
+            std::cerr << "trailhead: " << error << '\n';
+            Log::RemoveSink(sink);
+            return 2;
+        }
+        Console console(engine, [](const std::string& l) { std::cout << l << '\n'; });
+        AddAppCommands(console, engine);
+
+        std::string script = opt.script;
+        if (!opt.headless) {
+            std::cout << "trailhead: no window in this build yet; running the demo script headless\n";
+            if (script.empty()) script = contentDir + "/scripts/demo.txt";
+        }
+        if (script.empty()) {
+            std::cerr << "trailhead: --headless needs --script FILE|-\n";
+            status = 2;
+        } else if (script == "-") {
+            status = console.Run(std::cin);
+        } else {
+            std::ifstream in(script);
+            if (!in) {
+                std::cerr << "trailhead: cannot read script " << script << '\n';
+                status = 2;
+            } else {
+                status = console.Run(in);
+            }
+        }
+        std::cout.flush();
+    }
+    Prefs::Get().Save();
+    Prefs::Install(nullptr);
+    Log::RemoveSink(sink);
+    return status;
+}
+
+}  // namespace th

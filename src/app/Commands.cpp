@@ -1,0 +1,7 @@
+#include "app/Commands.h"
+
+namespace th {
+
+void AddAppCommands(Console& /*console*/, Engine& /*engine*/) {}
+
+}  // namespace th

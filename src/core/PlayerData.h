@@ -1,0 +1,59 @@
+#pragma once
+// Typed access to the saved progress and settings. Each property reads or writes one key of the
+// store at once (nothing is cached, there is no load or save step); a read of an absent key, or
+// of a key holding another kind, yields the property's default.
+//
+//   int coins = PlayerData::GameCoins();   PlayerData::SetGameCoins(coins + 500);
+//
+// Keys without a property (per-vehicle figures, profile texts, sound levels) are read through
+// the raw helpers below or the store itself, with the defaults their owners document.
+#include <string>
+#include <vector>
+
+namespace th {
+
+class PlayerData {
+public:
+#define TH_INT_KEY(prop, key, def)                                   \
+    static int prop() { return ReadInt(key, def); }                  \
+    static void Set##prop(int v) { WriteInt(key, v); }
+#define TH_STRING_KEY(prop, key)                                     \
+    static std::string prop() { return ReadString(key); }            \
+    static void Set##prop(const std::string& v) { WriteString(key, v); }
+#include "core/PlayerKeys.inc"
+#undef TH_INT_KEY
+#undef TH_STRING_KEY
+
+    // One row of the property table.
+    struct Property {
+        const char* name;
+        const char* key;
+        bool isInt;
+        int intDefault;
+    };
+    static const std::vector<Property>& Properties();
+    static const Property* FindProperty(const std::string& name);
+
+    // ---- keys reached by their raw text ----
+    static constexpr const char* kVehicleOwnedPrefix = "Unlock_Tarvo_";
+    // "Unlock_Tarvo_<index>": present (any value) when the vehicle is owned.
+    static std::string VehicleOwnedKey(int vehicle);
+    static bool IsVehicleOwned(int vehicle);
+    // Per-vehicle figures: key name followed by the vehicle index ("Speed0", "Weight3").
+    static std::string VehicleKey(const std::string& name, int vehicle);
+    static int VehicleSpeed(int vehicle);         // "Speed<i>", absent 300
+    static int VehicleTorque(int vehicle);        // "Torque<i>", absent 3500
+    static float VehicleAcceleration(int vehicle);  // "Acceleration<i>", absent 8.0
+    static int VehicleWeight(int vehicle);        // "Weight<i>", absent 1600
+    // "<line>UpgradeLevel<i>" for line "engine", "chipTuning", "exhaust" or "body"; absent 0.
+    static int UpgradeLevel(const std::string& line, int vehicle);
+    // An open flag holds exactly "Open"; anything else is locked.
+    static bool IsOpen(const std::string& flag) { return flag == "Open"; }
+
+    static int ReadInt(const char* key, int def);
+    static std::string ReadString(const char* key);
+    static void WriteInt(const char* key, int v);
+    static void WriteString(const char* key, const std::string& v);
+};
+
+}  // namespace th

@@ -1,0 +1,33 @@
+#pragma once
+// Facts about the machine the game runs on, and the few things the game asks of it: memory
+// size, network reachability, app version, the graphics quality level, opening a link, quitting.
+// Runs may override memory and reachability (--memory-mb, --offline).
+#include <functional>
+#include <string>
+
+namespace th {
+
+class Device {
+public:
+    // Physical memory in MB (the override, when set).
+    static int SystemMemoryMB();
+    static void OverrideSystemMemoryMB(int mb);  // <= 0 clears the override
+    // Whether the internet is reachable (false when --offline).
+    static bool InternetReachable();
+    static void SetOffline(bool offline);
+    static std::string AppVersion();
+
+    static int QualityLevel();
+    static void SetQualityLevel(int level);
+
+    // Opening a link is reported to the handler (the console prints "link: <url>").
+    static void OpenURL(const std::string& url);
+    static void SetLinkHandler(std::function<void(const std::string&)> h);
+
+    // Asks the app to end after this frame.
+    static void Quit();
+    static bool quitRequested();
+    static void ResetQuit();
+};
+
+}  // namespace th
