@@ -1,0 +1,143 @@
+// The script console through the real binary: its commands, output lines and exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/RunGame.h"
+
+namespace th {
+namespace {
+
+using test::RunGame;
+using test::TempDir;
+
+TEST(ConsoleTest, GetSetAndStoreCommandsPrintTheirLines) {
+    TempDir dir("console");
+    auto r = RunGame(R"(# a comment, then commands
+set GameManager.LevelSelected 4
+get GameManager.LevelSelected
+set GameManager.skiplevel true
+get GameManager.skiplevel
+store set Greeting string hello there  world
+store get Greeting
+store set Coins int 1500
+get PlayerData.GameCoins
+store set Acceleration0 float 8.25
+store get Acceleration0
+store delete Coins
+store get Coins
+get PlayerData.ModeUrbanLevel
+get Time.timeScale
+set Time.timeScale 0.5
+get Time.timeScale
+)",
+                     dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* line :
+         {"GameManager.LevelSelected = 4", "GameManager.skiplevel = true", "store Greeting = hello there  world",
+          "PlayerData.GameCoins = 1500", "store Acceleration0 = 8.25", "store Coins absent",
+          "PlayerData.ModeUrbanLevel = 1", "Time.timeScale = 1", "Time.timeScale = 0.5"})
+        EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
+}
+
+TEST(ConsoleTest, ExpectFailuresReportAndExitOne) {
+    TempDir dir("expect");
+    auto r = RunGame(R"(store set Coins int 500
+expect Coins == 500
+expect Coins >= 499.5
+expect Coins < 100
+expect PlayerData.Mode == 
+store set Mode string OffRoad
+expect PlayerData.Mode contains Road
+expect PlayerData.Mode == Parking
+expect Missing == absent
+get Scene.name
+)",
+                     dir.str());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.Has("expect failed: 4: 500")) << r.output;
+    EXPECT_TRUE(r.Has("expect failed: 8: OffRoad")) << r.output;
+    // The script goes on after a failed expect.
+    EXPECT_TRUE(r.Has("Scene.name = Untitled")) << r.output;
+    int failures = 0;
+    for (auto& l : r.lines) failures += l.rfind("expect failed:", 0) == 0;
+    EXPECT_EQ(failures, 2);
+}
+
+TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
+    struct Case {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"get Scene.name\nfly away\nget Scene.name\n", "error: 2: unknown command 'fly'"},
+        {"get Nope.x\n", "error: 1: unknown component type 'Nope'"},
+        {"get GameManager.Nope\n", "error: 1: 'GameManager' has no field 'Nope'"},
+        {"set GameManager.LevelSelected four\n", "error: 1: 'four' is not an integer"},
+        {"scene 9\n", "error: 1: no scene '9' in the build list"},
+        {"wait soon\n", "error: 1: wait needs seconds"},
+        {"store set K int 1.5\n", "error: 1: '1.5' is not a 32-bit integer"},
+        {"call GameManager.Fly\n", "error: 1: 'GameManager' has no operation 'Fly'"},
+    };
+    for (auto& c : cases) {
+        TempDir dir("errors");
+        auto r = RunGame(c.script, dir.str());
+        EXPECT_EQ(r.status, 2) << c.script << r.output;
+        EXPECT_TRUE(r.Has(c.line)) << "want: " << c.line << "\ngot:\n" << r.output;
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines.back(), c.line) << "nothing runs after the error";
+    }
+}
+
+TEST(ConsoleTest, ScenesLoadByIndexAndNameAndTimeAdvances) {
+    TempDir dir("scenes");
+    auto r = RunGame(R"(scene 1
+get Scene.name
+scene New Scene
+get Scene.buildIndex
+get Time.frameCount
+wait 0.5
+get Time.frameCount
+frames 3
+get Time.frameCount
+quit
+get Scene.name
+)",
+                     dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("Scene.name = MainMenu")) << r.output;
+    EXPECT_TRUE(r.Has("Scene.buildIndex = 2")) << r.output;
+    EXPECT_TRUE(r.Has("Time.frameCount = 4")) << r.output;   // two frames per scene command
+    EXPECT_TRUE(r.Has("Time.frameCount = 34")) << r.output;  // 0.5 s at 60 frames a second
+    EXPECT_TRUE(r.Has("Time.frameCount = 37")) << r.output;
+    EXPECT_FALSE(r.Has("Scene.name = New Scene")) << "nothing runs after quit";
+}
+
+TEST(ConsoleTest, TheAppWideManagerKeepsItsFieldsIntoAScene) {
+    TempDir dir("gm");
+    auto r = RunGame("set GameManager.ModeSelected 3\nscene New Scene\nget GameManager.ModeSelected\n", dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("GameManager.ModeSelected = 3")) << r.output;
+}
+
+TEST(ConsoleTest, ProgressSurvivesARestart) {
+    TempDir dir("restart");
+    auto first = RunGame("store set Coins int 2500\nstore set Mode string UrbanModeParking\n", dir.str());
+    ASSERT_EQ(first.status, 0) << first.output;
+    auto second = RunGame("get PlayerData.GameCoins\nget PlayerData.Mode\n", dir.str());
+    EXPECT_TRUE(second.Has("PlayerData.GameCoins = 2500")) << second.output;
+    EXPECT_TRUE(second.Has("PlayerData.Mode = UrbanModeParking")) << second.output;
+}
+
+TEST(ConsoleTest, ShippedScriptsRun) {
+    for (auto& entry : std::filesystem::directory_iterator(std::string(TRAILHEAD_CONTENT_DIR) + "/scripts")) {
+        TempDir dir("shipped");
+        std::ifstream in(entry.path());
+        std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto r = RunGame(script, dir.str());
+        EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.output;
+        for (auto& l : r.lines) EXPECT_EQ(l.rfind("error:", 0), std::string::npos) << entry.path() << ": " << l;
+    }
+}
+
+}  // namespace
+}  // namespace th

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the real game binary headless on a script and collects what it prints.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace th::test {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+    std::vector<std::string> lines;
+    bool Has(const std::string& line) const {
+        for (auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+};
+
+// A fresh data folder that goes away with the object.
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag) {
+        static int n = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("th_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline RunResult RunGame(const std::string& script, const std::string& dataDir,
+                         const std::string& extraArgs = "") {
+    std::string scriptPath = dataDir + "/script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string(TRAILHEAD_BIN) + " --headless --data-dir '" + dataDir + "' " + extraArgs +
+                      " --script '" + scriptPath + "' 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    size_t start = 0;
+    while (start < r.output.size()) {
+        size_t nl = r.output.find('\n', start);
+        if (nl == std::string::npos) nl = r.output.size();
+        r.lines.push_back(r.output.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return r;
+}
+
+}  // namespace th::test
