@@ -9,6 +9,7 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -62,27 +64,28 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 // Runs SQL on the file through a connection of its own; returns the first column of the first
 // row (or "" when there is none).
 std::string RawSql(const std::string& path, const std::string& sql) {
+    struct FirstValue {
+        std::string text;
+        bool seen = false;
+    } first;
+    auto onRow = [](void* out, int, char** values, char**) {
+        auto* first = static_cast<FirstValue*>(out);
+        if (!first->seen && values[0]) first->text = values[0];
+        first->seen = true;
+        return 0;
+    };
     sqlite3* db = nullptr;
-    std::string first;
-    bool haveFirst = false;
+    char* error = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
         ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db);
     } else {
         sqlite3_busy_timeout(db, 5000);
-        char* error = nullptr;
-        auto onRow = [](void* out, int, char** values, char**) {
-            auto* row = static_cast<std::pair<std::string*, bool*>*>(out);
-            if (!*row->second && values[0]) *row->first = values[0];
-            *row->second = true;
-            return 0;
-        };
-        std::pair<std::string*, bool*> row{&first, &haveFirst};
-        if (sqlite3_exec(db, sql.c_str(), onRow, &row, &error) != SQLITE_OK)
+        if (sqlite3_exec(db, sql.c_str(), onRow, &first, &error) != SQLITE_OK)
             ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        sqlite3_free(error);
     }
+    sqlite3_free(error);
     sqlite3_close(db);
-    return first;
+    return first.text;
 }
 
 bool SameValue(const StoreValue& a, const StoreValue& b) {
@@ -108,7 +111,7 @@ void Write(KeyValueStore& store, const std::string& key, const StoreValue& value
     if (const auto* s = std::get_if<std::string>(&value)) store.SetString(key, *s);
 }
 
-// Reads the key with the getter of `kind`, passing `def`.
+// Reads the key with the getter of the default's kind.
 StoreValue ReadAs(const KeyValueStore& store, const std::string& key, const StoreValue& def) {
     if (const auto* i = std::get_if<std::int32_t>(&def)) return store.GetInt(key, *i);
     if (const auto* f = std::get_if<float>(&def)) return store.GetFloat(key, *f);
@@ -160,7 +163,11 @@ const Backend kBackends[] = {
     {"Sqlite", true, [](const std::string& path) { return OpenSqliteStore(path); }},
 };
 
-class StoreTest : public testing::TestWithParam<Backend> {
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
+
+class KeyValueStoreTest : public testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
         store_ = GetParam().open(path_);
@@ -180,7 +187,7 @@ class StoreTest : public testing::TestWithParam<Backend> {
     std::unique_ptr<KeyValueStore> store_;
 };
 
-TEST_P(StoreTest, ValuesRoundTripExactly) {
+TEST_P(KeyValueStoreTest, ValuesRoundTripExactly) {
     const std::pair<std::string, StoreValue> samples[] = {
         {"int.zero", std::int32_t{0}},
         {"int.minus-one", std::int32_t{-1}},
@@ -213,7 +220,7 @@ TEST_P(StoreTest, ValuesRoundTripExactly) {
         EXPECT_TRUE(Holds(*store_, key, value)) << "reopened";
 }
 
-TEST_P(StoreTest, AbsentAndOtherKindReadsReturnTheCallersDefault) {
+TEST_P(KeyValueStoreTest, AbsentAndOtherKindReadsReturnTheCallersDefault) {
     const StoreValue stored[] = {std::int32_t{5}, 2.5f, std::string("text")};
     const char* keys[] = {"int", "float", "string"};
     for (std::size_t k = 0; k < 3; ++k)
@@ -239,7 +246,7 @@ TEST_P(StoreTest, AbsentAndOtherKindReadsReturnTheCallersDefault) {
     check();
 }
 
-TEST_P(StoreTest, WritingAnotherKindReplacesTheValue) {
+TEST_P(KeyValueStoreTest, WritingAnotherKindReplacesTheValue) {
     const StoreValue values[] = {std::int32_t{11}, 0.5f, std::string("replaced")};
     for (std::size_t from = 0; from < 3; ++from)
         for (std::size_t to = 0; to < 3; ++to) {
@@ -260,7 +267,7 @@ TEST_P(StoreTest, WritingAnotherKindReplacesTheValue) {
     check();
 }
 
-TEST_P(StoreTest, DeleteKeyRemovesOnlyThatKey) {
+TEST_P(KeyValueStoreTest, DeleteKeyRemovesOnlyThatKey) {
     store_->SetString("gone", "soon");
     store_->SetInt("kept", 3);
     store_->DeleteKey("gone");
@@ -282,7 +289,7 @@ TEST_P(StoreTest, DeleteKeyRemovesOnlyThatKey) {
     EXPECT_TRUE(Holds(*store_, "gone", 1.25f));
 }
 
-TEST_P(StoreTest, SaveIsSafeAtAnyTime) {
+TEST_P(KeyValueStoreTest, SaveIsSafeAtAnyTime) {
     store_->Save();
     store_->SetInt("a", 1);
     store_->Save();
@@ -293,7 +300,7 @@ TEST_P(StoreTest, SaveIsSafeAtAnyTime) {
     EXPECT_TRUE(Holds(*store_, "a", std::int32_t{2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(kBackends),
+INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreTest, testing::ValuesIn(kBackends),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- File store only ----
@@ -401,14 +408,18 @@ TEST_F(SqliteStoreTest, ProcessesSharingAFileKeepEachOthersWrites) {
                 char c;
                 if (read(go[0], &c, 1) != 0) _exit(4);
                 LogCapture log;
-                auto store = OpenSqliteStore(path);
-                if (!store) _exit(2);
-                for (int i = 0; i < kWrites; ++i)
-                    store->SetInt(name + std::to_string(i), i);
-                for (int i = 0; i < kWrites; ++i)
-                    if (store->GetInt(name + std::to_string(i), -1) != i) _exit(3);
-                store.reset();
-                _exit(log.lines().empty() ? 0 : 1);
+                const int code = [&] {
+                    auto store = OpenSqliteStore(path);
+                    if (!store) return 2;
+                    for (int i = 0; i < kWrites; ++i)
+                        store->SetInt(name + std::to_string(i), i);
+                    for (int i = 0; i < kWrites; ++i)
+                        if (store->GetInt(name + std::to_string(i), -1) != i) return 3;
+                    return 0;
+                }();
+                for (const auto& line : log.lines())
+                    std::fprintf(stderr, "child %s: %s\n", name.c_str(), line.c_str());
+                _exit(code != 0 ? code : log.lines().empty() ? 0 : 1);
             }
             children.push_back(std::make_unique<Child>(pid));
         }
@@ -480,6 +491,15 @@ const DamageCase kDamageCases[] = {
          RawSql(path, "PRAGMA user_version = 99");
      },
      false},
+    {"DamagedPage",
+     [](const std::string& path) {
+         MakeStore(path);
+         const auto middlePage = fs::file_size(path) / 2 / 4096 * 4096;
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(static_cast<std::streamoff>(middlePage));
+         file << std::string(4096, '\x55');
+     },
+     false},
     {"Truncated",
      [](const std::string& path) {
          MakeStore(path);
@@ -488,13 +508,17 @@ const DamageCase kDamageCases[] = {
      false},
 };
 
-class DamagedFileTest : public testing::TestWithParam<DamageCase> {
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class SqliteDamagedFileTest : public testing::TestWithParam<DamageCase> {
   protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
 
-TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
+TEST_P(SqliteDamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
     GetParam().make(path_);
     ASSERT_FALSE(fs::exists(path_ + "-wal") && !GetParam().withWal) << "left a log behind";
     const std::string original = ReadBytes(path_);
@@ -511,7 +535,9 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
         store->SetInt("fresh", 7);
     }
     EXPECT_EQ(ReadBytes(path_ + ".broken-1"), original);
-    if (GetParam().withWal) EXPECT_EQ(ReadBytes(path_ + ".broken-1-wal"), originalWal);
+    if (GetParam().withWal) {
+        EXPECT_EQ(ReadBytes(path_ + ".broken-1-wal"), originalWal);
+    }
 
     // The fresh file is a good store: it opens quietly and keeps what was written.
     LogCapture log;
@@ -522,7 +548,7 @@ TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_FALSE(fs::exists(path_ + ".broken-2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest, testing::ValuesIn(kDamageCases),
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteDamagedFileTest, testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, BrokenCopiesTakeTheFirstFreeNumber) {

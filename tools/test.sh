@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Set up and test: installs what is missing, builds, and runs the whole test suite.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+"$root/tools/install-deps.sh"
+BUILD_DIR="$build" "$root/tools/build.sh" "$@"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 900
