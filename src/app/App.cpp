@@ -13,6 +13,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 
 namespace th {
@@ -85,7 +86,10 @@ int RunApp(const AppOptions& opt) {
 
     Device::OverrideSystemMemoryMB(opt.memoryMB);
     Device::SetOffline(opt.offline);
-    Device::SetLinkHandler([](const std::string& url) { std::cout << "link: " << url << '\n'; });
+    Trace::SetSink([](const std::string& channel, const std::string& text) {
+        std::cout << channel << ": " << text << '\n';
+    });
+    Device::SetLinkHandler([](const std::string& url) { Trace::Emit("link", url); });
     Random::InitState(opt.seed);
     RegisterAllTypes();
 
@@ -135,6 +139,7 @@ int RunApp(const AppOptions& opt) {
     Prefs::Get().Save();
     Prefs::Install(nullptr);
     Log::RemoveSink(sink);
+    Trace::SetSink(nullptr);
     return status;
 }
 

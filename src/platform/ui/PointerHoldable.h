@@ -1,0 +1,35 @@
+#pragma once
+// A control used by holding it down rather than clicking it: the on-screen pedals and the
+// steering wheel. While a pointer that went down on it stays down, isHeld is true and dragDelta
+// is how far that pointer has moved since it went down (screen pixels, y down), even once it
+// has left the control. Releasing the pointer, disabling the control or the control turning
+// non-interactable (a CanvasGroup above it, say) lets go: isHeld false, dragDelta zero.
+#include "platform/ui/Selectable.h"
+
+namespace th {
+
+class PointerHoldable : public Selectable {
+public:
+    bool isHeld = false;
+    Vec2 dragDelta;
+    Vec2 pressPosition;  // where the holding pointer went down
+
+    void Release();
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& /*e*/) override { Release(); }
+    void OnDisable() override { Release(); }
+    void Update() override {
+        if (isHeld && !IsInteractable()) Release();
+    }
+
+    static void Reflect(Fields<PointerHoldable>& f) {
+        f.base<Selectable>();
+        f.field("isHeld", &PointerHoldable::isHeld);
+        f.field("dragDelta", &PointerHoldable::dragDelta);
+        f.field("pressPosition", &PointerHoldable::pressPosition);
+    }
+};
+
+}  // namespace th
