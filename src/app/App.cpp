@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "app/Console.h"
 #include "core/CoreTypes.h"
+#include "platform/engine/Camera.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -37,7 +38,10 @@ std::string ResolveDataDir(const std::string& given) {
     return dir;
 }
 
-void RegisterAllTypes() { RegisterCoreTypes(); }
+void RegisterAllTypes() {
+    RegisterEngineTypes();
+    RegisterCoreTypes();
+}
 
 namespace {
 

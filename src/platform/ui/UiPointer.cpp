@@ -1,0 +1,126 @@
+#include "platform/ui/UiPointer.h"
+
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace th {
+
+namespace {
+
+bool IsTarget(const GameObject& go, Vec2 point, Vec2 screen, bool isCanvas) {
+    if (auto* img = go.GetComponent<Image>()) {
+        if (!img->enabled() || !img->raycastTarget) return false;
+    } else {
+        auto sels = go.GetComponents<Selectable>();
+        if (std::none_of(sels.begin(), sels.end(), [](Selectable* s) { return s->enabled(); }))
+            return false;
+    }
+    // The canvas object covers the whole screen whether or not it has a RectTransform.
+    if (isCanvas) return point.x >= 0 && point.y >= 0 && point.x < screen.x && point.y < screen.y;
+    auto* rt = go.GetComponent<RectTransform>();
+    return rt && rt->Contains(point, screen);
+}
+
+// The topmost object hit in `go`'s subtree, or null.
+const GameObject* Hit(const GameObject& go, Vec2 point, Vec2 screen, bool isCanvas) {
+    if (!go.activeSelf() || go.destroyPending()) return nullptr;
+    for (auto* cg : go.GetComponents<CanvasGroup>())
+        if (cg->enabled() && !cg->blocksRaycasts) return nullptr;
+    auto& kids = go.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (const GameObject* h = Hit(**it, point, screen, false)) return h;
+    return IsTarget(go, point, screen, isCanvas) ? &go : nullptr;
+}
+
+Selectable* ControlOf(const GameObject& hit) {
+    for (const GameObject* g = &hit; g; g = g->parent())
+        for (auto* s : g->GetComponents<Selectable>())
+            if (s->enabled()) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+Selectable* UiPointer::Pick(Vec2 point) const {
+    auto canvases = Canvas::InDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const GameObject& root = *(*it)->gameObject();
+        // Groups above the canvas object still gate raycasts into it.
+        bool passThrough = false;
+        for (const GameObject* g = root.parent(); g && !passThrough; g = g->parent())
+            for (auto* cg : g->GetComponents<CanvasGroup>())
+                passThrough = passThrough || (cg->enabled() && !cg->blocksRaycasts);
+        if (passThrough) continue;
+        if (const GameObject* h = Hit(root, point, screen_, true)) {
+            Selectable* s = ControlOf(*h);
+            return s && s->IsInteractable() ? s : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+UiPointer::Press* UiPointer::Find(int pointerId) {
+    for (auto& p : presses_)
+        if (p.id == pointerId) return &p;
+    return nullptr;
+}
+
+PointerEvent UiPointer::EventFor(const Press& p, Vec2 point) const {
+    return {p.id, point, p.pressPosition, point - p.lastPosition, screen_};
+}
+
+Selectable* UiPointer::pressed(int pointerId) const {
+    for (auto& p : presses_)
+        if (p.id == pointerId) return p.target.get();
+    return nullptr;
+}
+
+Selectable* UiPointer::PointerDown(Vec2 point, int pointerId) {
+    // A second down without an up (a lost release): end the old press first.
+    if (Find(pointerId)) PointerUp(point, pointerId);
+    Selectable* target = Pick(point);
+    if (target)
+        for (auto& p : presses_)
+            if (p.target.get() == target) target = nullptr;
+    presses_.push_back({pointerId, Handle<Selectable>(target), point, point});
+    if (target) target->OnPointerDown(EventFor(presses_.back(), point));
+    return target;
+}
+
+void UiPointer::Drag(Vec2 point, int pointerId) {
+    Press* p = Find(pointerId);
+    if (!p) return;
+    Selectable* target = p->target.get();
+    PointerEvent e = EventFor(*p, point);
+    p->lastPosition = point;
+    if (target && target->IsInteractable()) target->OnDrag(e);
+}
+
+Selectable* UiPointer::PointerUp(Vec2 point, int pointerId) {
+    Press* p = Find(pointerId);
+    if (!p) return nullptr;
+    Press press = *p;
+    std::erase_if(presses_, [pointerId](const Press& x) { return x.id == pointerId; });
+    Selectable* target = press.target.get();
+    if (!target) return nullptr;
+    PointerEvent e = EventFor(press, point);
+    target->OnPointerUp(e);
+    // The up hook may have destroyed or disabled things; look again.
+    target = press.target.get();
+    if (!target || !target->IsInteractable() || Pick(point) != target) return nullptr;
+    target->OnPointerClick(e);
+    return target;
+}
+
+void UiPointer::ReleaseAll() {
+    auto presses = std::move(presses_);
+    presses_.clear();
+    for (auto& p : presses)
+        if (Selectable* t = p.target.get()) t->OnPointerUp(EventFor(p, p.lastPosition));
+}
+
+}  // namespace th
