@@ -11,6 +11,7 @@
 #include "app/Console.h"
 #include "core/CoreTypes.h"
 #include "platform/engine/Camera.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -40,6 +41,7 @@ std::string ResolveDataDir(const std::string& given) {
 
 void RegisterAllTypes() {
     RegisterEngineTypes();
+    RegisterUiTypes();
     RegisterCoreTypes();
 }
 
