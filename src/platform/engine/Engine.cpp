@@ -239,6 +239,7 @@ void Engine::Register(Component& c) {
 }
 
 void Engine::Attach(GameObject& go, Scene& scene) {
+    go.RefreshActive();
     go.ForEachInHierarchy([&](GameObject& g) {
         g.scene_ = &scene;
         for (auto& c : g.components_) Register(*c);
@@ -257,6 +258,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
         raw->scene_ = active_.get();
         active_->roots_.push_back(go);
     }
+    raw->RefreshActive();
     return raw;
 }
 

@@ -22,16 +22,16 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    hierActive_ = activeSelf_ && (!parent_ || parent_->hierActive_);
+    for (auto& c : children_) c->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActive();
     if (scene_ && Engine::Exists()) Engine::Get().OnActiveChanged(*this, was);
 }
 

@@ -28,7 +28,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return hierActive_; }
     // Activation changes run OnEnable / OnDisable (and a first Awake) at once.
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
@@ -68,7 +68,11 @@ private:
     void ForEachInHierarchy(F&& f);
 
     Transform transform_;
+    // Recomputes the cached hierarchy-active flag of this object and everything under it.
+    void RefreshActive();
+
     bool activeSelf_ = true;
+    bool hierActive_ = true;  // activeSelf_ of this object and of every ancestor
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;

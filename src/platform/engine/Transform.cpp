@@ -171,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     Touch();
+    go_->RefreshActive();
     if (go_->scene_ && Engine::Exists()) Engine::Get().OnActiveChanged(*go_, wasActive);
 }
 
