@@ -9,7 +9,9 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "audio/VoiceDialogs.h"
 #include "core/CoreTypes.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/device/Device.h"
@@ -42,6 +44,8 @@ std::string ResolveDataDir(const std::string& given) {
 void RegisterAllTypes() {
     RegisterEngineTypes();
     RegisterUiTypes();
+    RegisterAudioPlatformTypes();
+    RegisterAudioTypes();
     RegisterCoreTypes();
 }
 
