@@ -11,6 +11,7 @@
 #include "app/Console.h"
 #include "audio/VoiceDialogs.h"
 #include "core/CoreTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/UiTypes.h"
@@ -46,6 +47,7 @@ void RegisterAllTypes() {
     RegisterUiTypes();
     RegisterAudioPlatformTypes();
     RegisterAudioTypes();
+    RegisterAnimTypes();
     RegisterCoreTypes();
 }
 
