@@ -1,0 +1,155 @@
+#include "level/NewSceneHandler.h"
+
+#include "core/GameManager.h"
+#include "core/ModeTable.h"
+#include "level/UIManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/FollowCamera.h"
+
+namespace th {
+
+Handle<NewSceneHandler> NewSceneHandler::instance;
+
+void NewSceneHandler::Awake() {
+    if (NewSceneHandler* old = instance.get(); old && old != this) Engine::Get().Destroy(old);
+    instance = Handle<NewSceneHandler>(this);
+}
+
+void NewSceneHandler::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+namespace {
+template <class T>
+T* At(const std::vector<Handle<T>>& list, int i) {
+    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<size_t>(i)].get();
+}
+void SetActive(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+}  // namespace
+
+GameObject* NewSceneHandler::ChosenCar() const { return At(Cars, CarSelected); }
+
+int NewSceneHandler::LevelCount(int mode) const {
+    if (mode < 0 || mode >= static_cast<int>(Mode.size())) return 0;
+    return static_cast<int>(Mode[static_cast<size_t>(mode)].Levels.size());
+}
+
+void NewSceneHandler::Start() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm) {
+        ModeSelected = gm->ModeSelected;
+        LevelSelected = gm->LevelSelected;
+        CarSelected = gm->CarSelected;
+    }
+    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size())) return;
+    Modes& mode = Mode[static_cast<size_t>(ModeSelected)];
+    SetActive(mode.ModeHandler.get(), true);
+
+    UIManager* ui = UIManager::instance.get();
+    if (ModeSelected == kModeCity || ModeSelected == kModeFreeDrive) {
+        if (ui) SetActive(ui->PanelAt(5), false);
+        SetCamera(15, 9, 1.0f, 60, 26);
+        return;  // the city intro activates the level and spawns the vehicle
+    }
+
+    if (LevelSelected >= 0 && LevelSelected < static_cast<int>(mode.Levels.size()))
+        SetActive(mode.Levels[static_cast<size_t>(LevelSelected)].LevelHandler.get(), true);
+    if (ModeSelected == kModeTrolly) {
+        SetCamera(17, 6, 1.8f, 50, 17);
+        if (ui && ui->toChainTextPromptMsg) ui->toChainTextPromptMsg->gameObject()->SetActive(true);
+        SetActive(At(TrollyConnection, CarSelected), true);
+    }
+    if ((ModeSelected == kModeParking || ModeSelected == kModeTimeParking) && ui) SetActive(ui->HitPanel.get(), true);
+    if (ModeSelected == kModeOffRoad) {
+        SetCamera(11, 5, 1.8f, 50, 17);
+        SetActive(At(BagAndGrill, CarSelected), true);
+    }
+    if (ModeSelected == kModeParking && LevelSelected == 3) SetActive(ReverseIndicator.get(), true);
+
+    Invoke([this] { SpawnCar(); }, 0.02f);
+    Invoke([] {
+        if (UIManager* u = UIManager::instance.get()) u->EnablePanels(0);
+    }, 5.0f);
+}
+
+void NewSceneHandler::SpawnCar() {
+    GameObject* car = ChosenCar();
+    if (!car) return;
+    car->SetActive(true);
+    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size())) return;
+    auto& levels = Mode[static_cast<size_t>(ModeSelected)].Levels;
+    if (LevelSelected < 0 || LevelSelected >= static_cast<int>(levels.size())) return;
+    if (GameObject* sp = levels[static_cast<size_t>(LevelSelected)].SpawnPoint.get())
+        car->transform().SetPositionAndRotation(sp->transform().position(), sp->transform().rotation());
+}
+
+void NewSceneHandler::SetCamera(int distance, int height, float damping, int minFov, int pitch) {
+    UIManager* ui = UIManager::instance.get();
+    FollowCamera* cam = ui ? ui->FollowCam.get() : nullptr;
+    if (!cam) return;
+    cam->distance = static_cast<float>(distance);
+    cam->height = static_cast<float>(height);
+    cam->rotationDamping = damping;
+    cam->minimumFOV = static_cast<float>(minFov);
+    cam->pitchAngle = static_cast<float>(pitch);
+}
+
+void NewSceneHandler::DeactivatePromptTextMessage() {
+    UIManager* ui = UIManager::instance.get();
+    if (!ui) return;
+    if (ui->toChainTextPromptMsg) ui->toChainTextPromptMsg->gameObject()->SetActive(false);
+    static const char* kPraise[] = {"WELL DONE", "NICE JOB", "GOOD JOB"};
+    std::string praise = kPraise[Random::Range(0, 3)];
+    if (Text* t = ui->trollyConnectedPromptMsg.get()) {
+        t->text = praise;
+        if (GameObject* p = t->gameObject()->parent()) p->SetActive(true);
+    }
+    Invoke([this] { DeactivateConnectedPrompt(); }, 3.0f);
+}
+
+void NewSceneHandler::DeactivateConnectedPrompt() {
+    UIManager* ui = UIManager::instance.get();
+    if (!ui || !ui->trollyConnectedPromptMsg) return;
+    if (GameObject* p = ui->trollyConnectedPromptMsg->gameObject()->parent()) p->SetActive(false);
+}
+
+void NewSceneHandler::_FreeMode() {
+    if (GameManager* gm = GameManager::instance.get()) {
+        ModeSelected = gm->ModeSelected;
+        LevelSelected = gm->LevelSelected;
+    }
+    // Free drive starts where the city level of the same index starts.
+    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size()) || Mode.size() < 2) return;
+    auto& mine = Mode[static_cast<size_t>(ModeSelected)].Levels;
+    auto& city = Mode[kModeCity].Levels;
+    if (LevelSelected < 0 || LevelSelected >= static_cast<int>(mine.size()) ||
+        LevelSelected >= static_cast<int>(city.size()))
+        return;
+    mine[static_cast<size_t>(LevelSelected)].SpawnPoint = city[static_cast<size_t>(LevelSelected)].SpawnPoint;
+}
+
+void NewSceneHandler::Reflect(Fields<NewSceneHandler>& f) {
+    f.field("Mode", &NewSceneHandler::Mode)
+        .field("Cars", &NewSceneHandler::Cars)
+        .field("BagAndGrill", &NewSceneHandler::BagAndGrill)
+        .field("TrollyConnection", &NewSceneHandler::TrollyConnection)
+        .field("HitWarningSign", &NewSceneHandler::HitWarningSign)
+        .field("ReverseIndicator", &NewSceneHandler::ReverseIndicator)
+        .field("isTrollyAttached", &NewSceneHandler::isTrollyAttached)
+        .field("IsLevelFail", &NewSceneHandler::IsLevelFail)
+        .field("ModeSelected", &NewSceneHandler::ModeSelected)
+        .field("LevelSelected", &NewSceneHandler::LevelSelected)
+        .field("CarSelected", &NewSceneHandler::CarSelected)
+        .op("SpawnCar", &NewSceneHandler::SpawnCar)
+        .op("DeactivatePromptTextMessage", &NewSceneHandler::DeactivatePromptTextMessage)
+        .op("DeactivateConnectedPrompt", &NewSceneHandler::DeactivateConnectedPrompt)
+        .op("FreeMode", &NewSceneHandler::FreeMode)
+        .op("_FreeMode", &NewSceneHandler::_FreeMode);
+}
+
+}  // namespace th

@@ -1,0 +1,67 @@
+#include "level/TimeParkingHandler.h"
+
+#include <cmath>
+
+#include "audio/VoiceDialogs.h"
+#include "core/GameManager.h"
+#include "level/NewSceneHandler.h"
+#include "level/UIManager.h"
+
+namespace th {
+
+std::string TimeParkingHandler::Format(float seconds) {
+    if (seconds < 0) seconds = 0;
+    int minutes = static_cast<int>(std::floor(seconds / 60.0f));
+    int secs = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return two(minutes) + ":" + two(secs);
+}
+
+float* TimeParkingHandler::Remaining() {
+    GameManager* gm = GameManager::instance.get();
+    int level = gm ? gm->LevelSelected : 0;
+    if (level < 0 || level >= static_cast<int>(totalLevelTime.size())) return nullptr;
+    return &totalLevelTime[static_cast<size_t>(level)];
+}
+
+void TimeParkingHandler::Start() {
+    if (UIManager* ui = UIManager::instance.get(); ui && ui->TimerforTimeMode) ui->TimerforTimeMode->SetActive(true);
+    ClockUpdate();
+}
+
+void TimeParkingHandler::Update() {
+    NewSceneHandler* nsh = NewSceneHandler::instance.get();
+    UIManager* ui = UIManager::instance.get();
+    if (nsh && nsh->IsLevelFail) return;
+    GameObject* driving = ui ? ui->PanelAt(0) : nullptr;
+    if (!driving || !driving->activeInHierarchy()) return;
+    ClockUpdate();
+}
+
+void TimeParkingHandler::ClockUpdate() {
+    float* t = Remaining();
+    if (!t) return;
+    if (*t <= 0) {
+        if (UIManager* ui = UIManager::instance.get()) ui->Failed();
+        return;
+    }
+    *t -= Time::deltaTime();
+    if (*t < 10 && !timeWarningStarted) {
+        timeWarningStarted = true;
+        if (timeCountText) timeCountText->color = Color{1, 0, 0, 1};
+        StartCoroutine(Beeps());
+    }
+    if (timeCountText) timeCountText->text = Format(*t);
+}
+
+Routine TimeParkingHandler::Beeps() {
+    for (;;) {
+        float* t = Remaining();
+        NewSceneHandler* nsh = NewSceneHandler::instance.get();
+        if (!t || *t <= 0 || (nsh && nsh->IsLevelFail)) co_return;
+        VoiceDialogs::Play(9);
+        co_await WaitForSeconds{2.0f};
+    }
+}
+
+}  // namespace th

@@ -1,0 +1,79 @@
+#pragma once
+// The level's panel switcher and result logic: payout, progress, the next level or the next
+// mode, failure, pause, restart, the return to the menu and the level's rewarded videos.
+// Panels by index: 0 driving, 1 pause, 2 complete, 3 failed, 4 loading, 5 start.
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace th {
+
+class FollowCamera;
+
+class UIManager : public Component {
+public:
+    static Handle<UIManager> instance;
+
+    Handle<GameObject> ToSlide;
+    Handle<GameObject> CrashImage;
+    Handle<GameObject> TimerforTimeMode;
+    Handle<GameObject> HitPanel;
+    Handle<GameObject> doublerewardbtn;
+    std::vector<Handle<GameObject>> Panels;
+    std::vector<Handle<GameObject>> ControlButtons;
+    std::vector<Handle<GameObject>> YellowStars;
+    std::vector<Handle<GameObject>> Confeti_Particles;
+    std::vector<Handle<Button>> Restart;
+    Handle<Image> Aconoff;
+    Handle<Text> CoinsText;
+    Handle<Text> LevelsCount;
+    Handle<Text> Hit_Count;
+    Handle<Text> PauseQuoteText;
+    Handle<Text> toChainTextPromptMsg;
+    Handle<Text> trollyConnectedPromptMsg;
+    bool isFullAlpha = false;
+    Handle<AudioSource> Horn;
+    Handle<FollowCamera> FollowCam;
+    std::vector<std::string> Quotes;
+    std::vector<Handle<GameObject>> Cars;
+    Color highlighted{0, 1, 0.094f, 1};
+    Color basic{1, 1, 1, 1};
+    bool isSlide = false;
+    int ModeSelected = 0;
+    int LevelSelected = 0;
+    int CarSelected = 0;
+    bool Fail = false;
+    int i = 0;
+    float time = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+
+    void EnablePanels(int index);
+    void Completed();
+    void Failed();
+    void LevelsProgression();
+    void btnPause();
+    void btnResume();
+    void btnRestart();
+    void btnMenu();
+    void btnNext();
+    void btnDoubleCoins();
+    void SkipLevel();
+    void Next();
+
+    GameObject* PanelAt(int index) const;
+
+    static void Reflect(Fields<UIManager>& f);
+
+private:
+    Routine SwitchOffCamera();
+};
+
+}  // namespace th
