@@ -23,10 +23,12 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (int i = 0; i < n / 10; ++i) {
         auto* parent = engine.CreateObject("group");
         parent->AddComponent<Idle>();
-        for (int k = 0; k < 9; ++k) engine.CreateObject("child", &parent->transform())->AddComponent<Idle>();
+        for (int k = 0; k < 9; ++k)
+            engine.CreateObject("child", &parent->transform())->AddComponent<Idle>();
     }
     engine.Frame(1 / 60.0f);
-    for (auto _ : state) engine.Frame(1 / 60.0f);
+    for (auto _ : state)
+        engine.Frame(1 / 60.0f);
     state.counters["objects"] = n;
 }
 BENCHMARK(BM_EmptyFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -37,7 +39,8 @@ void BM_LoadScene(benchmark::State& state) {
     std::string text = R"({"objects": [)";
     for (int i = 0; i < 1000; ++i) {
         if (i) text += ",";
-        text += R"({"name": "o", "position": [1, 2, 3], "components": [{"type": "Idle", "frames": 1}], "children": [{"name": "c"}]})";
+        text +=
+            R"({"name": "o", "position": [1, 2, 3], "components": [{"type": "Idle", "frames": 1}], "children": [{"name": "c"}]})";
     }
     text += "]}";
     std::string err;

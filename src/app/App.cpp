@@ -13,13 +13,13 @@
 #include "core/CoreTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Camera.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UiTypes.h"
 
 namespace th {
 
@@ -53,7 +53,8 @@ void RegisterAllTypes() {
 
 namespace {
 
-bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out, std::string* error) {
+bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out,
+                   std::string* error) {
     std::string path = contentDir + "/scenes/build.json";
     std::ifstream in(path);
     if (!in) {
@@ -71,9 +72,10 @@ bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out, 
             out->push_back({});
             continue;
         }
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
-            !e["file"].is_string()) {
-            *error = "scenes/build.json: /" + std::to_string(i) + ": expected {\"name\", \"file\"} or null";
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+            !e.contains("file") || !e["file"].is_string()) {
+            *error = "scenes/build.json: /" + std::to_string(i) +
+                     ": expected {\"name\", \"file\"} or null";
             return false;
         }
         out->push_back({e["name"].get<std::string>(), e["file"].get<std::string>()});
@@ -93,7 +95,9 @@ int RunApp(const AppOptions& opt) {
 
     std::string dataDir = ResolveDataDir(opt.dataDir);
     auto store = OpenSqliteStore(dataDir + "/progress.db");
-    if (!store) Log::Warning("no saved game can be written in " + dataDir + "; progress lasts this run only");
+    if (!store)
+        Log::Warning("no saved game can be written in " + dataDir +
+                     "; progress lasts this run only");
     Prefs::Install(std::move(store));
 
     Device::OverrideSystemMemoryMB(opt.memoryMB);
@@ -129,7 +133,8 @@ int RunApp(const AppOptions& opt) {
 
         std::string script = opt.script;
         if (!opt.headless) {
-            std::cout << "trailhead: no window in this build yet; running the demo script headless\n";
+            std::cout
+                << "trailhead: no window in this build yet; running the demo script headless\n";
             if (script.empty()) script = contentDir + "/scripts/demo.txt";
         }
         if (script.empty()) {

@@ -60,7 +60,8 @@ void Console::RunFrames(int n) {
 
 void Console::WaitSeconds(double seconds) {
     double target = engine_.time().unscaledTime + seconds;
-    while (engine_.time().unscaledTime < target - 1e-9) RunFrames(1);
+    while (engine_.time().unscaledTime < target - 1e-9)
+        RunFrames(1);
 }
 
 Component& Console::FindInstance(const std::string& typeName, bool activeOnly) {
@@ -75,7 +76,8 @@ Component& Console::FindInstance(const std::string& typeName, bool activeOnly) {
 std::string Console::Evaluate(const std::string& expr) {
     auto dot = expr.find_first_of(".[");
     std::string type = expr.substr(0, dot);
-    std::string rest = dot == std::string::npos ? "" : expr.substr(dot + (expr[dot] == '.' ? 1 : 0));
+    std::string rest =
+        dot == std::string::npos ? "" : expr.substr(dot + (expr[dot] == '.' ? 1 : 0));
     if (type == "PlayerData") {
         const PlayerData::Property* p = PlayerData::FindProperty(rest);
         if (!p) throw ScriptError{"PlayerData has no property '" + rest + "'"};
@@ -107,11 +109,13 @@ void Console::Scene(const std::string& args) {
     if (args.empty()) throw ScriptError{"scene needs a build index or a name"};
     long before = engine_.sceneLoadCount();
     double idx;
-    bool ok = ParseNumber(args, &idx) && idx == std::floor(idx) ? engine_.LoadScene(static_cast<int>(idx))
-                                                                 : engine_.LoadScene(args);
+    bool ok = ParseNumber(args, &idx) && idx == std::floor(idx)
+                  ? engine_.LoadScene(static_cast<int>(idx))
+                  : engine_.LoadScene(args);
     if (!ok) throw ScriptError{"no scene '" + args + "' in the build list"};
     RunFrames(1);  // the switch happens at the end of this frame
-    if (engine_.sceneLoadCount() == before) throw ScriptError{"scene '" + args + "' failed to load"};
+    if (engine_.sceneLoadCount() == before)
+        throw ScriptError{"scene '" + args + "' failed to load"};
     RunFrames(1);  // the new scene's first frame
 }
 
@@ -141,11 +145,15 @@ void Console::Call(const std::string& args) {
             a = static_cast<float>(num);
             break;
         case ValueKind::Bool:
-            if (arg != "true" && arg != "false") throw ScriptError{"'" + target + "' takes true or false"};
+            if (arg != "true" && arg != "false")
+                throw ScriptError{"'" + target + "' takes true or false"};
             a = arg == "true";
             break;
-        case ValueKind::String: a = arg; break;
-        default: break;
+        case ValueKind::String:
+            a = arg;
+            break;
+        default:
+            break;
     }
     Component& c = FindInstance(typeName, true);
     op->call(c, a);
@@ -168,7 +176,8 @@ void Console::Set(const std::string& args) {
         if (!p) throw ScriptError{"PlayerData has no property '" + rest + "'"};
         if (p->isInt) {
             double v;
-            if (!ParseNumber(value, &v) || v != std::floor(v)) throw ScriptError{"'" + value + "' is not an integer"};
+            if (!ParseNumber(value, &v) || v != std::floor(v))
+                throw ScriptError{"'" + value + "' is not an integer"};
             PlayerData::WriteInt(p->key, static_cast<int>(v));
         } else {
             PlayerData::WriteString(p->key, value);
@@ -177,7 +186,8 @@ void Console::Set(const std::string& args) {
     }
     if (type == "Time") {
         double v;
-        if (rest != "timeScale" || !ParseNumber(value, &v)) throw ScriptError{"only Time.timeScale can be set"};
+        if (rest != "timeScale" || !ParseNumber(value, &v))
+            throw ScriptError{"only Time.timeScale can be set"};
         Time::SetTimeScale(static_cast<float>(v));
         return;
     }
@@ -200,10 +210,12 @@ void Console::Store(const std::string& args) {
         std::string value;
         std::string kind = FirstWord(after, &value);
         // The value is the rest of the line, spaces included.
-        if (key.empty() || kind.empty()) throw ScriptError{"store set <key> int|float|string <value>"};
+        if (key.empty() || kind.empty())
+            throw ScriptError{"store set <key> int|float|string <value>"};
         double num;
         if (kind == "int") {
-            if (!ParseNumber(value, &num) || num != std::floor(num) || num < INT32_MIN || num > INT32_MAX)
+            if (!ParseNumber(value, &num) || num != std::floor(num) || num < INT32_MIN ||
+                num > INT32_MAX)
                 throw ScriptError{"'" + value + "' is not a 32-bit integer"};
             s.SetInt(key, static_cast<std::int32_t>(num));
         } else if (kind == "float") {
@@ -229,8 +241,10 @@ void Console::Expect(const std::string& args, int lineNumber) {
     std::string op = FirstWord(rest, &expected);
     static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
     bool known = false;
-    for (auto* o : kOps) known = known || op == o;
-    if (lhs.empty() || !known) throw ScriptError{"expect <expression> <==|!=|<|<=|>|>=|contains> <value>"};
+    for (auto* o : kOps)
+        known = known || op == o;
+    if (lhs.empty() || !known)
+        throw ScriptError{"expect <expression> <==|!=|<|<=|>|>=|contains> <value>"};
 
     std::string actual;
     bool isExpr = lhs.find('.') != std::string::npos || lhs.find('[') != std::string::npos;
@@ -245,12 +259,20 @@ void Console::Expect(const std::string& args, int lineNumber) {
     if (op == "contains") {
         pass = actual.find(expected) != std::string::npos;
     } else if (ParseNumber(actual, &a) && ParseNumber(expected, &b)) {
-        pass = op == "==" ? a == b : op == "!=" ? a != b : op == "<" ? a < b : op == "<=" ? a <= b
-             : op == ">" ? a > b : a >= b;
+        pass = op == "=="   ? a == b
+               : op == "!=" ? a != b
+               : op == "<"  ? a < b
+               : op == "<=" ? a <= b
+               : op == ">"  ? a > b
+                            : a >= b;
     } else {
         int c = actual.compare(expected);
-        pass = op == "==" ? c == 0 : op == "!=" ? c != 0 : op == "<" ? c < 0 : op == "<=" ? c <= 0
-             : op == ">" ? c > 0 : c >= 0;
+        pass = op == "=="   ? c == 0
+               : op == "!=" ? c != 0
+               : op == "<"  ? c < 0
+               : op == "<=" ? c <= 0
+               : op == ">"  ? c > 0
+                            : c >= 0;
     }
     if (!pass) {
         expectFailed_ = true;
@@ -273,7 +295,8 @@ Console::Status Console::Execute(const std::string& rawLine, int lineNumber) {
             WaitSeconds(s);
         } else if (cmd == "frames") {
             double n;
-            if (!ParseNumber(args, &n) || n < 0 || n != std::floor(n)) throw ScriptError{"frames needs a count"};
+            if (!ParseNumber(args, &n) || n < 0 || n != std::floor(n))
+                throw ScriptError{"frames needs a count"};
             RunFrames(static_cast<int>(n));
         } else if (cmd == "call") {
             Call(args);

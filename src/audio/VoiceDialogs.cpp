@@ -34,6 +34,8 @@ void VoiceDialogs::Play(int clip_Number) {
         Trace::Emit("audio", "voice " + std::to_string(clip_Number));
 }
 
-void RegisterAudioTypes() { Registry::Get().Add<VoiceDialogs>("VoiceDialogs"); }
+void RegisterAudioTypes() {
+    Registry::Get().Add<VoiceDialogs>("VoiceDialogs");
+}
 
 }  // namespace th

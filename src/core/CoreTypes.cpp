@@ -4,6 +4,8 @@
 
 namespace th {
 
-void RegisterCoreTypes() { Registry::Get().Add<GameManager>("GameManager"); }
+void RegisterCoreTypes() {
+    Registry::Get().Add<GameManager>("GameManager");
+}
 
 }  // namespace th

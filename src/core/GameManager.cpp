@@ -18,7 +18,9 @@ void GameManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-std::string GameManager::Analytics() const { return ModeAnalyticsName(ModeSelected); }
+std::string GameManager::Analytics() const {
+    return ModeAnalyticsName(ModeSelected);
+}
 
 void GameManager::Reflect(Fields<GameManager>& f) {
     f.field("ModeSelected", &GameManager::ModeSelected)

@@ -12,12 +12,12 @@ class GameManager : public Component {
 public:
     static Handle<GameManager> instance;
 
-    int ModeSelected = 0;     // mode index 0..6 (see ModeTable.h)
-    int LevelSelected = 0;    // 0-based level index within the mode
-    int CarSelected = 0;      // chosen vehicle; held in memory only
-    int AdsCounter = 0;       // menu click counter for the interstitial cadence
-    int AdsCounterPause = 0;  // pause counter; every second pause shows an interstitial
-    bool skiplevel = false;   // set by the level-skip reward
+    int ModeSelected = 0;      // mode index 0..6 (see ModeTable.h)
+    int LevelSelected = 0;     // 0-based level index within the mode
+    int CarSelected = 0;       // chosen vehicle; held in memory only
+    int AdsCounter = 0;        // menu click counter for the interstitial cadence
+    int AdsCounterPause = 0;   // pause counter; every second pause shows an interstitial
+    bool skiplevel = false;    // set by the level-skip reward
     bool isKinematic = false;  // set when an off-road goal freezes the vehicle
 
     void Awake() override;

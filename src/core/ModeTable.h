@@ -17,12 +17,12 @@ enum ModeIndex {
 
 struct ModeInfo {
     int index;
-    const char* identifier;    // stored under "Mode"; "" where a scene object sets it
+    const char* identifier;  // stored under "Mode"; "" where a scene object sets it
     const char* analyticsName;
-    const char* openFlagKey;   // "" when the mode is always open
-    const char* levelKey;      // the level-choice key, "" when none
-    const char* progressKey;   // "" when none
-    int levelLimit;            // levels the progress code counts
+    const char* openFlagKey;  // "" when the mode is always open
+    const char* levelKey;     // the level-choice key, "" when none
+    const char* progressKey;  // "" when none
+    int levelLimit;           // levels the progress code counts
 };
 
 // Modes 0..6; nullptr for any other index.

@@ -21,9 +21,15 @@ const PlayerData::Property* PlayerData::FindProperty(const std::string& name) {
     return nullptr;
 }
 
-int PlayerData::ReadInt(const char* key, int def) { return Prefs::Get().GetInt(key, def); }
-std::string PlayerData::ReadString(const char* key) { return Prefs::Get().GetString(key, ""); }
-void PlayerData::WriteInt(const char* key, int v) { Prefs::Get().SetInt(key, v); }
+int PlayerData::ReadInt(const char* key, int def) {
+    return Prefs::Get().GetInt(key, def);
+}
+std::string PlayerData::ReadString(const char* key) {
+    return Prefs::Get().GetString(key, "");
+}
+void PlayerData::WriteInt(const char* key, int v) {
+    Prefs::Get().SetInt(key, v);
+}
 void PlayerData::WriteString(const char* key, const std::string& v) {
     Prefs::Get().SetString(key, v);
 }
@@ -32,18 +38,26 @@ std::string PlayerData::VehicleOwnedKey(int vehicle) {
     return kVehicleOwnedPrefix + std::to_string(vehicle);
 }
 
-bool PlayerData::IsVehicleOwned(int vehicle) { return Prefs::Get().HasKey(VehicleOwnedKey(vehicle)); }
+bool PlayerData::IsVehicleOwned(int vehicle) {
+    return Prefs::Get().HasKey(VehicleOwnedKey(vehicle));
+}
 
 std::string PlayerData::VehicleKey(const std::string& name, int vehicle) {
     return name + std::to_string(vehicle);
 }
 
-int PlayerData::VehicleSpeed(int v) { return Prefs::Get().GetInt(VehicleKey("Speed", v), 300); }
-int PlayerData::VehicleTorque(int v) { return Prefs::Get().GetInt(VehicleKey("Torque", v), 3500); }
+int PlayerData::VehicleSpeed(int v) {
+    return Prefs::Get().GetInt(VehicleKey("Speed", v), 300);
+}
+int PlayerData::VehicleTorque(int v) {
+    return Prefs::Get().GetInt(VehicleKey("Torque", v), 3500);
+}
 float PlayerData::VehicleAcceleration(int v) {
     return Prefs::Get().GetFloat(VehicleKey("Acceleration", v), 8.0f);
 }
-int PlayerData::VehicleWeight(int v) { return Prefs::Get().GetInt(VehicleKey("Weight", v), 1600); }
+int PlayerData::VehicleWeight(int v) {
+    return Prefs::Get().GetInt(VehicleKey("Weight", v), 1600);
+}
 int PlayerData::UpgradeLevel(const std::string& line, int v) {
     return Prefs::Get().GetInt(VehicleKey(line + "UpgradeLevel", v), 0);
 }

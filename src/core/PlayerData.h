@@ -14,12 +14,20 @@ namespace th {
 
 class PlayerData {
 public:
-#define TH_INT_KEY(prop, key, def)                                   \
-    static int prop() { return ReadInt(key, def); }                  \
-    static void Set##prop(int v) { WriteInt(key, v); }
-#define TH_STRING_KEY(prop, key)                                     \
-    static std::string prop() { return ReadString(key); }            \
-    static void Set##prop(const std::string& v) { WriteString(key, v); }
+#define TH_INT_KEY(prop, key, def) \
+    static int prop() {            \
+        return ReadInt(key, def);  \
+    }                              \
+    static void Set##prop(int v) { \
+        WriteInt(key, v);          \
+    }
+#define TH_STRING_KEY(prop, key)                  \
+    static std::string prop() {                   \
+        return ReadString(key);                   \
+    }                                             \
+    static void Set##prop(const std::string& v) { \
+        WriteString(key, v);                      \
+    }
 #include "core/PlayerKeys.inc"
 #undef TH_INT_KEY
 #undef TH_STRING_KEY
@@ -41,14 +49,16 @@ public:
     static bool IsVehicleOwned(int vehicle);
     // Per-vehicle figures: key name followed by the vehicle index ("Speed0", "Weight3").
     static std::string VehicleKey(const std::string& name, int vehicle);
-    static int VehicleSpeed(int vehicle);         // "Speed<i>", absent 300
-    static int VehicleTorque(int vehicle);        // "Torque<i>", absent 3500
+    static int VehicleSpeed(int vehicle);           // "Speed<i>", absent 300
+    static int VehicleTorque(int vehicle);          // "Torque<i>", absent 3500
     static float VehicleAcceleration(int vehicle);  // "Acceleration<i>", absent 8.0
-    static int VehicleWeight(int vehicle);        // "Weight<i>", absent 1600
+    static int VehicleWeight(int vehicle);          // "Weight<i>", absent 1600
     // "<line>UpgradeLevel<i>" for line "engine", "chipTuning", "exhaust" or "body"; absent 0.
     static int UpgradeLevel(const std::string& line, int vehicle);
     // An open flag holds exactly "Open"; anything else is locked.
-    static bool IsOpen(const std::string& flag) { return flag == "Open"; }
+    static bool IsOpen(const std::string& flag) {
+        return flag == "Open";
+    }
 
     static int ReadInt(const char* key, int def);
     static std::string ReadString(const char* key);

@@ -31,7 +31,8 @@ Routine CompleteOffroad::Sequence() {
         for (auto& c : ui->Confeti_Particles)
             if (c) c->SetActive(true);
     if (GameManager* gm = GameManager::instance.get()) gm->isKinematic = true;
-    if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) SetVehicleKinematic(nsh->ChosenCar(), true);
+    if (NewSceneHandler* nsh = NewSceneHandler::instance.get())
+        SetVehicleKinematic(nsh->ChosenCar(), true);
     co_await WaitForSeconds{1.2f};
     if (UIManager* ui = UIManager::instance.get()) ui->Completed();
 }

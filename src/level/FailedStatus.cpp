@@ -14,7 +14,8 @@ Handle<FailedStatus> FailedStatus::LocalInstance;
 int FailedStatus::i = 0;
 
 FailedStatus* FailedStatus::Find() {
-    if (!LocalInstance) LocalInstance = Handle<FailedStatus>(Engine::Get().FindObjectOfType<FailedStatus>());
+    if (!LocalInstance)
+        LocalInstance = Handle<FailedStatus>(Engine::Get().FindObjectOfType<FailedStatus>());
     return LocalInstance.get();
 }
 
@@ -23,7 +24,8 @@ void FailedStatus::Start() {
     int mode = gm ? gm->ModeSelected : 0;
     if (mode != kModeParking && mode != kModeTimeParking) return;
     i = 3;
-    if (UIManager* ui = UIManager::instance.get(); ui && ui->Hit_Count) ui->Hit_Count->text = std::to_string(i);
+    if (UIManager* ui = UIManager::instance.get(); ui && ui->Hit_Count)
+        ui->Hit_Count->text = std::to_string(i);
 }
 
 void FailedStatus::OnCollisionEnter(const Collision& collision) {
@@ -49,7 +51,8 @@ Routine FailedStatus::HitSign() {
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     if (nsh && nsh->HitWarningSign.valid()) {
         Vec3 at = transform().position() + Vec3{0, HitWarningYPos, 0};
-        sign = Handle<GameObject>(Engine::Get().Instantiate(nsh->HitWarningSign, at, Quat::Identity()));
+        sign = Handle<GameObject>(
+            Engine::Get().Instantiate(nsh->HitWarningSign, at, Quat::Identity()));
     }
     UIManager* ui = UIManager::instance.get();
     if (ui && ui->CrashImage) ui->CrashImage->SetActive(true);
@@ -71,7 +74,8 @@ Routine FailedStatus::LightStars(int count) {
         UIManager* ui = UIManager::instance.get();
         if (!ui) co_return;
         if (s < static_cast<int>(ui->YellowStars.size()))
-            if (GameObject* star = ui->YellowStars[static_cast<size_t>(s)].get()) star->SetActive(true);
+            if (GameObject* star = ui->YellowStars[static_cast<size_t>(s)].get())
+                star->SetActive(true);
         VoiceDialogs::Play(4);
     }
 }

@@ -13,7 +13,9 @@ std::function<void()> LevelServices::ReopenLevelGrid;
 
 void LevelServices::Reset() {
     ShowInterstitialAd = [] { Trace::Emit("ad", "ShowInterstitialAd"); };
-    ShowRewardedVideoAd = [](const std::string& r) { Trace::Emit("ad", "ShowRewardedVideoAd " + r); };
+    ShowRewardedVideoAd = [](const std::string& r) {
+        Trace::Emit("ad", "ShowRewardedVideoAd " + r);
+    };
     ShowBanner = [] { Trace::Emit("ad", "ShowBanner"); };
     HideMediumRect = [] { Trace::Emit("ad", "HideMediumRect"); };
     LogEvent = [](const std::string& e) { Trace::Emit("analytics", e); };

@@ -6,7 +6,9 @@
 
 namespace th {
 
-Rigidbody* BodyOf(GameObject* vehicle) { return vehicle ? vehicle->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* BodyOf(GameObject* vehicle) {
+    return vehicle ? vehicle->GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 void SetVehicleKinematic(GameObject* vehicle, bool kinematic) {
     if (Rigidbody* rb = BodyOf(vehicle)) rb->SetKinematic(kinematic);

@@ -32,7 +32,9 @@ void SetActive(GameObject* go, bool on) {
 }
 }  // namespace
 
-GameObject* NewSceneHandler::ChosenCar() const { return At(Cars, CarSelected); }
+GameObject* NewSceneHandler::ChosenCar() const {
+    return At(Cars, CarSelected);
+}
 
 int NewSceneHandler::LevelCount(int mode) const {
     if (mode < 0 || mode >= static_cast<int>(Mode.size())) return 0;
@@ -64,7 +66,8 @@ void NewSceneHandler::Start() {
         if (ui && ui->toChainTextPromptMsg) ui->toChainTextPromptMsg->gameObject()->SetActive(true);
         SetActive(At(TrollyConnection, CarSelected), true);
     }
-    if ((ModeSelected == kModeParking || ModeSelected == kModeTimeParking) && ui) SetActive(ui->HitPanel.get(), true);
+    if ((ModeSelected == kModeParking || ModeSelected == kModeTimeParking) && ui)
+        SetActive(ui->HitPanel.get(), true);
     if (ModeSelected == kModeOffRoad) {
         SetCamera(11, 5, 1.8f, 50, 17);
         SetActive(At(BagAndGrill, CarSelected), true);
@@ -72,9 +75,11 @@ void NewSceneHandler::Start() {
     if (ModeSelected == kModeParking && LevelSelected == 3) SetActive(ReverseIndicator.get(), true);
 
     Invoke([this] { SpawnCar(); }, 0.02f);
-    Invoke([] {
-        if (UIManager* u = UIManager::instance.get()) u->EnablePanels(0);
-    }, 5.0f);
+    Invoke(
+        [] {
+            if (UIManager* u = UIManager::instance.get()) u->EnablePanels(0);
+        },
+        5.0f);
 }
 
 void NewSceneHandler::SpawnCar() {
@@ -85,7 +90,8 @@ void NewSceneHandler::SpawnCar() {
     auto& levels = Mode[static_cast<size_t>(ModeSelected)].Levels;
     if (LevelSelected < 0 || LevelSelected >= static_cast<int>(levels.size())) return;
     if (GameObject* sp = levels[static_cast<size_t>(LevelSelected)].SpawnPoint.get())
-        car->transform().SetPositionAndRotation(sp->transform().position(), sp->transform().rotation());
+        car->transform().SetPositionAndRotation(sp->transform().position(),
+                                                sp->transform().rotation());
 }
 
 void NewSceneHandler::SetCamera(int distance, int height, float damping, int minFov, int pitch) {
@@ -124,13 +130,15 @@ void NewSceneHandler::_FreeMode() {
         LevelSelected = gm->LevelSelected;
     }
     // Free drive starts where the city level of the same index starts.
-    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size()) || Mode.size() < 2) return;
+    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size()) || Mode.size() < 2)
+        return;
     auto& mine = Mode[static_cast<size_t>(ModeSelected)].Levels;
     auto& city = Mode[kModeCity].Levels;
     if (LevelSelected < 0 || LevelSelected >= static_cast<int>(mine.size()) ||
         LevelSelected >= static_cast<int>(city.size()))
         return;
-    mine[static_cast<size_t>(LevelSelected)].SpawnPoint = city[static_cast<size_t>(LevelSelected)].SpawnPoint;
+    mine[static_cast<size_t>(LevelSelected)].SpawnPoint =
+        city[static_cast<size_t>(LevelSelected)].SpawnPoint;
 }
 
 void NewSceneHandler::Reflect(Fields<NewSceneHandler>& f) {

@@ -28,9 +28,9 @@ class NewSceneHandler : public Component {
 public:
     static Handle<NewSceneHandler> instance;
 
-    std::vector<Modes> Mode;                       // by mode index 0..6
-    std::vector<Handle<GameObject>> Cars;          // player vehicles by CarSelected
-    std::vector<Handle<GameObject>> BagAndGrill;   // per-vehicle luggage shown off-road
+    std::vector<Modes> Mode;                           // by mode index 0..6
+    std::vector<Handle<GameObject>> Cars;              // player vehicles by CarSelected
+    std::vector<Handle<GameObject>> BagAndGrill;       // per-vehicle luggage shown off-road
     std::vector<Handle<GameObject>> TrollyConnection;  // per-vehicle hitch point
     Template HitWarningSign;
     Handle<GameObject> ReverseIndicator;

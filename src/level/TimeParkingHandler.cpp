@@ -25,7 +25,8 @@ float* TimeParkingHandler::Remaining() {
 }
 
 void TimeParkingHandler::Start() {
-    if (UIManager* ui = UIManager::instance.get(); ui && ui->TimerforTimeMode) ui->TimerforTimeMode->SetActive(true);
+    if (UIManager* ui = UIManager::instance.get(); ui && ui->TimerforTimeMode)
+        ui->TimerforTimeMode->SetActive(true);
     ClockUpdate();
 }
 

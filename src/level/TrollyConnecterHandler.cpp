@@ -20,12 +20,15 @@ void TrollyConnecterHandler::OnTriggerEnter(Collider& other) {
     Log::Info("Connecting to trolly");
 
     GameObject* car = nsh->ChosenCar();
-    GameObject* hitch = nsh->CarSelected >= 0 && nsh->CarSelected < static_cast<int>(nsh->TrollyConnection.size())
-                            ? nsh->TrollyConnection[static_cast<size_t>(nsh->CarSelected)].get()
-                            : nullptr;
+    GameObject* hitch =
+        nsh->CarSelected >= 0 && nsh->CarSelected < static_cast<int>(nsh->TrollyConnection.size())
+            ? nsh->TrollyConnection[static_cast<size_t>(nsh->CarSelected)].get()
+            : nullptr;
     if (GameObject* assembly = gameObject()->parent(); assembly && car) {
         assembly->transform().SetParent(&car->transform());
-        if (hitch) assembly->transform().SetPositionAndRotation(hitch->transform().position(), hitch->transform().rotation());
+        if (hitch)
+            assembly->transform().SetPositionAndRotation(hitch->transform().position(),
+                                                         hitch->transform().rotation());
     }
     nsh->DeactivatePromptTextMessage();
     if (wheel1) wheel1->SetEnabled(true);

@@ -5,22 +5,37 @@
 
 namespace th {
 
-void Tutorial::Start() { CurrentLevel = PlayerData::Mode1Level(); }
+void Tutorial::Start() {
+    CurrentLevel = PlayerData::Mode1Level();
+}
 
 void Tutorial::Hint(int index, bool active, GameObject* first, GameObject* second) {
     if (Prefs::Get().HasKey("Tutorial1")) return;
     if (index < static_cast<int>(tutorials1.size()))
-        if (GameObject* hint = tutorials1[static_cast<size_t>(index)].get()) hint->SetActive(active);
+        if (GameObject* hint = tutorials1[static_cast<size_t>(index)].get())
+            hint->SetActive(active);
     if (first) first->transform().SetAsLastSibling();
     if (second) second->transform().SetAsLastSibling();
 }
 
-void Tutorial::RightMirrorSetActive(bool a) { Hint(1, a, rightMirrorBtn.get(), mirrorBtn.get()); }
-void Tutorial::LeftMirrorSetActive(bool a) { Hint(2, a, leftMirrorBtn.get(), mirrorBtn.get()); }
-void Tutorial::TopMirrorSetActive(bool a) { Hint(3, a, topMirrorBtn.get(), mirrorBtn.get()); }
-void Tutorial::R_MirrorSetActive(bool a) { Hint(4, a, rightMirror.get(), mirror.get()); }
-void Tutorial::L_MirrorSetActive(bool a) { Hint(5, a, leftMirror.get(), mirror.get()); }
-void Tutorial::T_MirrorSetActive(bool a) { Hint(6, a, topMirror.get(), mirror.get()); }
+void Tutorial::RightMirrorSetActive(bool a) {
+    Hint(1, a, rightMirrorBtn.get(), mirrorBtn.get());
+}
+void Tutorial::LeftMirrorSetActive(bool a) {
+    Hint(2, a, leftMirrorBtn.get(), mirrorBtn.get());
+}
+void Tutorial::TopMirrorSetActive(bool a) {
+    Hint(3, a, topMirrorBtn.get(), mirrorBtn.get());
+}
+void Tutorial::R_MirrorSetActive(bool a) {
+    Hint(4, a, rightMirror.get(), mirror.get());
+}
+void Tutorial::L_MirrorSetActive(bool a) {
+    Hint(5, a, leftMirror.get(), mirror.get());
+}
+void Tutorial::T_MirrorSetActive(bool a) {
+    Hint(6, a, topMirror.get(), mirror.get());
+}
 void Tutorial::ChangeControlSetActive(bool a) {
     GameObject* hint = tutorials1.size() > 7 ? tutorials1[7].get() : nullptr;
     Hint(7, a, hint, control.get());

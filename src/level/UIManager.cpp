@@ -53,15 +53,16 @@ void UIManager::EnablePanels(int index) {
 void UIManager::Completed() {
     EnablePanels(2);
     CarController::lightsOn = true;
-    if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound) v->_BGSound->volume = 0.8f;
+    if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
+        v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
     PlayerData::SetGameCoins(PlayerData::GameCoins() + 500);
     if (CoinsText) CoinsText->text = "500";
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " + std::to_string(LevelSelected) +
-                            "is Completed");
+    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
+                            std::to_string(LevelSelected) + "is Completed");
 }
 
 Routine UIManager::SwitchOffCamera() {
@@ -77,23 +78,33 @@ void UIManager::LevelsProgression() {
         if (count < L + 1 && L + 1 != lastCounted) set(count + 1);
     };
     switch (ModeSelected) {
-        case kModeParking: raise(PlayerData::UnlockLevels1(), PlayerData::SetUnlockLevels1, 30); break;
-        case kModeOffRoad: raise(PlayerData::UnlockLevels2(), PlayerData::SetUnlockLevels2, 30); break;
-        case kModeTrolly: raise(PlayerData::UnlockLevelsTrolly(), PlayerData::SetUnlockLevelsTrolly, 30); break;
+        case kModeParking:
+            raise(PlayerData::UnlockLevels1(), PlayerData::SetUnlockLevels1, 30);
+            break;
+        case kModeOffRoad:
+            raise(PlayerData::UnlockLevels2(), PlayerData::SetUnlockLevels2, 30);
+            break;
+        case kModeTrolly:
+            raise(PlayerData::UnlockLevelsTrolly(), PlayerData::SetUnlockLevelsTrolly, 30);
+            break;
         case kModeTimeParking:
-            raise(PlayerData::UnlockLevelsTimeModeParking(), PlayerData::SetUnlockLevelsTimeModeParking, 25);
+            raise(PlayerData::UnlockLevelsTimeModeParking(),
+                  PlayerData::SetUnlockLevelsTimeModeParking, 25);
             break;
         case kModeUrbanParking:
-            if (L + 1 >= PlayerData::ModeUrbanLevel() && L + 1 < 30) PlayerData::SetModeUrbanLevel(L + 2);
+            if (L + 1 >= PlayerData::ModeUrbanLevel() && L + 1 < 30)
+                PlayerData::SetModeUrbanLevel(L + 2);
             break;
-        default: break;  // city records its own progress; free drive has none
+        default:
+            break;  // city records its own progress; free drive has none
     }
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->skiplevel) return;
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     int cityLevels = nsh ? nsh->LevelCount(kModeCity) : 0;
     int cityLevel = PlayerData::CityModeSelectedLevel();
-    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && gm->ModeSelected == kModeCity && cityLevel < cityLevels) {
+    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && gm->ModeSelected == kModeCity &&
+        cityLevel < cityLevels) {
         PlayerData::SetUnlockLevelsCityMode(cityLevel + 1);
         PlayerData::SetCityModeSelectedLevel(cityLevel + 1);
     }
@@ -159,7 +170,9 @@ void UIManager::btnNext() {
     Invoke([this] { Next(); }, 2.0f);
 }
 
-void UIManager::Next() { Engine::Get().LoadScene("New Scene"); }
+void UIManager::Next() {
+    Engine::Get().LoadScene("New Scene");
+}
 
 void UIManager::Failed() {
     if (Fail) return;
@@ -167,13 +180,14 @@ void UIManager::Failed() {
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
     EnablePanels(3);
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " + std::to_string(LevelSelected) +
-                            " is Failed");
+    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
+                            std::to_string(LevelSelected) + " is Failed");
 }
 
 void UIManager::btnPause() {
     if (!Quotes.empty() && PauseQuoteText)
-        PauseQuoteText->text = Quotes[static_cast<size_t>(Random::Range(0, static_cast<int>(Quotes.size())))];
+        PauseQuoteText->text =
+            Quotes[static_cast<size_t>(Random::Range(0, static_cast<int>(Quotes.size())))];
     EnablePanels(1);
     if (GameManager* gm = GameManager::instance.get()) {
         gm->AdsCounterPause += 1;
@@ -182,11 +196,13 @@ void UIManager::btnPause() {
             gm->AdsCounterPause = 0;
         }
     }
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " + std::to_string(LevelSelected) +
-                            " is Paused");
+    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
+                            std::to_string(LevelSelected) + " is Paused");
 }
 
-void UIManager::btnResume() { EnablePanels(0); }
+void UIManager::btnResume() {
+    EnablePanels(0);
+}
 
 void UIManager::btnRestart() {
     for (auto& b : Restart)
@@ -199,9 +215,13 @@ void UIManager::btnMenu() {
     Engine::Get().LoadSceneAsync("MainMenu");
 }
 
-void UIManager::btnDoubleCoins() { LevelServices::ShowRewardedVideoAd("2X Coins"); }
+void UIManager::btnDoubleCoins() {
+    LevelServices::ShowRewardedVideoAd("2X Coins");
+}
 
-void UIManager::SkipLevel() { LevelServices::ShowRewardedVideoAd("Skip_Levels"); }
+void UIManager::SkipLevel() {
+    LevelServices::ShowRewardedVideoAd("Skip_Levels");
+}
 
 void UIManager::Reflect(Fields<UIManager>& f) {
     f.field("ToSlide", &UIManager::ToSlide)

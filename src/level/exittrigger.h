@@ -12,7 +12,8 @@ public:
     Material Org_Material;
     void OnTriggerEnter(Collider& other) override;
     static void Reflect(Fields<exittrigger>& f) {
-        f.field("TransContainer", &exittrigger::TransContainer).field("Org_Material", &exittrigger::Org_Material);
+        f.field("TransContainer", &exittrigger::TransContainer)
+            .field("Org_Material", &exittrigger::Org_Material);
     }
 };
 

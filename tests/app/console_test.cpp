@@ -34,9 +34,10 @@ get Time.timeScale
                      dir.str());
     EXPECT_EQ(r.status, 0) << r.output;
     for (const char* line :
-         {"GameManager.LevelSelected = 4", "GameManager.skiplevel = true", "store Greeting = hello there  world",
-          "PlayerData.GameCoins = 1500", "store Acceleration0 = 8.25", "store Coins absent",
-          "PlayerData.ModeUrbanLevel = 1", "Time.timeScale = 1", "Time.timeScale = 0.5"})
+         {"GameManager.LevelSelected = 4", "GameManager.skiplevel = true",
+          "store Greeting = hello there  world", "PlayerData.GameCoins = 1500",
+          "store Acceleration0 = 8.25", "store Coins absent", "PlayerData.ModeUrbanLevel = 1",
+          "Time.timeScale = 1", "Time.timeScale = 0.5"})
         EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
 }
 
@@ -60,7 +61,8 @@ get Scene.name
     // The script goes on after a failed expect.
     EXPECT_TRUE(r.Has("Scene.name = Untitled")) << r.output;
     int failures = 0;
-    for (auto& l : r.lines) failures += l.rfind("expect failed:", 0) == 0;
+    for (auto& l : r.lines)
+        failures += l.rfind("expect failed:", 0) == 0;
     EXPECT_EQ(failures, 2);
 }
 
@@ -114,14 +116,17 @@ get Scene.name
 
 TEST(ConsoleTest, TheAppWideManagerKeepsItsFieldsIntoAScene) {
     TempDir dir("gm");
-    auto r = RunGame("set GameManager.ModeSelected 3\nscene New Scene\nget GameManager.ModeSelected\n", dir.str());
+    auto r =
+        RunGame("set GameManager.ModeSelected 3\nscene New Scene\nget GameManager.ModeSelected\n",
+                dir.str());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.Has("GameManager.ModeSelected = 3")) << r.output;
 }
 
 TEST(ConsoleTest, ProgressSurvivesARestart) {
     TempDir dir("restart");
-    auto first = RunGame("store set Coins int 2500\nstore set Mode string UrbanModeParking\n", dir.str());
+    auto first =
+        RunGame("store set Coins int 2500\nstore set Mode string UrbanModeParking\n", dir.str());
     ASSERT_EQ(first.status, 0) << first.output;
     auto second = RunGame("get PlayerData.GameCoins\nget PlayerData.Mode\n", dir.str());
     EXPECT_TRUE(second.Has("PlayerData.GameCoins = 2500")) << second.output;
@@ -129,13 +134,15 @@ TEST(ConsoleTest, ProgressSurvivesARestart) {
 }
 
 TEST(ConsoleTest, ShippedScriptsRun) {
-    for (auto& entry : std::filesystem::directory_iterator(std::string(TRAILHEAD_CONTENT_DIR) + "/scripts")) {
+    for (auto& entry :
+         std::filesystem::directory_iterator(std::string(TRAILHEAD_CONTENT_DIR) + "/scripts")) {
         TempDir dir("shipped");
         std::ifstream in(entry.path());
         std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto r = RunGame(script, dir.str());
         EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.output;
-        for (auto& l : r.lines) EXPECT_EQ(l.rfind("error:", 0), std::string::npos) << entry.path() << ": " << l;
+        for (auto& l : r.lines)
+            EXPECT_EQ(l.rfind("error:", 0), std::string::npos) << entry.path() << ": " << l;
     }
 }
 

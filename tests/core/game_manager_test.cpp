@@ -29,9 +29,10 @@ TEST(GameManagerTest, NewerInstanceReplacesTheOlderAndSurvivesLoads) {
 }
 
 TEST(GameManagerTest, AnalyticsNamesByMode) {
-    const char* names[] = {"Parking Mode", "City Mode", "Offroad Mode", "Trolly Mode",
+    const char* names[] = {"Parking Mode", "City Mode",  "Offroad Mode", "Trolly Mode",
                            "Time Mode",    "Urban Mode", "Free Mode"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(ModeAnalyticsName(i), names[i]);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(ModeAnalyticsName(i), names[i]);
     EXPECT_EQ(ModeAnalyticsName(7), "No Mode Found");
     EXPECT_EQ(ModeAnalyticsName(-1), "No Mode Found");
     GameManager gm;

@@ -25,15 +25,18 @@ TEST_F(PlayerDataTest, FreshInstallReads) {
     EXPECT_EQ(PlayerData::CurrentXp(), 1);
     EXPECT_EQ(PlayerData::RecessionCounter(), 1);
     EXPECT_EQ(PlayerData::_sound(), 0);  // the property's default; audio reads the raw key with 1
-    for (auto* flag : {"OffroadMode", "TrollyMode", "TimeModeParking", "UrbanModeParking", "CityModeDriving"})
+    for (auto* flag :
+         {"OffroadMode", "TrollyMode", "TimeModeParking", "UrbanModeParking", "CityModeDriving"})
         EXPECT_FALSE(PlayerData::IsOpen(PlayerData::ReadString(flag))) << flag;
-    for (int v = 0; v < 6; ++v) EXPECT_FALSE(PlayerData::IsVehicleOwned(v));
+    for (int v = 0; v < 6; ++v)
+        EXPECT_FALSE(PlayerData::IsVehicleOwned(v));
     // Per-vehicle figures of a vehicle never saved.
     EXPECT_EQ(PlayerData::VehicleSpeed(3), 300);
     EXPECT_EQ(PlayerData::VehicleTorque(3), 3500);
     EXPECT_FLOAT_EQ(PlayerData::VehicleAcceleration(3), 8.0f);
     EXPECT_EQ(PlayerData::VehicleWeight(3), 1600);
-    for (auto* line : {"engine", "chipTuning", "exhaust", "body"}) EXPECT_EQ(PlayerData::UpgradeLevel(line, 3), 0);
+    for (auto* line : {"engine", "chipTuning", "exhaust", "body"})
+        EXPECT_EQ(PlayerData::UpgradeLevel(line, 3), 0);
     // The bare keys without a vehicle index are plain integers.
     EXPECT_EQ(PlayerData::Speed(), 0);
 }
@@ -42,7 +45,8 @@ TEST_F(PlayerDataTest, OnlyTheExactTextOpensAMode) {
     struct Case {
         const char* value;
         bool open;
-    } cases[] = {{"Open", true}, {"open", false}, {"Unlocked", false}, {"", false}, {"Open ", false}};
+    } cases[] = {
+        {"Open", true}, {"open", false}, {"Unlocked", false}, {"", false}, {"Open ", false}};
     for (auto& c : cases) {
         PlayerData::SetOffroadMode(c.value);
         EXPECT_EQ(PlayerData::IsOpen(PlayerData::OffroadMode()), c.open) << '"' << c.value << '"';
@@ -73,7 +77,8 @@ TEST_F(PlayerDataTest, PropertiesWriteTheirKeyAtOnce) {
 TEST_F(PlayerDataTest, TheTableNamesEveryPropertyOnce) {
     const auto& props = PlayerData::Properties();
     for (size_t i = 0; i < props.size(); ++i)
-        for (size_t j = i + 1; j < props.size(); ++j) EXPECT_STRNE(props[i].name, props[j].name);
+        for (size_t j = i + 1; j < props.size(); ++j)
+            EXPECT_STRNE(props[i].name, props[j].name);
     const auto* coins = PlayerData::FindProperty("GameCoins");
     ASSERT_NE(coins, nullptr);
     EXPECT_STREQ(coins->key, "Coins");

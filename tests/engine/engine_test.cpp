@@ -44,7 +44,8 @@ TEST_F(EngineTest, CallbacksRunInFrameOrder) {
     engine.Frame(kFrame);  // t = 0.0167: no fixed step is due yet
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.OnGUI"}));
     engine.Frame(kFrame);  // t = 0.0333: one fixed step (0.02)
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));
 }
 
 TEST_F(EngineTest, FixedStepsFollowScaledTime) {
@@ -52,12 +53,16 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
     engine.Frame(kFrame);
     Take();
     int fixed = 0;
-    for (int i = 0; i < 59; ++i) engine.Frame(kFrame);
-    for (auto& e : Take()) fixed += e == "a.FixedUpdate";
+    for (int i = 0; i < 59; ++i)
+        engine.Frame(kFrame);
+    for (auto& e : Take())
+        fixed += e == "a.FixedUpdate";
     EXPECT_EQ(fixed, 50);  // one second of game time at 0.02 s
     Time::SetTimeScale(0);
-    for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
-    for (auto& e : Take()) EXPECT_NE(e, "a.FixedUpdate");
+    for (int i = 0; i < 30; ++i)
+        engine.Frame(kFrame);
+    for (auto& e : Take())
+        EXPECT_NE(e, "a.FixedUpdate");
 }
 
 TEST_F(EngineTest, InactiveObjectsGetNoCallbacksUntilActivated) {
@@ -102,15 +107,18 @@ TEST_F(EngineTest, DelayedCallOutlivesDeactivationButRoutineStops) {
     auto* t = go->AddComponent<Ticker>();
     t->Invoke([t] { ++t->invoked; }, 1.0f);
     t->StartCoroutine(t->Steps());
-    for (int i = 0; i < 40; ++i) engine.Frame(kFrame);  // 0.67 s
+    for (int i = 0; i < 40; ++i)
+        engine.Frame(kFrame);  // 0.67 s
     EXPECT_EQ(t->routineSteps, 1);
     go->SetActive(false);
-    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
-    EXPECT_EQ(t->invoked, 1);        // the delayed call ran although the object is inactive
-    EXPECT_EQ(t->routineSteps, 1);   // the routine stopped with the deactivation
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kFrame);
+    EXPECT_EQ(t->invoked, 1);       // the delayed call ran although the object is inactive
+    EXPECT_EQ(t->routineSteps, 1);  // the routine stopped with the deactivation
     go->SetActive(true);
-    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
-    EXPECT_EQ(t->routineSteps, 1);   // and does not come back
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kFrame);
+    EXPECT_EQ(t->routineSteps, 1);  // and does not come back
 }
 
 TEST_F(EngineTest, ZeroTimeScaleFreezesGameTimeWaitsOnly) {
@@ -120,12 +128,14 @@ TEST_F(EngineTest, ZeroTimeScaleFreezesGameTimeWaitsOnly) {
     t->StartCoroutine(t->RealSteps());
     t->Invoke([t] { ++t->invoked; }, 0.25f);
     Time::SetTimeScale(0);
-    for (int i = 0; i < 120; ++i) engine.Frame(kFrame);  // two real seconds
+    for (int i = 0; i < 120; ++i)
+        engine.Frame(kFrame);  // two real seconds
     EXPECT_EQ(t->routineSteps, 0);
     EXPECT_EQ(t->invoked, 0);
     EXPECT_EQ(t->realSteps, 4);
     Time::SetTimeScale(1);
-    for (int i = 0; i < 31; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 31; ++i)
+        engine.Frame(kFrame);
     EXPECT_EQ(t->routineSteps, 1);
     EXPECT_EQ(t->invoked, 1);
 }
@@ -137,11 +147,13 @@ TEST_F(EngineTest, ScheduledTwiceRunsTwiceAndRepeatingKeepsGoing) {
     t->Invoke([t] { ++t->invoked; }, 0.1f);
     int reps = 0;
     t->InvokeRepeating([&reps] { ++reps; }, 0.0f, 0.25f);
-    for (int i = 0; i < 55; ++i) engine.Frame(kFrame);  // 0.92 s
+    for (int i = 0; i < 55; ++i)
+        engine.Frame(kFrame);  // 0.92 s
     EXPECT_EQ(t->invoked, 2);
     EXPECT_EQ(reps, 4);  // at 0, 0.25, 0.5, 0.75 s
     engine.Destroy(t);
-    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(kFrame);
     EXPECT_EQ(reps, 4);  // the repeating call ended with its component
 }
 
@@ -167,13 +179,13 @@ TEST_F(EngineTest, RoutineWaitsResumeAtTheirPointsOfTheFrame) {
     auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
     w->StartCoroutine(w->Run());
     EXPECT_EQ(w->log, std::vector<std::string>{"start"});  // runs at once to its first wait
-    engine.Frame(kFrame);  // frame 1
-    engine.Frame(kFrame);  // frame 2
+    engine.Frame(kFrame);                                  // frame 1
+    engine.Frame(kFrame);                                  // frame 2
     w->go = true;
     engine.Frame(kFrame);  // frame 3
     // next frame resumes after Update, before LateUpdate; end of frame after LateUpdate.
     EXPECT_EQ(w->log, (std::vector<std::string>{"start", "next@1", "late@1", "end@1", "late@2",
-                                                 "until@3", "late@3"}));
+                                                "until@3", "late@3"}));
 }
 
 TEST_F(EngineTest, HandlesReadNullOnlyAfterTheDeferredDestroy) {
@@ -257,7 +269,8 @@ TEST(RandomTest, IntRangeExcludesTheTopAndSeedsRepeat) {
     }
     EXPECT_TRUE(sawLow);
     Random::InitState(7);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(1, 10), first[static_cast<size_t>(i)]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Random::Range(1, 10), first[static_cast<size_t>(i)]);
     EXPECT_EQ(Random::Range(5, 5), 5);
     float f = Random::Range(0.5f, 0.75f);
     EXPECT_GE(f, 0.5f);

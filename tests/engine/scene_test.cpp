@@ -1,8 +1,8 @@
 // Scenes as data: what a scene file can say, what a bad one reports, and how loads behave.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/engine/Engine.h"
@@ -20,26 +20,37 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A content folder in a temp dir with a build list of small scene files.
 class SceneTest : public ::testing::Test {
 protected:
-    SceneTest() : dir_(std::filesystem::temp_directory_path() / ("th_scene_" + std::to_string(::getpid()))) {
+    SceneTest()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("th_scene_" + std::to_string(::getpid()))) {
         test::RegisterTestTypes();
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "levels");
-        Write("scenes/a.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Recorder", "label": "keep"}]},
+        Write(
+            "scenes/a.json",
+            R"({"objects": [{"name": "Keeper", "components": [{"type": "Recorder", "label": "keep"}]},
                                               {"name": "Local", "components": [{"type": "Recorder", "label": "local"}]}]})");
-        Write("scenes/b.json", R"({"objects": [{"name": "B", "components": [{"type": "Recorder", "label": "b"}]}]})");
-        Write("scenes/broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+        Write(
+            "scenes/b.json",
+            R"({"objects": [{"name": "B", "components": [{"type": "Recorder", "label": "b"}]}]})");
+        Write("scenes/broken.json",
+              R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
         cfg_.contentDir = dir_.string();
-        cfg_.buildList = {{"A", "scenes/a.json"}, {"B", "scenes/b.json"}, {"Broken", "scenes/broken.json"}};
+        cfg_.buildList = {
+            {"A", "scenes/a.json"}, {"B", "scenes/b.json"}, {"Broken", "scenes/broken.json"}};
     }
     ~SceneTest() override { std::filesystem::remove_all(dir_); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir_ / rel) << text;
+    }
 
     std::filesystem::path dir_;
     EngineConfig cfg_;
 };
 
 TEST_F(SceneTest, FieldsOfEveryKindLoad) {
-    Write("levels/one.json", R"({"name": "Level1", "children": [{"name": "Goal", "tag": "Finish"}]})");
+    Write("levels/one.json",
+          R"({"name": "Level1", "children": [{"name": "Goal", "tag": "Finish"}]})");
     Engine engine(cfg_);
     std::string err;
     const char* scene = R"({
@@ -86,23 +97,35 @@ TEST_F(SceneTest, FieldsOfEveryKindLoad) {
 }
 
 TEST_F(SceneTest, BadFilesNameTheFileAndThePath) {
-    Write("levels/bad.json", R"({"name": "L", "components": [{"type": "Recorder", "count": "three"}]})");
+    Write("levels/bad.json",
+          R"({"name": "L", "components": [{"type": "Recorder", "count": "three"}]})");
     struct Case {
         const char* text;
         const char* want;
     } cases[] = {
-        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "s.json: /objects/0/components/0/type: unknown component type 'Nope'"},
-        {R"({"objects": [{"components": [{"type": "Recorder", "cuont": 1}]}]})", "s.json: /objects/0/components/0/cuont: 'Recorder' has no field 'cuont'"},
-        {R"({"objects": [{"components": [{"type": "Recorder", "count": 1.5}]}]})", "s.json: /objects/0/components/0/count: expected an integer"},
-        {R"({"objects": [{"components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]})", "s.json: /objects/0/components/0/target: no object at 'Nowhere'"},
-        {R"({"objects": [{"components": [{"type": "Recorder", "onPing": [{"call": "Recorder.Fly"}]}]}]})", "/onPing/0/call: 'Recorder' has no operation 'Fly'"},
-        {R"({"objects": [{"components": [{"type": "Recorder", "onPing": [{"call": "Recorder.Add"}]}]}]})", "/onPing/0: 'Recorder.Add' needs an argument"},
-        {R"({"objects": [{"components": [{"type": "Recorder", "onPing": [{"call": "Recorder.Add", "arg": "x"}]}]}]})", "/onPing/0/arg: expected an integer argument"},
-        {R"({"objects": [{"name": "A", "children": [{"include": "levels/bad.json"}]}]})", "levels/bad.json: /components/0/count: expected an integer, found a string"},
-        {R"({"objects": [{"include": "levels/missing.json"}]})", "s.json: /objects/0/include: cannot read included file 'levels/missing.json'"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+         "s.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "cuont": 1}]}]})",
+         "s.json: /objects/0/components/0/cuont: 'Recorder' has no field 'cuont'"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "count": 1.5}]}]})",
+         "s.json: /objects/0/components/0/count: expected an integer"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]})",
+         "s.json: /objects/0/components/0/target: no object at 'Nowhere'"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "onPing": [{"call": "Recorder.Fly"}]}]}]})",
+         "/onPing/0/call: 'Recorder' has no operation 'Fly'"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "onPing": [{"call": "Recorder.Add"}]}]}]})",
+         "/onPing/0: 'Recorder.Add' needs an argument"},
+        {R"({"objects": [{"components": [{"type": "Recorder", "onPing": [{"call": "Recorder.Add", "arg": "x"}]}]}]})",
+         "/onPing/0/arg: expected an integer argument"},
+        {R"({"objects": [{"name": "A", "children": [{"include": "levels/bad.json"}]}]})",
+         "levels/bad.json: /components/0/count: expected an integer, found a string"},
+        {R"({"objects": [{"include": "levels/missing.json"}]})",
+         "s.json: /objects/0/include: cannot read included file 'levels/missing.json'"},
         {R"({"objects": [{"nmae": "A"}]})", "s.json: /objects/0/nmae: unknown key 'nmae'"},
-        {R"({"objects": [{"components": [{"type": "Holder", "sign": {"template": "None"}}]}]})", "/sign: no template named 'None'"},
-        {R"({"objects": [{"components": [{"type": "Holder", "recorder": {"ref": "X"}}]}, {"name": "X"}]})", "'X' has no Recorder"},
+        {R"({"objects": [{"components": [{"type": "Holder", "sign": {"template": "None"}}]}]})",
+         "/sign: no template named 'None'"},
+        {R"({"objects": [{"components": [{"type": "Holder", "recorder": {"ref": "X"}}]}, {"name": "X"}]})",
+         "'X' has no Recorder"},
         {R"({"objects": [)", "s.json: not valid JSON"},
     };
     for (auto& c : cases) {

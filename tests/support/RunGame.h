@@ -44,14 +44,15 @@ inline RunResult RunGame(const std::string& script, const std::string& dataDir,
                          const std::string& extraArgs = "") {
     std::string scriptPath = dataDir + "/script.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(TRAILHEAD_BIN) + " --headless --data-dir '" + dataDir + "' " + extraArgs +
-                      " --script '" + scriptPath + "' 2>&1";
+    std::string cmd = std::string(TRAILHEAD_BIN) + " --headless --data-dir '" + dataDir + "' " +
+                      extraArgs + " --script '" + scriptPath + "' 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     size_t start = 0;

@@ -59,7 +59,9 @@ public:
 struct Stage {
     Handle<GameObject> handler;
     Vec3 spawn;
-    static void Reflect(Fields<Stage>& f) { f.field("handler", &Stage::handler).field("spawn", &Stage::spawn); }
+    static void Reflect(Fields<Stage>& f) {
+        f.field("handler", &Stage::handler).field("spawn", &Stage::spawn);
+    }
 };
 
 class Holder : public Component {

@@ -29,6 +29,8 @@ void Animator::Update() {
     }
 }
 
-void RegisterAnimTypes() { Registry::Get().Add<Animator>("Animator"); }
+void RegisterAnimTypes() {
+    Registry::Get().Add<Animator>("Animator");
+}
 
 }  // namespace th

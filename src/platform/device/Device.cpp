@@ -25,12 +25,24 @@ int Device::SystemMemoryMB() {
     return static_cast<int>(static_cast<long long>(pages) * size / (1024 * 1024));
 }
 
-void Device::OverrideSystemMemoryMB(int mb) { g_memoryOverride = mb > 0 ? mb : 0; }
-bool Device::InternetReachable() { return !g_offline; }
-void Device::SetOffline(bool offline) { g_offline = offline; }
-std::string Device::AppVersion() { return TRAILHEAD_VERSION; }
-int Device::QualityLevel() { return g_quality; }
-void Device::SetQualityLevel(int level) { g_quality = level; }
+void Device::OverrideSystemMemoryMB(int mb) {
+    g_memoryOverride = mb > 0 ? mb : 0;
+}
+bool Device::InternetReachable() {
+    return !g_offline;
+}
+void Device::SetOffline(bool offline) {
+    g_offline = offline;
+}
+std::string Device::AppVersion() {
+    return TRAILHEAD_VERSION;
+}
+int Device::QualityLevel() {
+    return g_quality;
+}
+void Device::SetQualityLevel(int level) {
+    g_quality = level;
+}
 
 void Device::OpenURL(const std::string& url) {
     if (g_linkHandler)
@@ -39,9 +51,17 @@ void Device::OpenURL(const std::string& url) {
         Log::Info("open link: " + url);
 }
 
-void Device::SetLinkHandler(std::function<void(const std::string&)> h) { g_linkHandler = std::move(h); }
-void Device::Quit() { g_quit = true; }
-bool Device::quitRequested() { return g_quit; }
-void Device::ResetQuit() { g_quit = false; }
+void Device::SetLinkHandler(std::function<void(const std::string&)> h) {
+    g_linkHandler = std::move(h);
+}
+void Device::Quit() {
+    g_quit = true;
+}
+bool Device::quitRequested() {
+    return g_quit;
+}
+void Device::ResetQuit() {
+    g_quit = false;
+}
 
 }  // namespace th

@@ -12,6 +12,8 @@ Camera* Camera::main() {
     return best;
 }
 
-void RegisterEngineTypes() { Registry::Get().Add<Camera>("Camera"); }
+void RegisterEngineTypes() {
+    Registry::Get().Add<Camera>("Camera");
+}
 
 }  // namespace th

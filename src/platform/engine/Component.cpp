@@ -5,9 +5,13 @@
 
 namespace th {
 
-Transform& Component::transform() const { return go_->transform(); }
+Transform& Component::transform() const {
+    return go_->transform();
+}
 
-const std::string& Component::typeName() const { return type_->name; }
+const std::string& Component::typeName() const {
+    return type_->name;
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
@@ -31,6 +35,8 @@ bool Component::StartCoroutine(Routine routine) {
     return Engine::Get().AddRoutine(*this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() { Engine::Get().StopRoutines(*this); }
+void Component::StopAllCoroutines() {
+    Engine::Get().StopRoutines(*this);
+}
 
 }  // namespace th

@@ -17,24 +17,42 @@ Engine* g_engine = nullptr;
 
 // ---- clocks for routines and game code ----
 
-double RoutineGameTime() { return Engine::Get().time().time; }
-double RoutineRealTime() { return Engine::Get().time().unscaledTime; }
-long RoutineFrame() { return Engine::Get().time().frameCount; }
+double RoutineGameTime() {
+    return Engine::Get().time().time;
+}
+double RoutineRealTime() {
+    return Engine::Get().time().unscaledTime;
+}
+long RoutineFrame() {
+    return Engine::Get().time().frameCount;
+}
 
 float Time::time() {
     auto& t = Engine::Get().time();
     return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
 }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().time().unscaledTime); }
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Get().time().unscaledTime);
+}
 float Time::deltaTime() {
     auto& t = Engine::Get().time();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Engine::Get().time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::Get().time().fixedDeltaTime; }
-float Time::timeScale() { return Engine::Get().time().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Get().time().timeScale = s < 0 ? 0 : s; }
-long Time::frameCount() { return Engine::Get().time().frameCount; }
+float Time::unscaledDeltaTime() {
+    return Engine::Get().time().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Engine::Get().time().fixedDeltaTime;
+}
+float Time::timeScale() {
+    return Engine::Get().time().timeScale;
+}
+void Time::SetTimeScale(float s) {
+    Engine::Get().time().timeScale = s < 0 ? 0 : s;
+}
+long Time::frameCount() {
+    return Engine::Get().time().frameCount;
+}
 
 void Routine::promise_type::unhandled_exception() {
     // A routine that throws ends there; the failure stays inside it.
@@ -61,7 +79,8 @@ Engine::~Engine() {
     UnloadActive();
     // Persistent objects go last.
     auto roots = persistent_->roots_;
-    for (auto& r : roots) DestroyNow(*r);
+    for (auto& r : roots)
+        DestroyNow(*r);
     persistent_->roots_.clear();
     routines_.clear();
     invokes_.clear();
@@ -75,9 +94,13 @@ Engine& Engine::Get() {
     return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
-void Engine::RemoveModule(EngineModule* m) { std::erase(modules_, m); }
+void Engine::RemoveModule(EngineModule* m) {
+    std::erase(modules_, m);
+}
 
 // ---- scenes ----
 
@@ -139,7 +162,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 
 void Engine::UnloadActive() {
     auto roots = active_->roots_;
-    for (auto& r : roots) DestroyNow(*r);
+    for (auto& r : roots)
+        DestroyNow(*r);
     active_->roots_.clear();
 }
 
@@ -222,7 +246,8 @@ bool Engine::AddObjectsFromFile(const std::string& file, std::string* error) {
     std::vector<std::shared_ptr<GameObject>> roots;
     SceneLoader loader(cfg_.contentDir);
     if (!loader.Build(ss.str(), file, scratch, roots, error)) return false;
-    for (auto& [name, t] : scratch.templates()) active_->templates()[name] = t;
+    for (auto& [name, t] : scratch.templates())
+        active_->templates()[name] = t;
     for (auto& r : roots) {
         active_->roots_.push_back(r);
         Attach(*r, *active_);
@@ -242,7 +267,8 @@ void Engine::Attach(GameObject& go, Scene& scene) {
     go.RefreshActive();
     go.ForEachInHierarchy([&](GameObject& g) {
         g.scene_ = &scene;
-        for (auto& c : g.components_) Register(*c);
+        for (auto& c : g.components_)
+            Register(*c);
     });
 }
 
@@ -307,7 +333,8 @@ GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
     return raw;
 }
 
-GameObject* Engine::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+GameObject* Engine::Instantiate(const Template& t, Vec3 position, Quat rotation,
+                                Transform* parent) {
     GameObject* go = Instantiate(t, parent);
     if (go) go->transform().SetPositionAndRotation(position, rotation);
     return go;
@@ -333,7 +360,8 @@ void Engine::Destroy(Component* c) {
 void Engine::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     GameObject* root = go;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     if (root->scene_ == persistent_.get()) return;
     Scene* from = root->scene_;
     if (!from) return;
@@ -534,12 +562,23 @@ void Engine::ResumeRoutines(bool endOfFrame) {
             due = w.kind == WaitKind::EndOfFrame && w.frame <= time_.frameCount;
         } else if (w.frame < time_.frameCount) {
             switch (w.kind) {
-                case WaitKind::GameTime: due = time_.time >= w.until - 1e-9; break;
-                case WaitKind::RealTime: due = time_.unscaledTime >= w.until - 1e-9; break;
-                case WaitKind::NextFrame: due = true; break;
-                case WaitKind::Condition: due = !w.cond || w.cond(); break;
-                case WaitKind::None: due = true; break;
-                case WaitKind::EndOfFrame: break;
+                case WaitKind::GameTime:
+                    due = time_.time >= w.until - 1e-9;
+                    break;
+                case WaitKind::RealTime:
+                    due = time_.unscaledTime >= w.until - 1e-9;
+                    break;
+                case WaitKind::NextFrame:
+                    due = true;
+                    break;
+                case WaitKind::Condition:
+                    due = !w.cond || w.cond();
+                    break;
+                case WaitKind::None:
+                    due = true;
+                    break;
+                case WaitKind::EndOfFrame:
+                    break;
             }
         }
         if (!due || e->stopped) continue;
@@ -631,7 +670,8 @@ void Engine::FlushDestroys() {
 void Engine::Compact() {
     if (!needCompact_) return;
     std::erase(live_, nullptr);
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
+    for (size_t i = 0; i < live_.size(); ++i)
+        live_[i]->liveIndex_ = static_cast<int>(i);
     needCompact_ = false;
 }
 
@@ -662,7 +702,8 @@ void Engine::RunFixedSteps() {
         }
         for (Scene* s : {active_.get(), persistent_.get()}) {
             auto systems = s->systems();
-            for (SceneSystem* sys : systems) sys->FixedStep(static_cast<float>(dt));
+            for (SceneSystem* sys : systems)
+                sys->FixedStep(static_cast<float>(dt));
         }
         time_.inFixedStep = false;
     }
@@ -677,7 +718,8 @@ void Engine::Frame(float unscaledDt) {
     time_.time += time_.deltaTime;
 
     // 2. input
-    for (auto* m : modules_) m->BeginFrame();
+    for (auto* m : modules_)
+        m->BeginFrame();
     // 3. starts
     RunStarts();
     // 4. fixed steps, physics, contacts
@@ -700,7 +742,8 @@ void Engine::Frame(float unscaledDt) {
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     // 9. drawing and the interface pass
-    for (auto* m : modules_) m->Draw();
+    for (auto* m : modules_)
+        m->Draw();
     n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
@@ -708,7 +751,8 @@ void Engine::Frame(float unscaledDt) {
     }
     // 10. end of frame
     ResumeRoutines(true);
-    for (auto* m : modules_) m->EndFrame();
+    for (auto* m : modules_)
+        m->EndFrame();
     // 11. destroys
     FlushDestroys();
     Compact();

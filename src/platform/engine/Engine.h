@@ -134,7 +134,8 @@ public:
     // ---- called by GameObject / Component ----
     void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& c);
-    void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat, bool repeating);
+    void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat,
+                   bool repeating);
     bool AddRoutine(Component& c, Routine r);
     void StopRoutines(Component& c);
     void Attach(GameObject& go, Scene& scene);  // registers a built tree with the engine
@@ -201,7 +202,8 @@ template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     for (Component* c : live_) {
         if (!c || c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c);
+            t && (includeInactive || c->gameObject()->activeInHierarchy()))
             return t;
     }
     return nullptr;
@@ -212,7 +214,8 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : live_) {
         if (!c || c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c);
+            t && (includeInactive || c->gameObject()->activeInHierarchy()))
             out.push_back(t);
     }
     return out;

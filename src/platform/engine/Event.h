@@ -32,7 +32,8 @@ public:
     void Invoke(Args... args) const {
         auto persistent = persistent_;
         auto listeners = listeners_;
-        for (auto& fn : persistent) fn(args...);
+        for (auto& fn : persistent)
+            fn(args...);
         for (auto& e : listeners) {
             // A listener removed by an earlier one in this pass is not called.
             bool still = std::any_of(listeners_.begin(), listeners_.end(),

@@ -24,7 +24,8 @@ GameObject::~GameObject() {
 
 void GameObject::RefreshActive() {
     hierActive_ = activeSelf_ && (!parent_ || parent_->hierActive_);
-    for (auto& c : children_) c->RefreshActive();
+    for (auto& c : children_)
+        c->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {

@@ -84,7 +84,8 @@ void GameObject::ForEachInHierarchy(F&& f) {
     f(*this);
     // Copy: a callback may change the children list.
     auto kids = children_;
-    for (auto& c : kids) c->ForEachInHierarchy(f);
+    for (auto& c : kids)
+        c->ForEachInHierarchy(f);
 }
 
 }  // namespace th
@@ -126,9 +127,11 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto* t : GetComponents<T>())
+        out.push_back(t);
     for (auto& c : children_)
-        for (auto* t : c->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (auto* t : c->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -49,13 +49,15 @@ namespace {
 struct Node {
     void* ptr = nullptr;
     const TypeDesc* desc = nullptr;
-    GameObject* object = nullptr;   // when the node is an object
+    GameObject* object = nullptr;    // when the node is an object
     Component* component = nullptr;  // when the node is a component
     bool null = false;               // a reference that points nowhere
     std::string special;             // a computed object property
 };
 
-std::string Vec(float a, float b) { return FormatFloat(a) + " " + FormatFloat(b); }
+std::string Vec(float a, float b) {
+    return FormatFloat(a) + " " + FormatFloat(b);
+}
 
 std::string Format(const Node& n) {
     if (n.null) return "null";
@@ -64,10 +66,14 @@ std::string Format(const Node& n) {
     if (n.component) return n.component->typeName() + "(" + n.component->gameObject()->name + ")";
     const TypeDesc& d = *n.desc;
     switch (d.kind) {
-        case ValueKind::Int: return std::to_string(*static_cast<int*>(n.ptr));
-        case ValueKind::Float: return FormatFloat(*static_cast<float*>(n.ptr));
-        case ValueKind::Bool: return *static_cast<bool*>(n.ptr) ? "true" : "false";
-        case ValueKind::String: return *static_cast<std::string*>(n.ptr);
+        case ValueKind::Int:
+            return std::to_string(*static_cast<int*>(n.ptr));
+        case ValueKind::Float:
+            return FormatFloat(*static_cast<float*>(n.ptr));
+        case ValueKind::Bool:
+            return *static_cast<bool*>(n.ptr) ? "true" : "false";
+        case ValueKind::String:
+            return *static_cast<std::string*>(n.ptr);
         case ValueKind::Vec2: {
             auto v = *static_cast<Vec2*>(n.ptr);
             return Vec(v.x, v.y);
@@ -84,10 +90,14 @@ std::string Format(const Node& n) {
             auto* t = static_cast<Template*>(n.ptr);
             return t->valid() ? t->name() : "null";
         }
-        case ValueKind::List: return std::to_string(d.size(n.ptr));
-        case ValueKind::Event: return "event";
-        case ValueKind::Record: return d.name.empty() ? "record" : d.name;
-        default: return "?";
+        case ValueKind::List:
+            return std::to_string(d.size(n.ptr));
+        case ValueKind::Event:
+            return "event";
+        case ValueKind::Record:
+            return d.name.empty() ? "record" : d.name;
+        default:
+            return "?";
     }
 }
 
@@ -128,7 +138,8 @@ bool Step(Node& n, const std::string& part, std::string* error) {
         }
         size_t size = n.desc->size(n.ptr);
         if (idx < 0 || static_cast<size_t>(idx) >= size) {
-            *error = "index " + std::to_string(idx) + " out of range (" + std::to_string(size) + " items)";
+            *error = "index " + std::to_string(idx) + " out of range (" + std::to_string(size) +
+                     " items)";
             return false;
         }
         const TypeDesc* el = n.desc->element;
@@ -139,12 +150,18 @@ bool Step(Node& n, const std::string& part, std::string* error) {
     if (n.object) {
         GameObject* go = n.object;
         Node out;
-        if (part == "name") out.special = go->name;
-        else if (part == "active") out.special = go->activeSelf() ? "true" : "false";
-        else if (part == "activeInHierarchy") out.special = go->activeInHierarchy() ? "true" : "false";
-        else if (part == "tag") out.special = go->tag;
-        else if (part == "layer") out.special = std::to_string(go->layer);
-        else if (part == "heading") out.special = FormatFloat(go->transform().heading());
+        if (part == "name")
+            out.special = go->name;
+        else if (part == "active")
+            out.special = go->activeSelf() ? "true" : "false";
+        else if (part == "activeInHierarchy")
+            out.special = go->activeInHierarchy() ? "true" : "false";
+        else if (part == "tag")
+            out.special = go->tag;
+        else if (part == "layer")
+            out.special = std::to_string(go->layer);
+        else if (part == "heading")
+            out.special = FormatFloat(go->transform().heading());
         else if (part == "position") {
             Vec3 p = go->transform().position();
             out.special = Vec(p.x, p.y) + " " + FormatFloat(p.z);
@@ -280,8 +297,12 @@ InspectResult InspectSet(Component& c, const std::string& path, const std::strin
             }
             *static_cast<bool*>(n.ptr) = text == "true";
             break;
-        case ValueKind::String: *static_cast<std::string*>(n.ptr) = text; break;
-        default: r.error = "'" + path + "' is a " + KindName(n.desc->kind) + ", not a plain value"; return r;
+        case ValueKind::String:
+            *static_cast<std::string*>(n.ptr) = text;
+            break;
+        default:
+            r.error = "'" + path + "' is a " + KindName(n.desc->kind) + ", not a plain value";
+            return r;
     }
     r.ok = true;
     r.value = text;

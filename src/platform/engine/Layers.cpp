@@ -5,14 +5,15 @@
 
 namespace th {
 namespace {
-constexpr std::array<std::pair<int, const char*>, 8> kNames{{{Layers::Default, "Default"},
-                                                             {Layers::IgnoreRaycast, "Ignore Raycast"},
-                                                             {Layers::Water, "Water"},
-                                                             {Layers::UI, "UI"},
-                                                             {Layers::Ground, "Ground"},
-                                                             {Layers::Player, "Player"},
-                                                             {Layers::Vehicle, "Vehicle"},
-                                                             {Layers::Trigger, "Trigger"}}};
+constexpr std::array<std::pair<int, const char*>, 8> kNames{
+    {{Layers::Default, "Default"},
+     {Layers::IgnoreRaycast, "Ignore Raycast"},
+     {Layers::Water, "Water"},
+     {Layers::UI, "UI"},
+     {Layers::Ground, "Ground"},
+     {Layers::Player, "Player"},
+     {Layers::Vehicle, "Vehicle"},
+     {Layers::Trigger, "Trigger"}}};
 }
 
 int Layers::NameToLayer(const std::string& name) {

@@ -12,9 +12,15 @@ std::map<int, Log::Sink>& Sinks() {
 int g_nextSink = 1;
 }  // namespace
 
-void Log::Info(const std::string& text) { Write(text); }
-void Log::Warning(const std::string& text) { Write("warning: " + text); }
-void Log::Error(const std::string& text) { Write("error: " + text); }
+void Log::Info(const std::string& text) {
+    Write(text);
+}
+void Log::Warning(const std::string& text) {
+    Write("warning: " + text);
+}
+void Log::Error(const std::string& text) {
+    Write("error: " + text);
+}
 
 int Log::AddSink(Sink sink) {
     int id = g_nextSink++;
@@ -22,7 +28,9 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { Sinks().erase(id); }
+void Log::RemoveSink(int id) {
+    Sinks().erase(id);
+}
 
 void Log::Write(const std::string& line) {
     if (Sinks().empty()) {
@@ -31,11 +39,15 @@ void Log::Write(const std::string& line) {
     }
     // Copy so that a sink may add or remove sinks while being called.
     auto sinks = Sinks();
-    for (auto& [id, sink] : sinks) sink(line);
+    for (auto& [id, sink] : sinks)
+        sink(line);
 }
 
-LogCapture::LogCapture() : id_(Log::AddSink([this](const std::string& l) { lines_.push_back(l); })) {}
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::LogCapture()
+    : id_(Log::AddSink([this](const std::string& l) { lines_.push_back(l); })) {}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 bool LogCapture::Contains(const std::string& text) const {
     for (auto& l : lines_)

@@ -43,7 +43,8 @@ Vec3 Quat::operator*(Vec3 v) const {
 
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler(): the rotation matrix of qy*qx*qz gives
-    // m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x), m10 = cos(x)sin(z), m11 = cos(x)cos(z).
+    // m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x), m10 = cos(x)sin(z), m11 =
+    // cos(x)cos(z).
     Quat q = Normalized();
     float m12 = 2 * (q.y * q.z - q.w * q.x);
     float sx = std::clamp(-m12, -1.0f, 1.0f);

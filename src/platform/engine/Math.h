@@ -51,7 +51,9 @@ struct Vec3 {
     static constexpr Vec3 Right() { return {1, 0, 0}; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
 };
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
@@ -83,9 +85,15 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 // Wraps an angle in degrees into [0, 360).
 float Repeat360(float deg);
 

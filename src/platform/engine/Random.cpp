@@ -7,7 +7,9 @@ std::mt19937& Random::Gen() {
     return gen;
 }
 
-void Random::InitState(std::uint32_t seed) { Gen().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Gen().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -7,20 +7,34 @@ namespace th {
 
 const char* KindName(ValueKind k) {
     switch (k) {
-        case ValueKind::None: return "none";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::Bool: return "bool";
-        case ValueKind::String: return "string";
-        case ValueKind::Vec2: return "Vec2";
-        case ValueKind::Vec3: return "Vec3";
-        case ValueKind::Color: return "Color";
-        case ValueKind::ObjectRef: return "object";
-        case ValueKind::ComponentRef: return "component";
-        case ValueKind::Template: return "template";
-        case ValueKind::Event: return "event";
-        case ValueKind::List: return "list";
-        case ValueKind::Record: return "record";
+        case ValueKind::None:
+            return "none";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Vec2:
+            return "Vec2";
+        case ValueKind::Vec3:
+            return "Vec3";
+        case ValueKind::Color:
+            return "Color";
+        case ValueKind::ObjectRef:
+            return "object";
+        case ValueKind::ComponentRef:
+            return "component";
+        case ValueKind::Template:
+            return "template";
+        case ValueKind::Event:
+            return "event";
+        case ValueKind::List:
+            return "list";
+        case ValueKind::Record:
+            return "record";
     }
     return "?";
 }
@@ -54,7 +68,8 @@ const ComponentType* Registry::Find(std::type_index t) const {
 
 std::vector<const ComponentType*> Registry::All() const {
     std::vector<const ComponentType*> out;
-    for (auto& [n, t] : byName_) out.push_back(t.get());
+    for (auto& [n, t] : byName_)
+        out.push_back(t.get());
     return out;
 }
 

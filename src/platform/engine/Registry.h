@@ -128,15 +128,15 @@ public:
                                  }});
         }
         if (ops_)
-            for (auto& op : bops) ops_->push_back(op);
+            for (auto& op : bops)
+                ops_->push_back(op);
         return *this;
     }
 
     Fields& op(const char* name, void (T::*fn)()) {
         assert(ops_ && "operations belong to component types");
-        ops_->push_back({name, ValueKind::None, [fn](Component& c, const OpArg&) {
-                             (static_cast<T&>(c).*fn)();
-                         }});
+        ops_->push_back({name, ValueKind::None,
+                         [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class A>

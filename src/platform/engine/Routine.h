@@ -17,9 +17,9 @@ enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, Condition
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;             // GameTime / RealTime: the time to reach
-    long frame = 0;               // the frame the wait began in
-    std::function<bool()> cond;   // Condition
+    double until = 0;            // GameTime / RealTime: the time to reach
+    long frame = 0;              // the frame the wait began in
+    std::function<bool()> cond;  // Condition
 };
 
 class Routine {
@@ -108,15 +108,17 @@ struct WaitForSecondsRealtime {
 
 struct NextFrame {
     auto operator co_await() const {
-        return detail::WaitAwaiter{
-            [](WaitState& w) { w = {WaitKind::NextFrame, 0, RoutineFrame(), {}}; }};
+        return detail::WaitAwaiter{[](WaitState& w) {
+            w = {WaitKind::NextFrame, 0, RoutineFrame(), {}};
+        }};
     }
 };
 
 struct EndOfFrame {
     auto operator co_await() const {
-        return detail::WaitAwaiter{
-            [](WaitState& w) { w = {WaitKind::EndOfFrame, 0, RoutineFrame(), {}}; }};
+        return detail::WaitAwaiter{[](WaitState& w) {
+            w = {WaitKind::EndOfFrame, 0, RoutineFrame(), {}};
+        }};
     }
 };
 
@@ -124,8 +126,9 @@ struct WaitUntil {
     std::function<bool()> cond;
     auto operator co_await() const {
         auto c = cond;
-        return detail::WaitAwaiter{
-            [c](WaitState& w) { w = {WaitKind::Condition, 0, RoutineFrame(), c}; }};
+        return detail::WaitAwaiter{[c](WaitState& w) {
+            w = {WaitKind::Condition, 0, RoutineFrame(), c};
+        }};
     }
 };
 

@@ -44,15 +44,23 @@ struct LoadError {
 
 std::string Describe(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number";
-        default: return "a value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "a value";
     }
 }
 
@@ -82,7 +90,8 @@ public:
             std::vector<std::shared_ptr<GameObject>>* newRoots)
         : contentDir_(contentDir), scene_(scene), newRoots_(newRoots) {}
 
-    [[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& why) {
+    [[noreturn]] void Fail(const std::string& file, const std::string& path,
+                           const std::string& why) {
         throw LoadError{file + ": " + (path.empty() ? "/" : path) + ": " + why};
     }
 
@@ -123,19 +132,22 @@ public:
                     Fail(file, path, "bad colour '" + s + "'");
                 }
             };
-            if (s.size() != 7 && s.size() != 9) Fail(file, path, "colours are \"#rrggbb\" or \"#rrggbbaa\"");
+            if (s.size() != 7 && s.size() != 9)
+                Fail(file, path, "colours are \"#rrggbb\" or \"#rrggbbaa\"");
             if (s[0] != '#') Fail(file, path, "colours are \"#rrggbb\" or \"#rrggbbaa\"");
             return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         }
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             Fail(file, path, "expected a colour [r, g, b] or [r, g, b, a]");
         return {Number(j[0], file, path + "/0"), Number(j[1], file, path + "/1"),
-                Number(j[2], file, path + "/2"), j.size() == 4 ? Number(j[3], file, path + "/3") : 1.0f};
+                Number(j[2], file, path + "/2"),
+                j.size() == 4 ? Number(j[3], file, path + "/3") : 1.0f};
     }
 
     std::string RefText(const json& j, const std::string& file, const std::string& path) {
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
-            Fail(file, path, "expected a reference {\"ref\": \"path\"} or null, found " + Describe(j));
+            Fail(file, path,
+                 "expected a reference {\"ref\": \"path\"} or null, found " + Describe(j));
         return j["ref"].get<std::string>();
     }
 
@@ -144,14 +156,16 @@ public:
             case ValueKind::Int:
                 if (!j.is_number_integer()) Fail(file, path, "expected an integer argument");
                 return j.get<int>();
-            case ValueKind::Float: return Number(j, file, path);
+            case ValueKind::Float:
+                return Number(j, file, path);
             case ValueKind::Bool:
                 if (!j.is_boolean()) Fail(file, path, "expected a boolean argument");
                 return j.get<bool>();
             case ValueKind::String:
                 if (!j.is_string()) Fail(file, path, "expected a string argument");
                 return j.get<std::string>();
-            default: Fail(file, path, "the operation takes no argument");
+            default:
+                Fail(file, path, "the operation takes no argument");
         }
     }
 
@@ -159,12 +173,16 @@ public:
                    const std::string& path, GameObject* unit) {
         switch (d.kind) {
             case ValueKind::Int:
-                if (!j.is_number_integer()) Fail(file, path, "expected an integer, found " + Describe(j));
+                if (!j.is_number_integer())
+                    Fail(file, path, "expected an integer, found " + Describe(j));
                 *static_cast<int*>(p) = j.get<int>();
                 return;
-            case ValueKind::Float: *static_cast<float*>(p) = Number(j, file, path); return;
+            case ValueKind::Float:
+                *static_cast<float*>(p) = Number(j, file, path);
+                return;
             case ValueKind::Bool:
-                if (!j.is_boolean()) Fail(file, path, "expected true or false, found " + Describe(j));
+                if (!j.is_boolean())
+                    Fail(file, path, "expected true or false, found " + Describe(j));
                 *static_cast<bool*>(p) = j.get<bool>();
                 return;
             case ValueKind::String:
@@ -173,10 +191,15 @@ public:
                 return;
             case ValueKind::Vec2:
                 if (!j.is_array() || j.size() != 2) Fail(file, path, "expected [x, y]");
-                *static_cast<Vec2*>(p) = {Number(j[0], file, path + "/0"), Number(j[1], file, path + "/1")};
+                *static_cast<Vec2*>(p) = {Number(j[0], file, path + "/0"),
+                                          Number(j[1], file, path + "/1")};
                 return;
-            case ValueKind::Vec3: *static_cast<Vec3*>(p) = ReadVec3(j, file, path); return;
-            case ValueKind::Color: *static_cast<Color*>(p) = ReadColor(j, file, path); return;
+            case ValueKind::Vec3:
+                *static_cast<Vec3*>(p) = ReadVec3(j, file, path);
+                return;
+            case ValueKind::Color:
+                *static_cast<Color*>(p) = ReadColor(j, file, path);
+                return;
             case ValueKind::ObjectRef:
             case ValueKind::ComponentRef:
                 if (j.is_null()) return;
@@ -194,14 +217,16 @@ public:
             }
             case ValueKind::Event: {
                 if (!j.is_array()) Fail(file, path, "expected a list of bound calls");
-                for (size_t i = 0; i < j.size(); ++i) LoadBinding(j[i], p, d, file, path + "/" + std::to_string(i), unit);
+                for (size_t i = 0; i < j.size(); ++i)
+                    LoadBinding(j[i], p, d, file, path + "/" + std::to_string(i), unit);
                 return;
             }
             case ValueKind::List: {
                 if (!j.is_array()) Fail(file, path, "expected a list, found " + Describe(j));
                 d.resize(p, j.size());
                 for (size_t i = 0; i < j.size(); ++i)
-                    LoadValue(j[i], d.at(p, i), *d.element, file, path + "/" + std::to_string(i), unit);
+                    LoadValue(j[i], d.at(p, i), *d.element, file, path + "/" + std::to_string(i),
+                              unit);
                 return;
             }
             case ValueKind::Record: {
@@ -213,7 +238,8 @@ public:
                 }
                 return;
             }
-            case ValueKind::None: Fail(file, path, "field of no kind");
+            case ValueKind::None:
+                Fail(file, path, "field of no kind");
         }
     }
 
@@ -222,14 +248,18 @@ public:
         if (!b.is_object() || !b.contains("call") || !b["call"].is_string())
             Fail(file, path, "expected {\"call\": \"Type.operation\"}");
         for (auto& [k, v] : b.items())
-            if (k != "call" && k != "arg" && k != "target") Fail(file, path + "/" + k, "unknown key '" + k + "'");
+            if (k != "call" && k != "arg" && k != "target")
+                Fail(file, path + "/" + k, "unknown key '" + k + "'");
         std::string call = b["call"].get<std::string>();
         auto dot = call.find('.');
         if (dot == std::string::npos) Fail(file, path + "/call", "expected \"Type.operation\"");
         const ComponentType* type = Registry::Get().Find(call.substr(0, dot));
-        if (!type) Fail(file, path + "/call", "unknown component type '" + call.substr(0, dot) + "'");
+        if (!type)
+            Fail(file, path + "/call", "unknown component type '" + call.substr(0, dot) + "'");
         const Operation* op = type->Op(call.substr(dot + 1));
-        if (!op) Fail(file, path + "/call", "'" + type->name + "' has no operation '" + call.substr(dot + 1) + "'");
+        if (!op)
+            Fail(file, path + "/call",
+                 "'" + type->name + "' has no operation '" + call.substr(dot + 1) + "'");
         BindFix fix{event, &d, type, op, {}, false, "", unit, file + ": " + path};
         if (b.contains("arg")) {
             fix.arg = ReadArg(op->arg, b["arg"], file, path + "/arg");
@@ -251,11 +281,12 @@ public:
 
         auto go = std::make_shared<GameObject>("GameObject");
         if (!unit) unit = go.get();
-        static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                      "scale", "components", "children"};
+        static const char* kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                      "rotation", "scale", "components", "children"};
         for (auto& [k, v] : j.items()) {
             bool known = false;
-            for (auto* kk : kKeys) known = known || k == kk;
+            for (auto* kk : kKeys)
+                known = known || k == kk;
             if (!known) Fail(file, path + "/" + k, "unknown key '" + k + "' of an object");
         }
         if (j.contains("name")) {
@@ -291,24 +322,32 @@ public:
             const json& ch = j["children"];
             if (!ch.is_array()) Fail(file, path + "/children", "expected a list");
             for (size_t i = 0; i < ch.size(); ++i)
-                SceneLoader::AddChildTo(*go, BuildObject(ch[i], file, path + "/children/" + std::to_string(i), unit, depth));
+                SceneLoader::AddChildTo(
+                    *go,
+                    BuildObject(ch[i], file, path + "/children/" + std::to_string(i), unit, depth));
         }
         return go;
     }
 
-    void ApplyPlacement(GameObject& go, const json& j, const std::string& file, const std::string& path) {
-        if (j.contains("position")) go.transform().localPosition = ReadVec3(j["position"], file, path + "/position");
+    void ApplyPlacement(GameObject& go, const json& j, const std::string& file,
+                        const std::string& path) {
+        if (j.contains("position"))
+            go.transform().localPosition = ReadVec3(j["position"], file, path + "/position");
         if (j.contains("rotation"))
-            go.transform().localRotation = Quat::Euler(ReadVec3(j["rotation"], file, path + "/rotation"));
-        if (j.contains("scale")) go.transform().localScale = ReadVec3(j["scale"], file, path + "/scale");
+            go.transform().localRotation =
+                Quat::Euler(ReadVec3(j["rotation"], file, path + "/rotation"));
+        if (j.contains("scale"))
+            go.transform().localScale = ReadVec3(j["scale"], file, path + "/scale");
     }
 
     std::shared_ptr<GameObject> BuildInclude(const json& j, const std::string& file,
                                              const std::string& path, int depth) {
         if (depth > 8) Fail(file, path, "includes nested too deeply");
         for (auto& [k, v] : j.items())
-            if (k != "include" && k != "name" && k != "active" && k != "position" && k != "rotation")
-                Fail(file, path + "/" + k, "an include takes only name, active, position and rotation");
+            if (k != "include" && k != "name" && k != "active" && k != "position" &&
+                k != "rotation")
+                Fail(file, path + "/" + k,
+                     "an include takes only name, active, position and rotation");
         if (!j["include"].is_string()) Fail(file, path + "/include", "expected a file name");
         std::string rel = j["include"].get<std::string>();
         json inc = ReadFile(rel, file, path + "/include");
@@ -361,7 +400,8 @@ public:
             for (auto& r : *newRoots_) {
                 if (r->name != first) continue;
                 if (slash == std::string::npos) return r.get();
-                if (Transform* t = r->transform().Find(ref.substr(slash + 1))) return t->gameObject();
+                if (Transform* t = r->transform().Find(ref.substr(slash + 1)))
+                    return t->gameObject();
             }
             return nullptr;
         }
@@ -394,7 +434,8 @@ public:
                 GameObject* go = Resolve(b.target, b.unitRoot);
                 if (!go) throw LoadError{b.where + "/target: no object at '" + b.target + "'"};
                 Component* c = go->GetComponentByTypeName(b.type->name);
-                if (!c) throw LoadError{b.where + "/target: '" + b.target + "' has no " + b.type->name};
+                if (!c)
+                    throw LoadError{b.where + "/target: '" + b.target + "' has no " + b.type->name};
                 target.Reset(c);
             }
             const ComponentType* type = b.type;
@@ -464,7 +505,8 @@ bool SceneLoader::Build(const std::string& text, const std::string& fileName, Sc
             const json& os = doc["objects"];
             if (!os.is_array()) throw LoadError{fileName + ": /objects: expected a list"};
             for (size_t i = 0; i < os.size(); ++i)
-                built.push_back(b.BuildObject(os[i], fileName, "/objects/" + std::to_string(i), nullptr, 0));
+                built.push_back(
+                    b.BuildObject(os[i], fileName, "/objects/" + std::to_string(i), nullptr, 0));
         }
         b.ResolveAll();
     } catch (const LoadError& e) {
@@ -479,7 +521,8 @@ std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& t, Scene&
                                                        std::string* error) {
     Builder b(contentDir_, scene, nullptr);
     try {
-        auto root = b.BuildObject(t.data()->node, t.data()->file, "/templates/" + t.name(), nullptr, 0);
+        auto root =
+            b.BuildObject(t.data()->node, t.data()->file, "/templates/" + t.name(), nullptr, 0);
         b.ResolveAll();
         return root;
     } catch (const LoadError& e) {

@@ -44,7 +44,8 @@ public:
     std::shared_ptr<GameObject> BuildTemplate(const Template& t, Scene& scene, std::string* error);
 
     // Tree assembly used while building (no callbacks run).
-    static void AddComponentTo(GameObject& go, std::shared_ptr<Component> c, const ComponentType& t);
+    static void AddComponentTo(GameObject& go, std::shared_ptr<Component> c,
+                               const ComponentType& t);
     static void AddChildTo(GameObject& parent, std::shared_ptr<GameObject> child);
     static void SetActiveFlag(GameObject& go, bool active) { go.activeSelf_ = active; }
     static void SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }

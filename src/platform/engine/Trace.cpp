@@ -12,6 +12,8 @@ void Trace::Emit(const std::string& channel, const std::string& text) {
     if (TheSink()) TheSink()(channel, text);
 }
 
-void Trace::SetSink(Sink sink) { TheSink() = std::move(sink); }
+void Trace::SetSink(Sink sink) {
+    TheSink() = std::move(sink);
+}
 
 }  // namespace th

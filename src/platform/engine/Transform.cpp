@@ -65,7 +65,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(go_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(go_->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& kids = go_->children();
