@@ -32,7 +32,8 @@ void CollectCanvases(const GameObject& go, std::vector<Canvas*>& out) {
         if (c->enabled()) out.push_back(c);
         return;
     }
-    for (auto& child : go.children()) CollectCanvases(*child, out);
+    for (auto& child : go.children())
+        CollectCanvases(*child, out);
 }
 
 }  // namespace
@@ -42,9 +43,11 @@ std::vector<Canvas*> Canvas::InDrawOrder() {
     if (!Engine::Exists()) return out;
     Engine& e = Engine::Get();
     for (Scene* s : {&e.activeScene(), &e.persistentScene()})
-        for (auto& root : s->roots()) CollectCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        for (auto& root : s->roots())
+            CollectCanvases(*root, out);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 

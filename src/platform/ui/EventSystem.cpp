@@ -25,22 +25,28 @@ void ChangeSelection(Handle<GameObject>& slot, GameObject* go) {
     if (old == go) return;
     slot.Reset(go);
     if (old)
-        for (auto* s : old->GetComponents<Selectable>()) s->OnDeselect();
+        for (auto* s : old->GetComponents<Selectable>())
+            s->OnDeselect();
     // A deselect hook may have moved the selection on; then the newer choice stands.
     if (go && slot.get() == go)
-        for (auto* s : go->GetComponents<Selectable>()) s->OnSelect();
+        for (auto* s : go->GetComponents<Selectable>())
+            s->OnSelect();
 }
 
 }  // namespace
 
-EventSystem::~EventSystem() { std::erase(Enabled(), this); }
+EventSystem::~EventSystem() {
+    std::erase(Enabled(), this);
+}
 
 EventSystem* EventSystem::current() {
     auto& list = Enabled();
     return list.empty() ? nullptr : list.back();
 }
 
-void EventSystem::SetSelectedGameObject(GameObject* go) { ChangeSelection(selected_, go); }
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    ChangeSelection(selected_, go);
+}
 
 GameObject* EventSystem::Selection() {
     EventSystem* es = current();
@@ -59,7 +65,9 @@ void EventSystem::OnEnable() {
     Enabled().push_back(this);
 }
 
-void EventSystem::OnDisable() { std::erase(Enabled(), this); }
+void EventSystem::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 void EventSystem::Start() {
     if (!selected_ && firstSelectedGameObject) SetSelectedGameObject(firstSelectedGameObject.get());

@@ -4,6 +4,8 @@
 
 namespace th {
 
-float Image::Clamped(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
+float Image::Clamped(float v) {
+    return std::isnan(v) ? 0.0f : Clamp01(v);
+}
 
 }  // namespace th

@@ -27,7 +27,8 @@ Rect RectTransform::ScreenRect(Vec2 screenSize) const {
         if (auto* rt = g->GetComponent<RectTransform>()) chain.push_back(rt);
 
     Rect r{0, 0, screenSize.x / scale, screenSize.y / scale};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = (*it)->LayoutIn(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        r = (*it)->LayoutIn(r);
     return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
 

@@ -22,7 +22,9 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(value);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = Constrained(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value = Constrained(v);
+}
 
 float Slider::normalizedValue() const {
     float span = maxValue - minValue;
@@ -48,6 +50,8 @@ void Slider::OnPointerDown(const PointerEvent& e) {
     SetFromPointer(e);
 }
 
-void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e); }
+void Slider::OnDrag(const PointerEvent& e) {
+    SetFromPointer(e);
+}
 
 }  // namespace th

@@ -80,8 +80,12 @@ Selectable* UiPointer::pressed(int pointerId) const {
 }
 
 Selectable* UiPointer::PointerDown(Vec2 point, int pointerId) {
-    // A second down without an up (a lost release): end the old press first.
-    if (Find(pointerId)) PointerUp(point, pointerId);
+    // A second down without an up (a lost release): end the old press first, without a click.
+    if (Press* old = Find(pointerId)) {
+        Press press = *old;
+        std::erase_if(presses_, [pointerId](const Press& x) { return x.id == pointerId; });
+        if (Selectable* t = press.target.get()) t->OnPointerUp(EventFor(press, press.lastPosition));
+    }
     Selectable* target = Pick(point);
     if (target)
         for (auto& p : presses_)
