@@ -1,0 +1,15 @@
+#include "platform/physics/CapsuleCollider.h"
+
+namespace th {
+
+ColliderShape CapsuleCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
+}  // namespace th

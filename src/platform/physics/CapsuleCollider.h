@@ -1,0 +1,24 @@
+#pragma once
+// A capsule along one local axis (direction 0 = X, 1 = Y, 2 = Z); `height` runs end to end,
+// caps included, and is never less than the diameter.
+#include "platform/physics/Collider.h"
+
+namespace th {
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+
+    ColliderShape shape() const override;
+
+    static void Reflect(Fields<CapsuleCollider>& f) {
+        f.base<Collider>()
+            .field("radius", &CapsuleCollider::radius)
+            .field("height", &CapsuleCollider::height)
+            .field("direction", &CapsuleCollider::direction);
+    }
+};
+
+}  // namespace th

@@ -1,0 +1,56 @@
+#pragma once
+// The Bullet side of one Collider. Internal to the physics library.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ObjectTag.h"
+
+namespace th {
+
+class Collider;
+struct BodyState;
+
+struct ColliderState {
+    explicit ColliderState(Collider* owner);
+    ~ColliderState();
+
+    enum class Place { None, BodyPart, OwnObject };
+
+    Collider* owner;
+    int serial = 0;       // while in a world; 0 otherwise
+    BodyState* body = nullptr;    // the body it belongs to, or null (static)
+    BodyState* partOf = nullptr;  // the body whose shape holds it now (a BodyPart)
+    Place place = Place::None;
+    bool warned = false;
+    int child = -1;       // index in the body's parts while a BodyPart
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::vector<float> heights;
+    bool staticOnly = false;  // mesh and height field
+    btTransform offset = btTransform::getIdentity();  // shape in the (unscaled) object frame
+
+    std::unique_ptr<btCollisionObject> object;  // own object (static or trigger)
+    bool objectInWorld = false;
+    ObjectTag tag;
+
+    // What the shape was built from.
+    bool built = false;
+    ColliderShape builtShape;
+    Vec3 builtScale;
+    bool builtTrigger = false;
+
+    // Pose: of the object in the body frame (BodyPart, and triggers following a body), or in
+    // the world (static).
+    btTransform rel = btTransform::getIdentity();
+    bool posed = false;
+    Vec3 seenPosition;
+    Quat seenRotation;
+    std::uint64_t chain = 0;  // the ancestors the attachment was worked out for
+};
+
+}  // namespace th

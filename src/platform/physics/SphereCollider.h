@@ -1,0 +1,18 @@
+#pragma once
+// A sphere. Under a non-uniform scale the largest axis scale applies.
+#include "platform/physics/Collider.h"
+
+namespace th {
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    ColliderShape shape() const override;
+
+    static void Reflect(Fields<SphereCollider>& f) {
+        f.base<Collider>().field("radius", &SphereCollider::radius);
+    }
+};
+
+}  // namespace th
