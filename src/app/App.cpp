@@ -11,6 +11,9 @@
 #include "app/Console.h"
 #include "audio/VoiceDialogs.h"
 #include "core/CoreTypes.h"
+#include "garage/GarageTypes.h"
+#include "menu/MenuTypes.h"
+#include "services/ServiceTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
@@ -49,6 +52,9 @@ void RegisterAllTypes() {
     RegisterAudioTypes();
     RegisterAnimTypes();
     RegisterCoreTypes();
+    RegisterServiceTypes();
+    RegisterMenuTypes();
+    RegisterGarageTypes();
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "core/GameManager.h"
 
 #include "core/ModeTable.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/Prefs.h"
+#include "services/AdsController.h"
 
 namespace th {
 
@@ -12,6 +15,20 @@ void GameManager::Awake() {
     if (GameManager* old = instance.get(); old && old != this) Engine::Get().Destroy(old);
     instance = Handle<GameManager>(this);
     Engine::Get().DontDestroyOnLoad(gameObject());
+}
+
+void GameManager::Start() {
+    // The menu's sound switch stores 1 under "SoundToggle" when all game audio is paused.
+    AudioListener::SetPause(Prefs::Get().GetInt("SoundToggle", 0) == 1);
+}
+
+void GameManager::CounterHandling() {
+    int c = AdsCounter;
+    AdsCounter = c + 1;
+    if (c == 3 || c == 7) {
+        if (AdsController* ads = AdsController::Instance.get()) ads->ShowInterstitialAd();
+    }
+    if (c == 11) AdsCounter = 0;
 }
 
 void GameManager::OnDestroy() {
@@ -29,7 +46,8 @@ void GameManager::Reflect(Fields<GameManager>& f) {
         .field("AdsCounter", &GameManager::AdsCounter)
         .field("AdsCounterPause", &GameManager::AdsCounterPause)
         .field("skiplevel", &GameManager::skiplevel)
-        .field("isKinematic", &GameManager::isKinematic);
+        .field("isKinematic", &GameManager::isKinematic)
+        .op("CounterHandling", &GameManager::CounterHandling);
 }
 
 }  // namespace th

@@ -21,7 +21,12 @@ public:
     bool isKinematic = false;  // set when an off-road goal freezes the vehicle
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+    // One counted menu click of the interstitial cadence: the 4th and 8th clicks show an
+    // interstitial, the 12th starts the cycle again.
+    void CounterHandling();
 
     // Analytics name of the current mode ("Parking Mode", ... "No Mode Found").
     std::string Analytics() const;

@@ -1,0 +1,832 @@
+#include "menu/MenuHandler.h"
+
+#include <cstdlib>
+
+#include "core/GameManager.h"
+#include "core/PlayerData.h"
+#include "menu/BoundCall.h"
+#include "menu/EnergyManager.h"
+#include "menu/MenuServices.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Inspect.h"
+#include "platform/engine/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/EventSystem.h"
+
+namespace th {
+
+Handle<MenuHandler> MenuHandler::LocalInstance;
+bool MenuHandler::isLevelSelectPannel = false;
+
+// One mode's level grid.
+struct MenuHandler::Grid {
+    enum Counting { CompletedCount, HighestOpen };
+    const char* identifier;  // the mode identifier stored under "Mode"
+    std::vector<Handle<GameObject>> MenuHandler::*buttons;
+    Handle<GameObject> MenuHandler::*counterText;
+    Handle<GameObject> MenuHandler::*unlockAllButton;
+    const char* counterKey;
+    int counterDefault;
+    Counting counting;
+    int unlockAllShownBelow;  // the unlock-all-levels button shows while the counter is below
+    int fullCounter;          // the counter whose text carries no padding
+    int allLevelsValue;       // what the all-levels reward stores
+    bool zeroReadsAsOne;      // a counter of 0 means the first level is open
+    const char* allLevelsEvent;
+};
+
+// One lockable mode.
+struct MenuHandler::Lock {
+    const char* word;  // the mode word of the "UnlockMode_" reward
+    const char* key;   // holds "Open" once unlocked
+    Handle<GameObject> MenuHandler::*lock;
+    Handle<GameObject> MenuHandler::*text;
+    const char* rewardInfo;
+    const char* event;
+};
+
+namespace {
+
+using M = MenuHandler;
+
+}  // namespace
+
+const M::Grid* MenuHandler::Grids() {
+    static const M::Grid grids[] = {
+        {"Parking", &M::Mode1_Levels, &M::ParkingLevelText, &M::ParkingLevelUnlockbtn,
+         "UnlockLevels1", 0, M::Grid::CompletedCount, 29, 29, 29, false,
+         "User Unlocks all Levels of Parking Mode"},
+        {"OffRoad", &M::Mode2_Levels, &M::OffroadLevelText, &M::OffroadModeLevelUnlockbtn,
+         "UnlockLevels2", 0, M::Grid::CompletedCount, 29, 29, 29, false,
+         "User Unlocks all Levels of OffRoad Mode"},
+        {"TrollyMode", &M::ModeTrolly_Levels, &M::TrollyLevelText,
+         &M::TrolleyCarriageModeLevelUnlockbtn, "UnlockLevelsTrolly", 0, M::Grid::CompletedCount,
+         29, 29, 29, false, "User Unlocks all Levels of Trolly Mode"},
+        {"TimeModeParking", &M::timeModeParking_Levels, &M::TimeModeLevelText,
+         &M::TimeModeParkingLevelUnlockbtn, "UnlockLevelsTimeModeParking", 0,
+         M::Grid::CompletedCount, 20, 29, 29, false,
+         "User Unlocks all Levels of Time Parking Mode"},
+        {"UrbanModeParking", &M::UrbanModeParking_Levels, &M::UrbanModeLevelText,
+         &M::UrbanModeParkingLevelUnlockbtn, "ModeUrbanLevel", 1, M::Grid::HighestOpen, 30, 30, 30,
+         false, "User Unlocks all Levels of Urban Mode"},
+        {"CityDrivingSignals", &M::CityModeDriving_Levels, &M::CityModeDrivingLevelText,
+         &M::cityModeDrivingLevelUnlockbtn, "UnlockLevelsCityMode", 0, M::Grid::HighestOpen, 10, 10,
+         10, true, "User Unlocks all Levels of City Driving Mode"},
+    };
+    return grids;
+}
+
+const M::Lock* MenuHandler::Locks() {
+    static const M::Lock locks[] = {
+        {"OffroadMode", "OffroadMode", &M::LockOffroadMode, &M::OffroadLevelText,
+         "UnlockMode_OffroadMode", "User Unlocks Offroad Mode"},
+        {"TrollyMode", "TrollyMode", &M::LockTrolleyCarriageMode, &M::TrollyLevelText,
+         "UnlockMode_TrollyMode", "User Unlocks Trolly Mode"},
+        {"TimeModeParking", "TimeModeParking", &M::lockTimeModeParking, &M::TimeModeLevelText,
+         "UnlockMode_TimeModeParking", "User Unlocks Time Mode"},
+        {"UrbanModeParking", "UrbanModeParking", &M::LockUrbanModeParking, &M::UrbanModeLevelText,
+         "UnlockMode_UrbanModeParking", "User Unlocks Urban Mode"},
+        {"CityDrivingSignals", "CityModeDriving", &M::lockCityMode, &M::CityModeDrivingLevelText,
+         "UnlockMode_CityDrivingSignals", "User Unlocks City Mode"},
+    };
+    return locks;
+}
+
+namespace {
+
+constexpr int kGridCount = 6;
+constexpr int kLockCount = 5;
+
+MenuServices& Services() {
+    return MenuServices::Get();
+}
+
+void SetActive(const Handle<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+// The second piece of a reward text split at every underscore ("UnlockMode_TrollyMode" gives
+// "TrollyMode"); empty when there is none.
+std::string SecondPiece(const std::string& s) {
+    auto first = s.find('_');
+    if (first == std::string::npos) return "";
+    auto second = s.find('_', first + 1);
+    return s.substr(first + 1,
+                    second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+bool Contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+void TintChild2(GameObject* button, Color c) {
+    if (!button) return;
+    Transform* child = button->transform().GetChild(2);
+    if (!child) return;
+    if (auto* img = child->gameObject()->GetComponent<Image>()) img->color = c;
+}
+
+bool IsWebLink(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
+const M::Grid* MenuHandler::FindGrid(const std::string& modeIdentifier) {
+    for (int i = 0; i < kGridCount; ++i)
+        if (modeIdentifier == Grids()[i].identifier) return &Grids()[i];
+    return nullptr;
+}
+
+const M::Lock* MenuHandler::FindLock(const std::string& word) {
+    for (int i = 0; i < kLockCount; ++i)
+        if (word == Locks()[i].word) return &Locks()[i];
+    return nullptr;
+}
+
+MenuHandler* MenuHandler::Instance() {
+    if (!LocalInstance && Engine::Exists())
+        LocalInstance = Handle<MenuHandler>(Engine::Get().FindObjectOfType<MenuHandler>(true));
+    return LocalInstance.get();
+}
+
+// ---- life ----
+
+void MenuHandler::OnEnable() {
+    Handle<MenuHandler> self(this);
+    rewardListener_ = Services().AddRewardListener([self](const std::string& info) {
+        if (MenuHandler* m = self.get()) m->HandleUserEarnedEvent(info);
+    });
+}
+
+void MenuHandler::OnDisable() {
+    if (rewardListener_) Services().RemoveRewardListener(rewardListener_);
+    rewardListener_ = 0;
+}
+
+void MenuHandler::OnDestroy() {
+    OnDisable();
+}
+
+void MenuHandler::Start() {
+    Invoke([this] { BannerCheck(); }, 0.3f);
+    SetProfile();
+    PlayerData::SetCityModeDriving("Open");
+    EnableRefrence(0);
+    for (int i = 0; i < kGridCount; ++i)
+        DrawGrid(Grids()[i]);
+    setControlsColorinSettings();
+    CoinsText();
+    for (int i = 0; i < kLockCount; ++i) {
+        const Lock& l = Locks()[i];
+        if (PlayerData::IsOpen(PlayerData::ReadString(l.key))) {
+            SetActive(this->*l.lock, false);
+            SetActive(this->*l.text, true);
+        }
+    }
+    if (GameObject* cam = Engine::Get().Find(kPlayerCameraName)) Engine::Get().Destroy(cam);
+    VersusRetry();
+    UpgradeVehicleMenu();
+    if (isLevelSelectPannel) {
+        isLevelSelectPannel = false;
+        std::string mode = PlayerData::Mode();
+        if (mode == "Parking")
+            EnableRefrence(3);
+        else if (mode == "OffRoad")
+            EnableRefrence(4);
+        else if (mode == "TrollyMode")
+            EnableRefrence(12);
+        else if (mode == "TimeModeParking")
+            EnableRefrence(13);
+        else if (mode == "Racing")
+            Mode3_Level(1);
+        else if (mode == "CityDrivingSignals")
+            EnableRefrence(15);
+    }
+    if (parkingSlider) parkingSlider->anchoredPosition.x -= 30.0f * PlayerData::UnlockLevels1();
+    int sound = Prefs::Get().GetInt("SoundToggle", 0);
+    if (sound == 0) SetActive(CheckMark, true);
+    if (sound == 1) SetActive(CheckMark, false);
+}
+
+// ---- level grids ----
+
+void MenuHandler::DrawGrid(const Grid& g) {
+    const auto& b = this->*g.buttons;
+    const int count = static_cast<int>(b.size());
+    const int n = PlayerData::ReadInt(g.counterKey, g.counterDefault);
+    const bool parking = &g == &Grids()[0];
+    auto open = [&](int i) {
+        GameObject* go = b[static_cast<size_t>(i)].get();
+        if (!go) return;
+        if (auto* img = go->GetComponentInChildren<Image>(true)) img->sprite = SelectedImg;
+        if (auto* btn = go->GetComponentInChildren<Button>(true)) btn->interactable = true;
+        if (auto* t = go->GetComponentInChildren<Text>(true)) t->SetEnabled(true);
+    };
+    auto completed = [&](int i) {
+        GameObject* go = b[static_cast<size_t>(i)].get();
+        if (!go) return;
+        if (auto* img = go->GetComponentInChildren<Image>(true)) img->sprite = CompletedImg;
+        if (auto* t = go->GetComponentInChildren<Text>(true)) t->SetEnabled(true);
+        if (parking) {
+            Log::Info("Lines added at Object" + go->name);
+            Log::Info("Loop ended at Object" + go->name);
+        }
+    };
+    // Completed and open marks; a step that would open a button past the grid is skipped.
+    auto steps = [&](int from, int to) {
+        for (int i = from; i <= to && i < count; ++i) {
+            completed(i - 1);
+            open(i);
+        }
+    };
+
+    if (g.counting == Grid::CompletedCount) {
+        if (parking) Log::Info("Mode 1 Level Num: " + std::to_string(n));
+        if (n == 0 && count > 0)
+            open(0);
+        else
+            steps(1, n);
+    } else {
+        Log::Info("Trying to show level details for urban: " + std::to_string(n));
+        if (n == 1 && count > 0)
+            open(0);
+        else if (n >= 2)
+            steps(1, n - 1);
+    }
+
+    SetActive(this->*g.unlockAllButton, n < g.unlockAllShownBelow);
+
+    int shown = g.counting == Grid::CompletedCount ? n + 1 : (n == 0 && g.zeroReadsAsOne ? 1 : n);
+    std::string text = (n == g.fullCounter ? "" : "   ") + std::to_string(shown) + "/";
+    if (GameObject* holder = (this->*g.counterText).get())
+        if (Transform* child = holder->transform().GetChild(1))
+            if (auto* t = child->gameObject()->GetComponent<Text>()) t->text = text;
+}
+
+void MenuHandler::Mode1_UnlockLevel() {
+    DrawGrid(Grids()[0]);
+}
+void MenuHandler::Mode2_UnlockLevel() {
+    DrawGrid(Grids()[1]);
+}
+void MenuHandler::ModeTrolly_UnlockLevel() {
+    DrawGrid(Grids()[2]);
+}
+void MenuHandler::TimeModeParking_Unlocklevel() {
+    DrawGrid(Grids()[3]);
+}
+void MenuHandler::UrbanModeParking_Unlocklevel() {
+    DrawGrid(Grids()[4]);
+}
+void MenuHandler::CityModeDriving_UnlockLevel() {
+    DrawGrid(Grids()[5]);
+}
+
+// ---- modes, levels and loading ----
+
+void MenuHandler::SelectMode(int index) {
+    if (GameManager* gm = GameManager::instance.get()) gm->ModeSelected = index;
+    if (parkingSlider) parkingSlider->anchoredPosition.x -= 120.0f * PlayerData::UnlockLevels1();
+}
+
+void MenuHandler::SelectMode_2() {
+    std::string name;
+    if (GameObject* pressed = EventSystem::Selection()) {
+        name = pressed->name;
+        PlayerData::SetMode(name);
+    }
+    Log::Info("Mode selected: " + name);
+    Invoke([this] { loadingScreenHide(); }, 1.5f);
+}
+
+void MenuHandler::FreeMode() {
+    SelectMode_2();
+    Engine::Get().LoadScene(2);
+}
+
+void MenuHandler::StartLevel(const char* levelKey, int index) {
+    Prefs::Get().SetInt(levelKey, index);
+    if (GameManager* gm = GameManager::instance.get()) gm->LevelSelected = index - 1;
+    // A failure here leaves the menu on its panel.
+    try {
+        Time::SetTimeScale(1);
+        LoadScene(2);
+    } catch (...) {
+        Log::Warning("the level could not be started");
+    }
+}
+
+void MenuHandler::Mode1_Level(int index) {
+    StartLevel("Mode1Level", index);
+}
+void MenuHandler::Mode2_Level(int index) {
+    StartLevel("Mode2Level", index);
+}
+void MenuHandler::TrollyMode_Level(int index) {
+    StartLevel("TrollyModeLevel", index);
+}
+void MenuHandler::TimeModeParking_Level(int index) {
+    StartLevel("TimeModeParkingLevel", index);
+}
+void MenuHandler::ModeUrbanParking_Level(int index) {
+    StartLevel("UrbanModeSelectedLevel", index);
+}
+void MenuHandler::CityModeDriving_Level(int index) {
+    StartLevel("CityModeSelectedLevel", index);
+}
+
+void MenuHandler::Mode3_Level(int index) {
+    PlayerData::SetEnergy(100);
+    if (PlayerData::Energy() > 0) {
+        // The canvas has a single render mode in this engine; the race camera takes over.
+        SetActive(menuCam, true);
+        PlayerData::SetMode3Level(index);
+        Invoke([this] { DelayMatch(); }, 2.0f);
+    }
+}
+
+void MenuHandler::DelayMatch() {
+    EnableRefrence(5);
+    BoundCall::First("MatchMaking", "DirectToMatchMaking");
+}
+
+void MenuHandler::LoadScene(int /*sceneIndex*/) {
+    StartCoroutine(Loading());
+    EnableRefrence(8);
+}
+
+Routine MenuHandler::Loading() {
+    // Every level of the menu is played in build scene 2.
+    auto op = Engine::Get().LoadSceneAsync(2);
+    while (!op->isDone && !op->failed) {
+        float progress = op->progress;  // the loading panel is static
+        (void)progress;
+        co_await NextFrame{};
+    }
+    // A load that failed outright leaves the menu: back to the main panel rather than a
+    // loading panel that never ends. (A load superseded by a newer one just ends here.)
+    if (op->isDone && op->failed) EnableRefrence(0);
+}
+
+void MenuHandler::LoadParkingScene() {
+    LoadScene(2);
+}
+void MenuHandler::LoadCarriageScene() {
+    LoadScene(2);
+}
+void MenuHandler::LoadTrollyScene() {
+    LoadScene(2);
+}
+void MenuHandler::LoadTimeModeScene() {
+    LoadScene(2);
+}
+void MenuHandler::LoadUrbanParkingScene() {
+    LoadScene(2);
+}
+void MenuHandler::LoadCityModeScene() {
+    LoadScene(2);
+}
+
+void MenuHandler::EnableRefrence(int index) {
+    if (index == 1) BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    for (auto& panel : Refrence)
+        SetActive(panel, false);
+    SetActive(profilePanel, index == 0 || index == 1 || index == 11);
+    if (index >= 0 && index < static_cast<int>(Refrence.size()))
+        SetActive(Refrence[static_cast<size_t>(index)], true);
+}
+
+void MenuHandler::CoinsText() {
+    std::string coins = std::to_string(PlayerData::GameCoins());
+    for (auto& t : CashTexts)
+        if (t) t->text = coins;
+}
+
+void MenuHandler::SnapTo(RectTransform& target) {
+    if (!scrollRect || !contentPanel) return;
+    auto* view = scrollRect->gameObject()->GetComponent<RectTransform>();
+    if (!view) return;
+    // Layout is computed on demand; measure on the reference screen, where one canvas unit is
+    // one pixel.
+    Canvas* canvas = Canvas::RootOf(*scrollRect->gameObject());
+    Vec2 screen = canvas ? canvas->referenceResolution : Vec2{1920, 1080};
+    auto pivotPoint = [&](const RectTransform& rt) {
+        Rect r = rt.ScreenRect(screen);
+        return Vec2{r.x + rt.pivot.x * r.width, r.y + rt.pivot.y * r.height};
+    };
+    Vec2 origin = pivotPoint(*view);
+    float contentX = pivotPoint(*contentPanel).x - origin.x;
+    float targetX = pivotPoint(target).x - origin.x;
+    contentPanel->anchoredPosition.x = contentX - targetX;
+}
+
+void MenuHandler::VersusRetry() {
+    if (PlayerData::Versus() == 1) {
+        EnableRefrence(5);
+        Mode3_Level(1);
+        PlayerData::SetVersus(0);
+    }
+}
+
+void MenuHandler::UpgradeVehicleMenu() {
+    if (PlayerData::UpgradeVehicleMenu() == 1) {
+        StoreCamPos();
+        EnableRefrence(1);
+        PlayerData::SetUpgradeVehicleMenu(0);
+    }
+}
+
+void MenuHandler::StoreCamPos() {
+    if (_Camera) _Camera->transform().SetPosition(rotationPos);
+}
+
+void MenuHandler::MenuCamPos() {
+    if (_Camera) _Camera->transform().SetPosition({0, 0, 0});
+}
+
+void MenuHandler::loadingScreenHide() {
+    SetActive(loadingAdScreen, false);
+}
+void MenuHandler::CloseIndicationPannel() {
+    SetActive(indicationPannel, false);
+}
+void MenuHandler::ExitButton() {
+    EnableRefrence(6);
+}
+void MenuHandler::Eventmanager(std::string evnt) {
+    Services().LogEvent(evnt);
+}
+
+// ---- unlocks and rewards ----
+
+void MenuHandler::OpenMode(const Lock& l) {
+    PlayerData::WriteString(l.key, "Open");
+    SetActive(this->*l.lock, false);
+    SetActive(this->*l.text, true);
+}
+
+void MenuHandler::UnlockMode(const Lock& l, int val) {
+    if (val != 0) {
+        ShowRewardedVideoAd(l.rewardInfo);
+        return;
+    }
+    int coins = PlayerData::GameCoins();
+    if (coins < kModeUnlockPrice) return;
+    SetActive(this->*l.lock, false);
+    SetActive(this->*l.text, true);
+    PlayerData::WriteString(l.key, "Open");
+    PlayerData::SetGameCoins(coins - kModeUnlockPrice);
+    CoinsText();
+}
+
+void MenuHandler::UnlockOffroadModeViaAds(int val) {
+    UnlockMode(Locks()[0], val);
+}
+void MenuHandler::UnlockTrollyModeViaAds(int val) {
+    UnlockMode(Locks()[1], val);
+}
+void MenuHandler::UnlockTimeModeParkingViaAds(int val) {
+    UnlockMode(Locks()[2], val);
+}
+void MenuHandler::UnlockUrbanModeParkingViaAds(int val) {
+    UnlockMode(Locks()[3], val);
+}
+void MenuHandler::UnlockCityModeViaAds(int val) {
+    UnlockMode(Locks()[4], val);
+}
+
+void MenuHandler::UnlockRacingModeViaAds(int val) {
+    // Racing is always open: there is no lock to lift, so no coins are taken for it.
+    if (val != 0) ShowRewardedVideoAd("UnlockMode_RacingMode");
+}
+
+void MenuHandler::UnlockAllLevelsViaAds() {
+    std::string mode = PlayerData::Mode();
+    Log::Error(mode);
+    ShowRewardedVideoAd("UnlockLevels_" + mode);
+}
+
+void MenuHandler::EarnFreeCoins() {
+    ShowRewardedVideoAd("Free_Coins");
+}
+
+void MenuHandler::ShowRewardedVideoAd(std::string rewardInfo) {
+    Services().ShowRewardedVideoAd(rewardInfo);
+}
+
+void MenuHandler::HandleCarUnlockReward() {
+    BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+}
+
+void MenuHandler::HandleUserEarnedEvent(std::string rewardInfo) {
+    if (GameManager* gm = GameManager::instance.get()) gm->AdsCounter = 0;
+    Log::Info("user earned reward: " + rewardInfo);
+    if (Contains(rewardInfo, "UnlockMode")) {
+        if (const Lock* l = FindLock(SecondPiece(rewardInfo))) {
+            OpenMode(*l);
+            Services().LogEvent(l->event);
+        }
+        CoinsText();
+    }
+    if (Contains(rewardInfo, "UnlockLevels")) {
+        std::string mode = SecondPiece(rewardInfo);
+        if (mode.empty()) return;
+        Log::Info("modename:" + mode);
+        if (const Grid* g = FindGrid(mode)) {
+            PlayerData::WriteInt(g->counterKey, g->allLevelsValue);
+            Log::Info("Levels Unlocked for [" + mode + "] unlocked levels [" +
+                      std::to_string(g->allLevelsValue) + "]");
+            DrawGrid(*g);
+            Services().LogEvent(g->allLevelsEvent);
+        }
+    }
+}
+
+// ---- ad placements ----
+
+void MenuHandler::BannerCheck() {
+    MenuServices& s = Services();
+    if (s.SessionCount() > 1 && s.SplashOnce()) {
+        s.ClearSplashOnce();
+        show_banner();
+    } else {
+        show_banner();
+        SetActive(loadingAdScreen, false);
+    }
+}
+
+void MenuHandler::show_banner() {
+    Services().HideMediumRect();
+    Services().ShowBanner();
+}
+
+void MenuHandler::show_large_banner() {
+    Services().HideBanner();
+    Services().ShowMediumRect();
+}
+
+void MenuHandler::HideSmallBanner() {
+    Services().HideBanner();
+}
+
+void MenuHandler::MoreGamesButton() {
+    Services().HideMediumRect();
+    SetActive(moregamePannel, true);
+}
+
+void MenuHandler::CloseMoreGamesPanel() {
+    SetActive(moregamePannel, false);
+    Services().ShowMediumRect();
+}
+
+void MenuHandler::AdCounter() {
+    if (GameManager* gm = GameManager::instance.get()) gm->CounterHandling();
+}
+
+// ---- energy ----
+
+void MenuHandler::IncreaseEnergy() {
+    EnergyManager* em = EnergyManager::Instance.get();
+    if (em && PlayerData::Energy() < em->maxEnergy) {
+        PlayerData::SetEnergy(PlayerData::Energy() + 1);
+        em->SetEnergyValueText();
+    }
+}
+
+void MenuHandler::BuyEnergyByCoins() {
+    int coins = PlayerData::GameCoins();
+    if (coins < kEnergyPrice) return;
+    // At the maximum there is nothing to buy: the coins stay.
+    EnergyManager* em = EnergyManager::Instance.get();
+    if (!em || PlayerData::Energy() >= em->maxEnergy) return;
+    PlayerData::SetGameCoins(coins - kEnergyPrice);
+    CoinsText();
+    IncreaseEnergy();
+}
+
+// ---- settings, profile, rating, links, exit ----
+
+void MenuHandler::Controls(int index) {
+    for (auto& b : ControlButtons)
+        TintChild2(b.get(), basic);
+    if (index < 0 || index > 2) return;
+    if (index < static_cast<int>(ControlButtons.size()))
+        TintChild2(ControlButtons[static_cast<size_t>(index)].get(), highlighted);
+    PlayerData::SetControl(index);
+}
+
+void MenuHandler::setControlsColorinSettings() {
+    int c = PlayerData::Control();
+    if (c < 0 || c > 2) return;
+    if (c < static_cast<int>(ControlButtons.size()))
+        TintChild2(ControlButtons[static_cast<size_t>(c)].get(), highlighted);
+    Log::Info("I am in control " + std::to_string(c) +
+              ". Player data value is: " + std::to_string(c));
+}
+
+void MenuHandler::SoundToggle() {
+    if (CheckMark && CheckMark->activeSelf()) {
+        Prefs::Get().SetInt("SoundToggle", 1);
+        CheckMark->SetActive(false);
+        AudioListener::SetPause(true);
+    } else {
+        Prefs::Get().SetInt("SoundToggle", 0);
+        AudioListener::SetPause(false);
+        SetActive(CheckMark, true);
+    }
+}
+
+void MenuHandler::SetProfile() {
+    Component* mm = BoundCall::Instance("MatchMaking");
+    if (!mm) return;
+    if (nameProfile) nameProfile->text = PlayerData::PlayerName();
+    if (!flagProfile) return;
+    // The matchmaking screen's flag pictures, by name, in order.
+    std::string wanted = PlayerData::PlayerFlag();
+    InspectResult count = InspectGet(*mm, "Flag");
+    int n = count.ok ? std::atoi(count.value.c_str()) : 0;
+    for (int i = 0; i < n; ++i) {
+        InspectResult flag = InspectGet(*mm, "Flag[" + std::to_string(i) + "]");
+        if (flag.ok && flag.value == wanted) {
+            flagProfile->sprite = flag.value;
+            return;
+        }
+    }
+}
+
+void MenuHandler::ActiveProfile() {
+    EnableRefrence(10);
+    SetActive(loadingAdScreen, false);
+    try {
+        Services().ShowMediumRect();
+    } catch (...) {
+        // The panel is open whatever the ad does.
+    }
+}
+
+void MenuHandler::RateUsStars(int index) {
+    for (auto& s : Stars)
+        SetActive(s, false);
+    for (int i = 0; i <= index && i < static_cast<int>(Stars.size()); ++i)
+        SetActive(Stars[static_cast<size_t>(i)], true);
+    Button* button = RateUsButton.get();
+    if (!button) return;
+    button->interactable = true;
+    button->onClick.RemoveAllListeners();
+    if (index <= 2) {
+        if (RateUsText) RateUsText->text = "Thanks For Your Feedback.";
+        Handle<GameObject> panel = RateUsPanel;
+        button->onClick.AddListener([panel] {
+            if (panel) panel->SetActive(false);
+        });
+        if (RateUsButtonText) RateUsButtonText->text = "OK";
+    } else {
+        if (RateUsText) RateUsText->text = "Rate Us on PlayStore?";
+        std::string url = storePageUrl;
+        button->onClick.AddListener([url] { Device::OpenURL(url); });
+        if (RateUsButtonText) RateUsButtonText->text = "Rate Us";
+    }
+}
+
+void MenuHandler::OpenURL(std::string url) {
+    // Only web links leave the game; anything else authored on a control is refused.
+    if (IsWebLink(url))
+        Device::OpenURL(url);
+    else
+        Log::Warning("not a web link: " + url);
+}
+
+void MenuHandler::openUrl(std::string ul) {
+    OpenURL(std::move(ul));
+}
+
+void MenuHandler::Exit() {
+    // Ends the app after this frame, so the saved game is closed cleanly.
+    Device::Quit();
+}
+
+void MenuHandler::Reflect(Fields<MenuHandler>& f) {
+    f.field("Refrence", &M::Refrence)
+        .field("profilePanel", &M::profilePanel)
+        .field("moregamePannel", &M::moregamePannel)
+        .field("indicationPannel", &M::indicationPannel)
+        .field("loadingAdScreen", &M::loadingAdScreen)
+        .field("Mode1_Levels", &M::Mode1_Levels)
+        .field("ParkingLevelText", &M::ParkingLevelText)
+        .field("ParkingLevelUnlockbtn", &M::ParkingLevelUnlockbtn)
+        .field("Mode2_Levels", &M::Mode2_Levels)
+        .field("OffroadLevelText", &M::OffroadLevelText)
+        .field("OffroadModeLevelUnlockbtn", &M::OffroadModeLevelUnlockbtn)
+        .field("ModeTrolly_Levels", &M::ModeTrolly_Levels)
+        .field("TrollyLevelText", &M::TrollyLevelText)
+        .field("TrolleyCarriageModeLevelUnlockbtn", &M::TrolleyCarriageModeLevelUnlockbtn)
+        .field("timeModeParking_Levels", &M::timeModeParking_Levels)
+        .field("TimeModeLevelText", &M::TimeModeLevelText)
+        .field("TimeModeParkingLevelUnlockbtn", &M::TimeModeParkingLevelUnlockbtn)
+        .field("UrbanModeParking_Levels", &M::UrbanModeParking_Levels)
+        .field("UrbanModeLevelText", &M::UrbanModeLevelText)
+        .field("UrbanModeParkingLevelUnlockbtn", &M::UrbanModeParkingLevelUnlockbtn)
+        .field("CityModeDriving_Levels", &M::CityModeDriving_Levels)
+        .field("CityModeDrivingLevelText", &M::CityModeDrivingLevelText)
+        .field("cityModeDrivingLevelUnlockbtn", &M::cityModeDrivingLevelUnlockbtn)
+        .field("LockOffroadMode", &M::LockOffroadMode)
+        .field("LockTrolleyCarriageMode", &M::LockTrolleyCarriageMode)
+        .field("lockTimeModeParking", &M::lockTimeModeParking)
+        .field("LockUrbanModeParking", &M::LockUrbanModeParking)
+        .field("lockCityMode", &M::lockCityMode)
+        .field("SelectedImg", &M::SelectedImg)
+        .field("CompletedImg", &M::CompletedImg)
+        .field("CashTexts", &M::CashTexts)
+        .field("_Camera", &M::_Camera)
+        .field("rotationPos", &M::rotationPos)
+        .field("menuCanvas", &M::menuCanvas)
+        .field("menuCam", &M::menuCam)
+        .field("scrollRect", &M::scrollRect)
+        .field("contentPanel", &M::contentPanel)
+        .field("parkingSlider", &M::parkingSlider)
+        .field("shopMenuReference", &M::shopMenuReference)
+        .field("highlighted", &M::highlighted)
+        .field("basic", &M::basic)
+        .field("ControlButtons", &M::ControlButtons)
+        .field("flagProfile", &M::flagProfile)
+        .field("nameProfile", &M::nameProfile)
+        .field("Stars", &M::Stars)
+        .field("RateUsPanel", &M::RateUsPanel)
+        .field("RateUsButton", &M::RateUsButton)
+        .field("RateUsText", &M::RateUsText)
+        .field("RateUsButtonText", &M::RateUsButtonText)
+        .field("CheckMark", &M::CheckMark)
+        .field("storePageUrl", &M::storePageUrl)
+        // modes, levels, loading
+        .op("SelectMode", &M::SelectMode)
+        .op("SelectMode_2", &M::SelectMode_2)
+        .op("FreeMode", &M::FreeMode)
+        .op("Mode1_Level", &M::Mode1_Level)
+        .op("Mode2_Level", &M::Mode2_Level)
+        .op("TrollyMode_Level", &M::TrollyMode_Level)
+        .op("TimeModeParking_Level", &M::TimeModeParking_Level)
+        .op("ModeUrbanParking_Level", &M::ModeUrbanParking_Level)
+        .op("CityModeDriving_Level", &M::CityModeDriving_Level)
+        .op("Mode3_Level", &M::Mode3_Level)
+        .op("DelayMatch", &M::DelayMatch)
+        .op("LoadScene", &M::LoadScene)
+        .op("LoadParkingScene", &M::LoadParkingScene)
+        .op("LoadCarriageScene", &M::LoadCarriageScene)
+        .op("LoadTrollyScene", &M::LoadTrollyScene)
+        .op("LoadTimeModeScene", &M::LoadTimeModeScene)
+        .op("LoadUrbanParkingScene", &M::LoadUrbanParkingScene)
+        .op("LoadCityModeScene", &M::LoadCityModeScene)
+        .op("EnableRefrence", &M::EnableRefrence)
+        .op("CoinsText", &M::CoinsText)
+        .op("Mode1_UnlockLevel", &M::Mode1_UnlockLevel)
+        .op("Mode2_UnlockLevel", &M::Mode2_UnlockLevel)
+        .op("ModeTrolly_UnlockLevel", &M::ModeTrolly_UnlockLevel)
+        .op("TimeModeParking_Unlocklevel", &M::TimeModeParking_Unlocklevel)
+        .op("UrbanModeParking_Unlocklevel", &M::UrbanModeParking_Unlocklevel)
+        .op("CityModeDriving_UnlockLevel", &M::CityModeDriving_UnlockLevel)
+        .op("VersusRetry", &M::VersusRetry)
+        .op("UpgradeVehicleMenu", &M::UpgradeVehicleMenu)
+        .op("StoreCamPos", &M::StoreCamPos)
+        .op("MenuCamPos", &M::MenuCamPos)
+        .op("loadingScreenHide", &M::loadingScreenHide)
+        .op("CloseIndicationPannel", &M::CloseIndicationPannel)
+        .op("ExitButton", &M::ExitButton)
+        .op("Eventmanager", &M::Eventmanager)
+        // unlocks, rewards, ads
+        .op("UnlockOffroadModeViaAds", &M::UnlockOffroadModeViaAds)
+        .op("UnlockTrollyModeViaAds", &M::UnlockTrollyModeViaAds)
+        .op("UnlockTimeModeParkingViaAds", &M::UnlockTimeModeParkingViaAds)
+        .op("UnlockUrbanModeParkingViaAds", &M::UnlockUrbanModeParkingViaAds)
+        .op("UnlockCityModeViaAds", &M::UnlockCityModeViaAds)
+        .op("UnlockRacingModeViaAds", &M::UnlockRacingModeViaAds)
+        .op("UnlockAllLevelsViaAds", &M::UnlockAllLevelsViaAds)
+        .op("EarnFreeCoins", &M::EarnFreeCoins)
+        .op("ShowRewardedVideoAd", &M::ShowRewardedVideoAd)
+        .op("HandleCarUnlockReward", &M::HandleCarUnlockReward)
+        .op("HandleUserEarnedEvent", &M::HandleUserEarnedEvent)
+        .op("BannerCheck", &M::BannerCheck)
+        .op("show_banner", &M::show_banner)
+        .op("show_large_banner", &M::show_large_banner)
+        .op("HideSmallBanner", &M::HideSmallBanner)
+        .op("MoreGamesButton", &M::MoreGamesButton)
+        .op("CloseMoreGamesPanel", &M::CloseMoreGamesPanel)
+        .op("AdCounter", &M::AdCounter)
+        // energy
+        .op("IncreaseEnergy", &M::IncreaseEnergy)
+        .op("BuyEnergyByCoins", &M::BuyEnergyByCoins)
+        // settings, profile, rating, links, exit
+        .op("Controls", &M::Controls)
+        .op("setControlsColorinSettings", &M::setControlsColorinSettings)
+        .op("SoundToggle", &M::SoundToggle)
+        .op("SetProfile", &M::SetProfile)
+        .op("ActiveProfile", &M::ActiveProfile)
+        .op("RateUsStars", &M::RateUsStars)
+        .op("OpenURL", &M::OpenURL)
+        .op("openUrl", &M::openUrl)
+        .op("Exit", &M::Exit);
+}
+
+}  // namespace th

@@ -1,0 +1,13 @@
+#pragma once
+// What the scene renderer drew in its last frame.
+namespace th {
+
+struct DrawStats {
+    int meshes = 0;       // mesh renderers drawn in the main pass
+    int shadowCasters = 0;
+    int particles = 0;
+    int drawCalls = 0;
+    bool hadCamera = false;
+};
+
+}  // namespace th

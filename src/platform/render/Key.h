@@ -1,0 +1,16 @@
+#pragma once
+// Keyboard keys as the game names them (physical positions: W is where W sits on a US layout).
+namespace th {
+
+enum class Key {
+    Unknown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Return, Escape, Tab, Backspace, Delete, Backquote,
+    Up, Down, Left, Right,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+}  // namespace th

@@ -1,0 +1,50 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace th {
+
+namespace {
+
+struct ShapeName {
+    const char* name;
+    MeshShape shape;
+};
+
+constexpr ShapeName kShapeNames[] = {
+    {"box", MeshShape::Box},   {"cylinder", MeshShape::Cylinder}, {"sphere", MeshShape::Sphere},
+    {"plane", MeshShape::Plane}, {"ramp", MeshShape::Ramp},       {"road", MeshShape::Road},
+    {"line", MeshShape::Line},
+};
+
+}  // namespace
+
+bool ParseMeshShape(const std::string& name, MeshShape* out) {
+    for (const auto& s : kShapeNames)
+        if (name == s.name) {
+            *out = s.shape;
+            return true;
+        }
+    return false;
+}
+
+const char* MeshShapeName(MeshShape shape) {
+    for (const auto& s : kShapeNames)
+        if (s.shape == shape) return s.name;
+    return "box";
+}
+
+MeshShape MeshRenderer::ParsedShape() {
+    if (parsedOnce_ && parsedName_ == shape) return parsed_;
+    parsedOnce_ = true;
+    parsedName_ = shape;
+    if (!ParseMeshShape(shape, &parsed_)) {
+        parsed_ = MeshShape::Box;
+        Log::Warning("MeshRenderer on '" + gameObject()->Path() + "': unknown shape '" + shape +
+                     "', drawing a box");
+    }
+    return parsed_;
+}
+
+}  // namespace th

@@ -1,0 +1,14 @@
+#pragma once
+// Reading and writing PNG files (stb_image / stb_image_write).
+#include <string>
+
+#include "platform/render/PixelImage.h"
+
+namespace th {
+
+// Loads any PNG as RGBA; false with the reason in *error.
+bool ReadPng(const std::string& path, PixelImage* out, std::string* error);
+// Writes the picture as an RGB PNG (alpha dropped: screenshots are opaque).
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error);
+
+}  // namespace th

@@ -1,0 +1,400 @@
+#include "platform/render/RenderModule.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Input.h"
+#include "platform/render/KeyMap.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace th {
+
+namespace {
+
+float MsSince(Uint64 from) {
+    return static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - from) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+// The InputField being typed into, or null.
+InputField* FocusedField() {
+    GameObject* sel = EventSystem::Selection();
+    if (!sel) return nullptr;
+    auto* f = sel->GetComponent<InputField>();
+    return f && f->isFocused() && f->IsInteractable() ? f : nullptr;
+}
+
+void RemoveLastCodePoint(std::string& s) {
+    while (!s.empty()) {
+        unsigned char c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) break;  // not a continuation byte: the code point has gone
+    }
+}
+
+GamepadButton ButtonOf(int sdlButton, bool* known) {
+    *known = true;
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+        default: *known = false; return GamepadButton::South;
+    }
+}
+
+GamepadAxis AxisOf(int sdlAxis, bool* known) {
+    *known = true;
+    switch (sdlAxis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+        default: *known = false; return GamepadAxis::LeftX;
+    }
+}
+
+}  // namespace
+
+RenderModule::RenderModule(Window& window)
+    : window_(window), ui_(fonts_, textures_), pointer_(window.size()) {
+    SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
+    imgui_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    std::string note;
+    fonts_.Load(*io.Fonts, ContentDir(), &note);
+    if (!note.empty()) Log::Warning(note);
+    ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ok_ = scene_.Init(&why_);
+    if (!ok_) Log::Error("render: " + why_);
+    OpenFirstGamepad();
+}
+
+RenderModule::~RenderModule() {
+    if (Engine::Exists()) Engine::Get().RemoveModule(this);
+    if (pad_) SDL_GameControllerClose(pad_);
+    Input::SetGamepadConnected(false);
+    SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
+    ImGui::SetCurrentContext(imgui_);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui_);
+}
+
+std::string RenderModule::ContentDir() const {
+    return Engine::Exists() ? Engine::Get().config().contentDir : std::string(TRAILHEAD_CONTENT_DIR);
+}
+
+void RenderModule::OpenFirstGamepad() {
+    if (pad_) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i))
+            if ((pad_ = SDL_GameControllerOpen(i))) {
+                padInstance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+                Input::SetGamepadConnected(true);
+                Log::Info(std::string("render: gamepad ") + SDL_GameControllerName(pad_));
+                return;
+            }
+}
+
+// ---- input ----
+
+void RenderModule::BeginFrame() {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    if (lastBegin_) lastFrameMs_ = MsSince(lastBegin_);
+    lastBegin_ = t0;
+    ImGui::SetCurrentContext(imgui_);
+    Input::NewFrame();
+    pointer_.SetScreenSize(window_.size());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    stages_.events = MsSince(t0);
+    beginEnd_ = SDL_GetPerformanceCounter();
+}
+
+void RenderModule::HandleEvent(const SDL_Event& e) {
+    // The console key only opens and closes the console; it never types.
+    if (e.type == SDL_TEXTINPUT && std::string(e.text.text) == "`") return;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    bool imguiMouse = console_.isOpen() && ImGui::GetIO().WantCaptureMouse;
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != window_.id()) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Input::ReleaseAll();
+                    Input::RequestPause();
+                    pointer_.ReleaseAll();
+                    mouseDown_ = false;
+                    break;
+                case SDL_WINDOWEVENT_LEAVE: mouseInside_ = false; break;
+                case SDL_WINDOWEVENT_ENTER: mouseInside_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: pointer_.SetScreenSize(window_.size()); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: HandleKey(e); break;
+        case SDL_TEXTINPUT:
+            if (console_.isOpen()) break;
+            if (InputField* f = FocusedField()) f->SetText(f->text + e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            mouseInside_ = true;
+            if (mouseDown_) pointer_.Drag(mouse_, 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            mouseInside_ = true;
+            if (imguiMouse) break;
+            PointerDown(mouse_, 0);
+            mouseDown_ = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (!mouseDown_) break;
+            mouseDown_ = false;
+            PointerUp(mouse_, 0);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (!imguiMouse) Scroll(e.wheel.preciseX, e.wheel.preciseY);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 s = window_.size();
+            Vec2 p{e.tfinger.x * s.x, e.tfinger.y * s.y};
+            int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
+            if (e.type == SDL_FINGERDOWN)
+                PointerDown(p, id);
+            else if (e.type == SDL_FINGERUP)
+                PointerUp(p, id);
+            else
+                pointer_.Drag(p, id);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: OpenFirstGamepad(); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && e.cdevice.which == padInstance_) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                padInstance_ = -1;
+                Input::SetGamepadConnected(false);
+                OpenFirstGamepad();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.which != padInstance_) break;
+            bool known = false;
+            GamepadButton b = ButtonOf(e.cbutton.button, &known);
+            if (known) Input::SetButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.which != padInstance_) break;
+            bool known = false;
+            GamepadAxis a = AxisOf(e.caxis.axis, &known);
+            if (known) Input::SetAxis(a, static_cast<float>(e.caxis.value) / 32767.0f);
+            break;
+        }
+        default: break;
+    }
+}
+
+void RenderModule::HandleKey(const SDL_Event& e) {
+    Key key = KeyFromScancode(e.key.keysym.scancode);
+    bool down = e.type == SDL_KEYDOWN;
+    if (!down) {
+        Input::SetKey(key, false);  // a release always counts, so no key sticks
+        return;
+    }
+    if (e.key.repeat) return;
+    switch (key) {
+        case Key::F11: window_.ToggleFullscreen(); return;
+        case Key::F3: overlay_.visible = !overlay_.visible; return;
+        case Key::Backquote: console_.Toggle(); return;
+        default: break;
+    }
+    if (console_.isOpen()) {
+        if (key == Key::Escape) console_.SetOpen(false);
+        return;  // typing goes to the console only
+    }
+    if (key == Key::Escape && ui_.openDropdown()) {
+        ui_.CloseDropdown();
+        return;
+    }
+    if (InputField* f = FocusedField()) {
+        if (key == Key::Backspace) {
+            std::string t = f->text;
+            RemoveLastCodePoint(t);
+            f->SetText(t);
+        } else if (key == Key::Return) {
+            f->EndEdit();
+        }
+        if (key != Key::Escape) return;  // typing does not drive; Escape still pauses
+    }
+    Input::SetKey(key, true);
+}
+
+void RenderModule::PointerDown(Vec2 p, int id) {
+    if (id == 0 && ui_.PressOnDropdownList(p)) return;
+    pointer_.PointerDown(p, id);
+}
+
+void RenderModule::PointerUp(Vec2 p, int id) {
+    Selectable* clicked = pointer_.PointerUp(p, id);
+    if (auto* d = dynamic_cast<Dropdown*>(clicked)) ui_.OpenDropdown(d);
+}
+
+void RenderModule::Scroll(float dx, float dy) {
+    if (!Engine::Exists() || !mouseInside_) return;
+    Vec2 screen = window_.size();
+    // The innermost scroll view under the pointer.
+    ScrollRect* best = nullptr;
+    int bestDepth = -1;
+    for (ScrollRect* s : Engine::Get().FindObjectsOfType<ScrollRect>()) {
+        auto* rt = s->gameObject()->GetComponent<RectTransform>();
+        if (!s->enabled() || !rt || !rt->Contains(mouse_, screen)) continue;
+        int depth = 0;
+        for (GameObject* g = s->gameObject(); g; g = g->parent()) ++depth;
+        if (depth > bestDepth) best = s, bestDepth = depth;
+    }
+    if (!best || !best->content) return;
+    Rect view = best->gameObject()->GetComponent<RectTransform>()->ScreenRect(screen);
+    Rect content = best->content->ScreenRect(screen);
+    constexpr float kStep = 60;  // points per wheel notch
+    Vec2 p = best->normalizedPosition;
+    if (content.height > view.height) p.y -= dy * kStep / (content.height - view.height);
+    if (content.width > view.width) p.x += dx * kStep / (content.width - view.width);
+    best->SetNormalizedPosition(p);
+}
+
+// ---- drawing ----
+
+void RenderModule::Draw() {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    float simMs = beginEnd_ ? static_cast<float>(static_cast<double>(t0 - beginEnd_) * 1000.0 /
+                                                 static_cast<double>(SDL_GetPerformanceFrequency()))
+                            : -1;
+    SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
+    ImGui::SetCurrentContext(imgui_);
+    std::string content = ContentDir();
+    int dw = 0, dh = 0;
+    window_.DrawableSize(&dw, &dh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (ok_) scene_.Render(dw, dh, textures_, content);
+    stages_.scene = MsSince(t0);
+
+    Uint64 t1 = SDL_GetPerformanceCounter();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    UiFrameState st;
+    st.screen = window_.size();
+    st.mouse = mouse_;
+    st.mouseInside = mouseInside_;
+    st.hovered = mouseInside_ ? pointer_.Pick(mouse_) : nullptr;
+    st.pressed = pointer_.pressed(0);
+    st.time = Time::unscaledTime();
+    ui_.Draw(ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList(), st, content);
+    bool shoot = !screenshotPath_.empty();
+    // Screenshots show the game, not the developer panels.
+    if (!shoot) {
+        console_.Draw();
+        overlay_.Draw(stages_, scene_.stats());
+    }
+    ImGui::Render();
+    stages_.ui = MsSince(t1);
+
+    Uint64 t2 = SDL_GetPerformanceCounter();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (shoot) Capture(dw, dh);
+    stages_.submit = MsSince(t2);
+
+    Uint64 t3 = SDL_GetPerformanceCounter();
+    window_.Swap();
+    stages_.present = MsSince(t3);
+
+    times_.frameMs = lastFrameMs_;
+    times_.simulationMs = reported_.simulationMs >= 0 ? reported_.simulationMs : simMs;
+    times_.physicsMs = reported_.physicsMs;
+    times_.drawMs = MsSince(t0);
+    reported_ = {};
+    overlay_.Record(times_);
+}
+
+void RenderModule::RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
+
+void RenderModule::Capture(int width, int height) {
+    shot_ = {};
+    shot_.path = screenshotPath_;
+    shot_.frame = Time::frameCount();
+    screenshotPath_.clear();
+    PixelImage img;
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    // OpenGL counts rows from the bottom; pictures from the top.
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(img.rgba.begin() + static_cast<long>(row * y),
+                         img.rgba.begin() + static_cast<long>(row * (y + 1)),
+                         img.rgba.begin() + static_cast<long>(row * (height - 1 - y)));
+    std::error_code ec;
+    auto parent = std::filesystem::path(shot_.path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    shot_.ok = WritePng(shot_.path, img, &shot_.error);
+    shot_.width = width;
+    shot_.height = height;
+    if (shot_.ok)
+        Log::Info("screenshot: " + shot_.path + " (" + std::to_string(width) + "x" +
+                  std::to_string(height) + ")");
+    else
+        Log::Warning("screenshot: " + shot_.error);
+}
+
+void RenderModule::DispatchConsoleLines() {
+    for (const std::string& line : console_.TakeLines())
+        if (consoleHandler_) consoleHandler_(line);
+}
+
+}  // namespace th

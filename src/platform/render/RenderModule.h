@@ -1,0 +1,120 @@
+#pragma once
+// The window's engine module. Each frame:
+//   BeginFrame  pumps SDL events: keys and the gamepad into Input, the mouse and touches
+//               through UiPointer to the interface (clicks, holds, drags), typing into the
+//               selected InputField, F11 fullscreen, F3 the frame-time overlay, backquote the
+//               console, window focus loss as a pause request, the window's close as quit.
+//   Draw        draws the active scene from Camera::main(), then every canvas through Dear
+//               ImGui, the console and the overlay; takes a requested screenshot; swaps.
+// The window (and its OpenGL context) must outlive the module. Without a window none of this
+// runs; the components it draws are plain data then (ParticleSystem still simulates).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/DebugConsole.h"
+#include "platform/render/DrawStats.h"
+#include "platform/render/FontSet.h"
+#include "platform/render/FrameOverlay.h"
+#include "platform/render/FrameTimes.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ScreenshotResult.h"
+#include "platform/render/StageTimes.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/UiPointer.h"
+
+union SDL_Event;
+struct ImGuiContext;
+struct _SDL_GameController;
+
+namespace th {
+
+class Window;
+
+class RenderModule : public EngineModule {
+public:
+    explicit RenderModule(Window& window);
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    // False when the renderer could not start on this context; why() says what failed.
+    bool ok() const { return ok_; }
+    const std::string& why() const { return why_; }
+
+    void BeginFrame() override;
+    void Draw() override;
+
+    // The player closed the window (or SDL was told to quit).
+    bool quitRequested() const { return quit_; }
+    void ClearQuitRequest() { quit_ = false; }
+
+    // Writes the next drawn frame (scene and interface, without the console and the overlay) to
+    // `path` as PNG, creating its folder. The result is logged and kept in lastScreenshot().
+    void RequestScreenshot(const std::string& path);
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    const ScreenshotResult& lastScreenshot() const { return shot_; }
+
+    // The on-screen console. Lines the player sends are handed to the handler by
+    // DispatchConsoleLines, which the app calls between frames (a command may run frames).
+    DebugConsole& console() { return console_; }
+    void SetConsoleHandler(std::function<void(const std::string&)> handler) {
+        consoleHandler_ = std::move(handler);
+    }
+    void DispatchConsoleLines();
+
+    // The app's simulation and physics times for the overlay (see FrameTimes).
+    void ReportTimes(const FrameTimes& t) { reported_ = t; }
+    // The times of the last drawn frame.
+    const FrameTimes& frameTimes() const { return times_; }
+    const StageTimes& stageTimes() const { return stages_; }
+    const DrawStats& drawStats() const { return scene_.stats(); }
+    FrameOverlay& overlay() { return overlay_; }
+
+    UiPointer& pointer() { return pointer_; }
+    UiRenderer& ui() { return ui_; }
+    SceneRenderer& scene() { return scene_; }
+    Window& window() { return window_; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void HandleKey(const SDL_Event& e);
+    void PointerDown(Vec2 p, int id);
+    void PointerUp(Vec2 p, int id);
+    void Scroll(float dx, float dy);
+    void Capture(int width, int height);
+    void OpenFirstGamepad();
+    std::string ContentDir() const;
+
+    Window& window_;
+    bool ok_ = false;
+    std::string why_;
+    ImGuiContext* imgui_ = nullptr;
+    FontSet fonts_;
+    TextureCache textures_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    UiPointer pointer_;
+    DebugConsole console_;
+    FrameOverlay overlay_;
+    std::function<void(const std::string&)> consoleHandler_;
+    _SDL_GameController* pad_ = nullptr;
+    int padInstance_ = -1;
+
+    Vec2 mouse_;
+    bool mouseInside_ = false;
+    bool mouseDown_ = false;
+    bool quit_ = false;
+
+    std::string screenshotPath_;
+    ScreenshotResult shot_;
+
+    FrameTimes reported_, times_;
+    StageTimes stages_;
+    unsigned long long lastBegin_ = 0, beginEnd_ = 0;
+    float lastFrameMs_ = -1;
+};
+
+}  // namespace th

@@ -1,0 +1,18 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/render/Atmosphere.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace th {
+
+void RegisterRenderTypes() {
+    Registry& r = Registry::Get();
+    r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<Light>("Light");
+    r.Add<Atmosphere>("Atmosphere");
+    r.Add<ParticleSystem>("ParticleSystem");
+}
+
+}  // namespace th

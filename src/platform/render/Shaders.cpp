@@ -1,0 +1,182 @@
+#include "platform/render/Shaders.h"
+
+namespace th::shaders {
+
+// Surfaces: sun (diffuse and a highlight) with filtered shadows, sky/ground ambient, distance fog.
+// Colours arrive as authored (sRGB); lighting happens in linear light.
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uTexST;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMat * aNormal);
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vLight = uLightViewProj * vec4(world.xyz + vNormal * uNormalBias, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform sampler2DShadow uShadow;
+uniform int uShadowsOn;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uSmoothness;
+uniform int uUnlit;
+out vec4 oColor;
+
+float Shadow() {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadow, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005));
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uHasTex != 0) base *= texture(uTex, vUv);
+    vec3 albedo = pow(base.rgb, vec3(2.2));
+    vec3 lit;
+    if (uUnlit != 0) {
+        lit = albedo;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        float shade = 1.0;
+        if (uShadowsOn != 0 && ndl > 0.0) shade = mix(1.0, Shadow(), uShadowStrength);
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6;
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        lit = albedo * (ambient + uLightColor * ndl * shade) + uLightColor * spec * shade * ndl;
+    }
+    vec3 c = pow(lit, vec3(1.0 / 2.2));
+    if (uFogOn != 0) {
+        float d = length(vWorld - uCameraPos);
+        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    oColor = vec4(c, base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle covering the screen; each pixel looks up the sky along its view ray.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+    vec3 c;
+    if (dir.y >= 0.0)
+        c = mix(uHorizon, uTop, pow(dir.y, 0.55));
+    else
+        c = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+    float sun = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aUvShape;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vUvShape;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUvShape = aUvShape;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec3 vUvShape;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+    float a = 1.0;
+    if (vUvShape.z < 0.5) {
+        float r = length(vUvShape.xy * 2.0 - 1.0);
+        a = 1.0 - smoothstep(0.3, 1.0, r);
+    }
+    vec4 c = vec4(vColor.rgb, vColor.a * a);
+    if (c.a < 0.01) discard;
+    if (uFogOn != 0) {
+        float d = length(vWorld - uCameraPos);
+        float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    oColor = c;
+}
+)";
+
+}  // namespace th::shaders

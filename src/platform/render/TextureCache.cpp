@@ -1,0 +1,48 @@
+#include "platform/render/TextureCache.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/engine/Log.h"
+#include "platform/render/PngFile.h"
+
+namespace th {
+
+TextureCache::~TextureCache() {
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+}
+
+const GpuTexture* TextureCache::Put(const std::string& key, int w, int h, const void* rgba,
+                                    bool repeat) {
+    GpuTexture& t = textures_[key];
+    if (!t.id) glGenTextures(1, &t.id);
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return &t;
+}
+
+const GpuTexture* TextureCache::Get(const std::string& path, bool repeat, const std::string& what,
+                                    const std::string& fallback) {
+    std::string key = (repeat ? "r:" : "c:") + path;
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    if (missing_.count(key)) return nullptr;
+    PixelImage img;
+    std::string error;
+    if (!ReadPng(path, &img, &error)) {
+        missing_.insert(key);
+        Log::Warning("render: missing " + what + " (" + error + "): " + fallback);
+        return nullptr;
+    }
+    return Put(key, img.width, img.height, img.rgba.data(), repeat);
+}
+
+}  // namespace th

@@ -1,0 +1,36 @@
+#pragma once
+// GPU textures loaded from PNG files on first use and kept for the life of the cache. A file
+// that does not load is remembered as missing and logged once, with what is drawn instead.
+#include <map>
+#include <set>
+#include <string>
+
+namespace th {
+
+struct GpuTexture {
+    unsigned id = 0;
+    int width = 0, height = 0;
+};
+
+class TextureCache {
+public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of `path`, or null when it does not load (then `what` and `fallback` go into
+    // the one log line: "render: missing sprite 'x' (path): drawing a plain rectangle").
+    // `repeat` picks wrapping (materials) over clamping (sprites).
+    const GpuTexture* Get(const std::string& path, bool repeat, const std::string& what,
+                          const std::string& fallback);
+    // Uploads a picture under a name of the caller's choosing (generated textures).
+    const GpuTexture* Put(const std::string& key, int width, int height, const void* rgba,
+                          bool repeat);
+
+private:
+    std::map<std::string, GpuTexture> textures_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace th

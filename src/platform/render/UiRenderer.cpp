@@ -1,0 +1,266 @@
+#include "platform/render/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/FontSet.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace th {
+
+namespace {
+
+ImU32 Pack(Color c, float alpha = 1) {
+    auto ch = [](float v) { return static_cast<ImU32>(std::lround(Clamp01(v) * 255.0f)); };
+    return ch(c.r) << IM_COL32_R_SHIFT | ch(c.g) << IM_COL32_G_SHIFT | ch(c.b) << IM_COL32_B_SHIFT |
+           ch(c.a * alpha) << IM_COL32_A_SHIFT;
+}
+
+Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+
+ImVec2 Min(const Rect& r) { return {r.x, r.y}; }
+ImVec2 Max(const Rect& r) { return {r.xMax(), r.yMax()}; }
+
+// The usual button tints: under the pointer a touch lighter than pressed, disabled half faded.
+Color StateTint(const Selectable* s, const UiFrameState& st) {
+    if (!s->IsInteractable()) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (st.pressed == s && st.hovered == s) return {0.78f, 0.78f, 0.78f, 1};
+    if (st.hovered == s && (!st.pressed || st.pressed == s)) return {0.96f, 0.96f, 0.96f, 1};
+    if (s->IsSelected()) return {0.96f, 0.96f, 0.96f, 1};
+    return {1, 1, 1, 1};
+}
+
+Selectable* FirstEnabledSelectable(const GameObject& go) {
+    for (auto* s : go.GetComponents<Selectable>())
+        if (s->enabled()) return s;
+    return nullptr;
+}
+
+const Color kInk{0.196f, 0.196f, 0.196f, 1};
+const Color kAccent{0.22f, 0.52f, 0.92f, 1};
+
+}  // namespace
+
+void UiRenderer::Draw(ImDrawList* back, ImDrawList* front, const UiFrameState& state,
+                      const std::string& contentDir) {
+    back_ = back;
+    front_ = front;
+    state_ = state;
+    contentDir_ = contentDir;
+    drawn_ = 0;
+    for (Canvas* c : Canvas::InDrawOrder()) {
+        GameObject& root = *c->gameObject();
+        scale_ = c->ScaleFor(state.screen);
+        float above = root.parent() ? EffectiveAlpha(*root.parent()) : 1.0f;
+        DrawTree(root, above, true);
+    }
+    DrawDropdownList();
+}
+
+void UiRenderer::DrawTree(GameObject& go, float parentAlpha, bool isCanvas) {
+    if (!go.activeSelf() || go.destroyPending()) return;
+    float alpha = parentAlpha;
+    for (auto* cg : go.GetComponents<CanvasGroup>())
+        if (cg->enabled()) alpha *= std::isnan(cg->alpha) ? 0 : Clamp01(cg->alpha);
+    if (alpha <= 0.002f) return;
+    Rect r{0, 0, state_.screen.x, state_.screen.y};
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!isCanvas && rt) r = rt->ScreenRect(state_.screen);
+
+    ScrollRect* scroll = go.GetComponent<ScrollRect>();
+    if (scroll && !scroll->enabled()) scroll = nullptr;
+    if (scroll) scroll->LayoutContent(state_.screen);
+
+    if (isCanvas || rt) DrawWidgets(go, r, alpha);
+
+    if (scroll) back_->PushClipRect(Min(r), Max(r), true);
+    for (auto& child : go.children()) DrawTree(*child, alpha, false);
+    if (scroll) back_->PopClipRect();
+}
+
+void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
+    Selectable* control = FirstEnabledSelectable(go);
+    Color tint = control ? StateTint(control, state_) : Color{1, 1, 1, 1};
+
+    if (auto* img = go.GetComponent<Image>(); img && img->enabled()) {
+        Color c = Tinted(img->color, tint);
+        float fill = std::isnan(img->fillAmount) ? 0 : Clamp01(img->fillAmount);
+        Rect shown{r.x, r.y, r.width * fill, r.height};
+        const GpuTexture* tex = nullptr;
+        if (!img->sprite.empty())
+            tex = textures_.Get(contentDir_ + "/sprites/" + img->sprite + ".png", false,
+                                "sprite '" + img->sprite + "'", "drawing a plain rectangle");
+        if (shown.width > 0 && shown.height > 0) {
+            if (tex)
+                back_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id)),
+                                Min(shown), Max(shown), {0, 0}, {fill, 1}, Pack(c, alpha));
+            else
+                back_->AddRectFilled(Min(shown), Max(shown), Pack(c, alpha));
+        }
+        ++drawn_;
+    }
+
+    if (auto* slider = dynamic_cast<Slider*>(control)) {
+        float t = slider->normalizedValue();
+        float barH = std::max(2.0f, r.height * 0.35f);
+        Rect bar{r.x, r.y + (r.height - barH) * 0.5f, r.width, barH};
+        back_->AddRectFilled(Min(bar), Max(bar), Pack(Tinted({0.75f, 0.75f, 0.75f, 1}, tint), alpha),
+                             barH * 0.5f);
+        back_->AddRectFilled(Min(bar), {bar.x + bar.width * t, bar.yMax()},
+                             Pack(Tinted(kAccent, tint), alpha), barH * 0.5f);
+        ImVec2 knob{r.x + r.width * t, r.y + r.height * 0.5f};
+        float rad = std::max(3.0f, r.height * 0.45f);
+        back_->AddCircleFilled(knob, rad, Pack(Tinted({1, 1, 1, 1}, tint), alpha), 24);
+        back_->AddCircle(knob, rad, Pack(Tinted({0.45f, 0.45f, 0.45f, 1}, tint), alpha), 24,
+                         std::max(1.0f, rad * 0.12f));
+    } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
+        float side = std::min(r.width, r.height);
+        Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
+        if (!go.GetComponent<Image>()) {
+            back_->AddRectFilled(Min(box), Max(box), Pack(Tinted({1, 1, 1, 1}, tint), alpha),
+                                 side * 0.12f);
+            back_->AddRect(Min(box), Max(box), Pack(Tinted({0.45f, 0.45f, 0.45f, 1}, tint), alpha),
+                           side * 0.12f, 0, std::max(1.0f, side * 0.06f));
+        }
+        if (toggle->isOn) {
+            ImVec2 pts[3] = {{box.x + side * 0.22f, box.y + side * 0.52f},
+                             {box.x + side * 0.42f, box.y + side * 0.72f},
+                             {box.x + side * 0.78f, box.y + side * 0.28f}};
+            back_->AddPolyline(pts, 3, Pack(Tinted({0.12f, 0.55f, 0.22f, 1}, tint), alpha), 0,
+                               std::max(1.5f, side * 0.13f));
+        }
+    } else if (auto* dd = dynamic_cast<Dropdown*>(control)) {
+        float pad = r.height * 0.3f;
+        Rect text{r.x + pad, r.y, r.width - pad * 2 - r.height * 0.5f, r.height};
+        DrawText(dd->captionText(), text, r.height * 0.5f, Pack(kInk, alpha), Text::MiddleLeft,
+                 false);
+        float ax = r.xMax() - pad - r.height * 0.25f, ay = r.y + r.height * 0.5f,
+              as = r.height * 0.15f;
+        back_->AddTriangleFilled({ax - as, ay - as * 0.6f}, {ax + as, ay - as * 0.6f},
+                                 {ax, ay + as * 0.7f}, Pack(kInk, alpha));
+    } else if (auto* field = dynamic_cast<InputField*>(control)) {
+        float pad = r.height * 0.25f;
+        Rect text{r.x + pad, r.y, r.width - pad * 2, r.height};
+        float px = r.height * 0.5f;
+        back_->PushClipRect(Min(r), Max(r), true);
+        DrawText(field->text, text, px, Pack(kInk, alpha), Text::MiddleLeft, false);
+        if (field->isFocused() && std::fmod(state_.time, 1.0f) < 0.5f) {
+            ImFont* font = fonts_.For(px);
+            float w = font->CalcTextSizeA(px, FLT_MAX, 0, field->text.c_str()).x;
+            float cx = std::min(text.x + w + 1, text.xMax());
+            back_->AddLine({cx, r.y + r.height * 0.22f}, {cx, r.yMax() - r.height * 0.22f},
+                           Pack(kInk, alpha), std::max(1.0f, px * 0.08f));
+        }
+        back_->PopClipRect();
+    }
+
+    if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+        DrawText(text->text, r, static_cast<float>(std::max(1, text->fontSize)) * scale_,
+                 Pack(text->color, alpha), text->alignment, true);
+        ++drawn_;
+    }
+}
+
+void UiRenderer::DrawText(const std::string& s, const Rect& r, float px, unsigned color,
+                          int alignment, bool wrap) {
+    if (s.empty() || px < 1) return;
+    ImFont* font = fonts_.For(px);
+    if (!font) return;
+    float scale = px / font->FontSize;
+    // Break into lines: at newlines, and at word boundaries to fit the width when wrapping.
+    struct Line {
+        const char* begin;
+        const char* end;
+        float width;
+    };
+    std::vector<Line> lines;
+    const char* p = s.c_str();
+    const char* end = p + s.size();
+    for (;;) {
+        const char* nl = std::find(p, end, '\n');
+        const char* stop = nl;
+        if (wrap && r.width > 0) {
+            const char* w = font->CalcWordWrapPositionA(scale, p, nl, r.width);
+            if (w > p && w < nl) stop = w;
+        }
+        lines.push_back({p, stop, font->CalcTextSizeA(px, FLT_MAX, 0, p, stop).x});
+        if (stop < nl) {
+            p = stop;
+            while (p < nl && (*p == ' ' || *p == '\t')) ++p;  // a wrap eats its spaces
+            if (p < nl) continue;
+        }
+        if (nl == end) break;
+        p = nl + 1;
+    }
+    int h = std::clamp(alignment, 0, 8) % 3;  // 0 left, 1 centre, 2 right
+    int v = std::clamp(alignment, 0, 8) / 3;  // 0 top, 1 middle, 2 bottom
+    float total = px * static_cast<float>(lines.size());
+    float y = r.y + (v == 0 ? 0 : v == 1 ? (r.height - total) * 0.5f : r.height - total);
+    for (const Line& l : lines) {
+        float x = r.x + (h == 0 ? 0 : h == 1 ? (r.width - l.width) * 0.5f : r.width - l.width);
+        if (l.end > l.begin)
+            back_->AddText(font, px, {std::round(x), std::round(y)}, color, l.begin, l.end);
+        y += px;
+    }
+}
+
+void UiRenderer::DrawDropdownList() {
+    openRows_.clear();
+    Dropdown* d = open_.get();
+    if (!d) return;
+    if (!d->IsInteractable() || !d->gameObject()->GetComponent<RectTransform>()) {
+        open_.Reset();
+        return;
+    }
+    Rect head = d->gameObject()->GetComponent<RectTransform>()->ScreenRect(state_.screen);
+    openHeader_ = head;
+    float rowH = head.height;
+    float listH = rowH * static_cast<float>(d->options.size());
+    float y0 = head.yMax();
+    if (y0 + listH > state_.screen.y && head.y - listH >= 0) y0 = head.y - listH;
+    Rect list{head.x, y0, head.width, listH};
+    front_->AddRectFilled(Min(list), Max(list), Pack({1, 1, 1, 1}), 0);
+    std::swap(back_, front_);  // option texts go on top as well
+    for (size_t i = 0; i < d->options.size(); ++i) {
+        Rect row{head.x, y0 + rowH * static_cast<float>(i), head.width, rowH};
+        openRows_.push_back(row);
+        bool over = state_.mouseInside && row.Contains(state_.mouse);
+        if (over || static_cast<int>(i) == d->value)
+            back_->AddRectFilled(Min(row), Max(row),
+                                 Pack(over ? Color{0.80f, 0.88f, 1, 1} : Color{0.92f, 0.92f, 0.92f, 1}));
+        float pad = rowH * 0.3f;
+        DrawText(d->options[i], {row.x + pad, row.y, row.width - pad * 2, row.height}, rowH * 0.5f,
+                 Pack(kInk), Text::MiddleLeft, false);
+    }
+    std::swap(back_, front_);
+    front_->AddRect(Min(list), Max(list), Pack({0.55f, 0.55f, 0.55f, 1}));
+}
+
+bool UiRenderer::PressOnDropdownList(Vec2 point) {
+    Dropdown* d = open_.get();
+    if (!d) return false;
+    open_.Reset();
+    for (size_t i = 0; i < openRows_.size() && i < d->options.size(); ++i)
+        if (openRows_[i].Contains(point)) {
+            d->SetValue(static_cast<int>(i));
+            return true;
+        }
+    return openHeader_.Contains(point);
+}
+
+}  // namespace th

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the interface model through Dear ImGui draw lists: every canvas in draw order, each
+// widget in hierarchy order (parents under children, earlier siblings under later ones).
+//   - Image: its sprite (content/sprites/<name>.png) or a plain rectangle in its colour,
+//     cut to fillAmount from the left; a missing sprite is logged once and drawn plain.
+//   - Text: DejaVu Sans at fontSize times the canvas scale, wrapped to the rectangle, aligned.
+//   - Controls tint the Image on their object by state (normal, highlighted under the pointer,
+//     pressed, selected, disabled) and draw their own parts: a slider's fill and handle, a
+//     toggle's check mark, a dropdown's caption and open list, an input field's text and caret.
+//   - CanvasGroup alpha fades whole subtrees; inactive objects and disabled components are
+//     skipped. A ScrollRect lays out its content and clips it to its rectangle.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/render/UiFrameState.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Rect.h"
+
+struct ImDrawList;
+
+namespace th {
+
+class FontSet;
+class GameObject;
+class TextureCache;
+
+class UiRenderer {
+public:
+    UiRenderer(FontSet& fonts, TextureCache& textures) : fonts_(fonts), textures_(textures) {}
+
+    // `back` receives the widgets, `front` the open dropdown list.
+    void Draw(ImDrawList* back, ImDrawList* front, const UiFrameState& state,
+              const std::string& contentDir);
+    int widgetsDrawn() const { return drawn_; }
+
+    // The dropdown whose option list is showing, or null.
+    Dropdown* openDropdown() const { return open_.get(); }
+    void OpenDropdown(Dropdown* d) { open_.Reset(d); }
+    void CloseDropdown() { open_.Reset(); }
+    // A pointer press while a list is open: on an option it picks it; anywhere it closes the
+    // list. Returns true when the press landed on the list or its dropdown (nothing else should
+    // get it).
+    bool PressOnDropdownList(Vec2 point);
+
+private:
+    void DrawTree(GameObject& go, float parentAlpha, bool isCanvas);
+    void DrawWidgets(GameObject& go, const Rect& r, float alpha);
+    void DrawDropdownList();
+    void DrawText(const std::string& text, const Rect& r, float pixelSize, unsigned color,
+                  int alignment, bool wrap);
+
+    FontSet& fonts_;
+    TextureCache& textures_;
+    ImDrawList* back_ = nullptr;
+    ImDrawList* front_ = nullptr;
+    UiFrameState state_;
+    std::string contentDir_;
+    float scale_ = 1;  // of the canvas being drawn
+    int drawn_ = 0;
+    Handle<Dropdown> open_;
+    Rect openHeader_;
+    std::vector<Rect> openRows_;
+};
+
+}  // namespace th
