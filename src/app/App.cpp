@@ -136,6 +136,7 @@ int RunApp(const AppOptions& opt) {
         }
         Console console(engine, [](const std::string& l) { std::cout << l << '\n'; });
         AddAppCommands(console, engine);
+        console.stopRequested = [] { return Device::quitRequested(); };
 
         std::string script = opt.script;
         if (!opt.headless) {

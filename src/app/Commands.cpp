@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/AdsCommands.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 
@@ -29,6 +31,7 @@ void AddAppCommands(Console& console, Engine& engine) {
     console.AddCommand("select", [&engine](const std::string& args) {
         EventSystem::SetSelection(&ObjectAt(engine, args));
     });
+    AddAdsCommands(console);
 }
 
 }  // namespace th

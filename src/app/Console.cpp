@@ -53,6 +53,7 @@ Console::Console(Engine& engine, Out out) : engine_(engine), out_(std::move(out)
 
 void Console::RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
+        if (stopRequested && stopRequested()) return;
         engine_.Frame(frameTime);
         if (onFrame) onFrame();
     }
@@ -327,7 +328,7 @@ int Console::Run(std::istream& in) {
         ++n;
         Status s = Execute(line, n);
         if (s == Status::Error) return 2;
-        if (s == Status::Quit) break;
+        if (s == Status::Quit || (stopRequested && stopRequested())) break;
     }
     return expectFailed_ ? 1 : 0;
 }

@@ -44,6 +44,8 @@ public:
     float frameTime = 1.0f / 60.0f;
     // Called for every frame the console runs (the window draws and polls here).
     std::function<void()> onFrame;
+    // Asked after every line and frame; true ends the run as `quit` would (the game asked to quit).
+    std::function<bool()> stopRequested;
 
     enum class Status { Ok, Quit, Error };
     // Runs one line (1-based number for messages).
