@@ -12,10 +12,14 @@
 #include "audio/VoiceDialogs.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
+#include "level/LevelTypes.h"
 #include "menu/MenuTypes.h"
 #include "services/ServiceTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -51,10 +55,14 @@ void RegisterAllTypes() {
     RegisterAudioPlatformTypes();
     RegisterAudioTypes();
     RegisterAnimTypes();
+    RegisterPhysicsTypes();
+    RegisterVehicleTypes();
+    RegisterRenderTypes();
     RegisterCoreTypes();
     RegisterServiceTypes();
     RegisterMenuTypes();
     RegisterGarageTypes();
+    RegisterLevelTypes();
 }
 
 namespace {

@@ -1,9 +1,16 @@
 #include "app/Commands.h"
 
 #include "app/AdsCommands.h"
+#include "level/LevelAutopilot.h"
+#include "platform/engine/Trace.h"
+#include "platform/vehicle/Autopilot.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/DriveInput.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+
+#include <sstream>
 
 namespace th {
 
@@ -32,6 +39,42 @@ void AddAppCommands(Console& console, Engine& engine) {
         EventSystem::SetSelection(&ObjectAt(engine, args));
     });
     AddAdsCommands(console);
+
+    // drive <throttle -1..1> <steer -1..1> [handbrake 0|1]: held until changed.
+    console.AddCommand("drive", [](const std::string& args) {
+        std::istringstream in(args);
+        float throttle = 0, steer = 0;
+        int handbrake = 0;
+        if (!(in >> throttle >> steer)) throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
+        if (!(in >> handbrake)) handbrake = 0;
+        std::string extra;
+        if (in >> extra || throttle < -1 || throttle > 1 || steer < -1 || steer > 1 || (handbrake != 0 && handbrake != 1))
+            throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
+        DriveInput::SetDrive(throttle, steer, handbrake == 1);
+    });
+    // autopilot goal | <object path> | off
+    console.AddCommand("autopilot", [&engine](const std::string& args) {
+        if (args == "off") {
+            Autopilot::Stop();
+            LevelAutopilot::StopAll();
+            DriveInput::SetDrive(0, 0, false);
+            return;
+        }
+        if (args == "goal") {
+            std::string why;
+            if (!LevelAutopilot::Start(&why)) throw ScriptError{why};
+            return;
+        }
+        GameObject& target = ObjectAt(engine, args);
+        CarController* car = CarController::FindPlayer();
+        if (!car) throw ScriptError{"no player vehicle to drive"};
+        Autopilot::Start(Handle<CarController>(car), Handle<GameObject>(&target),
+                         [](const std::string& line) {
+                             // The report reads "autopilot: <what>"; print it as a trace line.
+                             auto colon = line.find(": ");
+                             Trace::Emit("autopilot", colon == std::string::npos ? line : line.substr(colon + 2));
+                         });
+    });
 }
 
 }  // namespace th

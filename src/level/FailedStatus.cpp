@@ -7,6 +7,7 @@
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 
 namespace th {
 

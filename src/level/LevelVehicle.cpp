@@ -11,7 +11,7 @@ Rigidbody* BodyOf(GameObject* vehicle) {
 }
 
 void SetVehicleKinematic(GameObject* vehicle, bool kinematic) {
-    if (Rigidbody* rb = BodyOf(vehicle)) rb->SetKinematic(kinematic);
+    if (Rigidbody* rb = BodyOf(vehicle)) rb->isKinematic = kinematic;
 }
 
 void SetVehicleControl(GameObject* vehicle, bool canControl) {

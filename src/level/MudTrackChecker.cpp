@@ -11,13 +11,13 @@ void MudTrackChecker::OnTriggerEnter(Collider& other) {
     if (tag == "MudTrackEnter") {
         if (body && !isOnMudTrack) massBeforeMud_ = body->mass;
         isOnMudTrack = true;
-        if (body) body->SetMass(static_cast<float>(massOnMud));
+        if (body) body->mass = static_cast<float>(massOnMud);
     } else if (tag == "MudTrackExit") {
         bool wasOn = isOnMudTrack;
         isOnMudTrack = false;
         // The vehicle gets its own mass back (a fixed 100 kg would leave a car that weighs as
         // much as its driver).
-        if (body && wasOn && massBeforeMud_ > 0) body->SetMass(massBeforeMud_);
+        if (body && wasOn && massBeforeMud_ > 0) body->mass = massBeforeMud_;
     }
 }
 

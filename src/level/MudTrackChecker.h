@@ -1,10 +1,9 @@
 #pragma once
 // On the vehicle: mud patches make it heavy and throw mud from the tyres while it moves.
 #include "platform/engine/Registry.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace th {
-
-class Rigidbody;
 
 class MudTrackChecker : public Component {
 public:

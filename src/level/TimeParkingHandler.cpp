@@ -1,5 +1,7 @@
 #include "level/TimeParkingHandler.h"
 
+#include "platform/engine/Time.h"
+
 #include <cmath>
 
 #include "audio/VoiceDialogs.h"

@@ -37,8 +37,8 @@ void TrollyConnecterHandler::OnTriggerEnter(Collider& other) {
     // The connector sits two levels under the vehicle's body.
     GameObject* parent = connector->parent();
     GameObject* vehicle = parent ? parent->parent() : nullptr;
-    if (joint) joint->SetConnectedBody(BodyOf(vehicle));
-    if (trolly) trolly->SetKinematic(false);
+    if (joint) joint->connectedBody = Handle<Rigidbody>(BodyOf(vehicle));
+    if (trolly) trolly->isKinematic = false;
     connector->SetActive(false);
     gameObject()->SetActive(false);
 }

@@ -2,13 +2,12 @@
 // The trolley hitch: the first "Connector" that enters the hitch volume hitches the trolley to
 // the vehicle, which opens the finish of the trolley mode.
 #include "platform/engine/Registry.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/Trailer.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace th {
-
-class Rigidbody;
-class ConfigurableJoint;
-class Trailer;
-class WheelCollider;
 
 class TrollyConnecterHandler : public Component {
 public:

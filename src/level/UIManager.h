@@ -10,10 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/FollowCamera.h"
 
 namespace th {
-
-class FollowCamera;
 
 class UIManager : public Component {
 public:

@@ -51,6 +51,19 @@ struct ColliderState {
     Vec3 seenPosition;
     Quat seenRotation;
     std::uint64_t chain = 0;  // the ancestors the attachment was worked out for
+    bool countedTrigger = false;  // counted in the world's triggers while an own object
+
+    // What the pose was last worked out from, for colliders whose pose depends on their own
+    // object's local transform only (a root static, or a body's own object or direct child).
+    struct Key {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 topScale;
+        bool operator==(const Key&) const = default;
+    };
+    bool keyed = false;
+    Key key;
 };
 
 }  // namespace th

@@ -177,6 +177,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<ConfigurableJoint*> joints;
     int nextSerial = 1;
+    int triggers = 0;  // own-object triggers in the world
     bool topologyDirty = true;
     bool aabbsStale = false;
     std::vector<RetiredShape> retired;
@@ -384,6 +385,11 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(cs.object.get());
             cs.objectInWorld = false;
         }
+        if (cs.countedTrigger) {
+            --triggers;
+            cs.countedTrigger = false;
+        }
+        cs.keyed = false;
         cs.place = P::None;
         cs.posed = false;
         // Enter.
@@ -408,6 +414,10 @@ struct PhysicsWorld::Impl {
                 world.addCollisionObject(cs.object.get(), kGroupStatic, kGroupDynamic);
             cs.objectInWorld = true;
             cs.place = P::OwnObject;
+            if (cs.builtTrigger) {
+                ++triggers;
+                cs.countedTrigger = true;
+            }
         }
     }
 
@@ -430,11 +440,32 @@ struct PhysicsWorld::Impl {
         topologyDirty = false;
     }
 
+    // The pose key of a collider whose pose follows from its own object's local transform
+    // alone; false for deeper hierarchies (worked out in full every step).
+    static bool PoseKey(const ColliderState& cs, const GameObject* go, ColliderState::Key& key) {
+        const GameObject* top = cs.body ? cs.body->owner->gameObject() : nullptr;
+        if (top && top->parent()) return false;
+        const Transform& t = go->transform();
+        if (go == top) {
+            key = {Vec3{}, Quat{}, Vec3::One(), top->transform().localScale};
+            return true;
+        }
+        if (go->parent() != top) return false;
+        key = {t.localPosition, t.localRotation, t.localScale, top ? top->transform().localScale : Vec3::One()};
+        return true;
+    }
+
     void SyncCollider(Collider& c) {
         using P = ColliderState::Place;
         ColliderState& cs = *c.state_;
         GameObject* go = c.gameObject();
         ColliderShape s = c.shape();
+        ColliderState::Key key;
+        bool keyed = PoseKey(cs, go, key);
+        if (keyed && cs.keyed && key == cs.key && cs.posed && cs.built && s == cs.builtShape &&
+            c.isTrigger == cs.builtTrigger && Desired(cs) == cs.place &&
+            (cs.place != P::BodyPart || cs.partOf == cs.body))
+            return;  // nothing that decides its shape or pose has changed
         Pose pose;
         if (cs.body) {
             GameObject* top = cs.body->owner->gameObject();
@@ -490,6 +521,8 @@ struct PhysicsWorld::Impl {
             cs.seenRotation = pose.rot;
             cs.posed = true;
         }
+        cs.keyed = keyed;
+        cs.key = key;
     }
 
     // Places a trigger that follows a body where the body now is.
@@ -791,6 +824,11 @@ struct PhysicsWorld::Impl {
     // Members whose object has moved to another scene join that scene's world.
     void Migrate() {
         Scene* mine = &self.scene();
+        auto moved = [mine](const auto& list) {
+            return std::any_of(list.begin(), list.end(),
+                               [mine](const Component* c) { return c->gameObject()->scene() != mine; });
+        };
+        if (!moved(bodies) && !moved(colliders) && !moved(joints)) return;
         std::vector<Rigidbody*> rbs;
         std::vector<Collider*> cs;
         std::vector<ConfigurableJoint*> js;
@@ -816,7 +854,7 @@ struct PhysicsWorld::Impl {
     void Sync() {
         Migrate();
         for (Collider* c : colliders)
-            if (ChainHash(c->gameObject()) != c->state_->chain) topologyDirty = true;
+            if (!topologyDirty && ChainHash(c->gameObject()) != c->state_->chain) topologyDirty = true;
         if (topologyDirty) RecomputeAttachments();
         for (Collider* c : colliders) SyncCollider(*c);
         for (Rigidbody* rb : bodies) SyncBody(*rb);
@@ -1022,11 +1060,7 @@ struct PhysicsWorld::Impl {
         return *alive;
     }
 
-    bool AnyTrigger() const {
-        for (Collider* c : colliders)
-            if (c->state_->builtTrigger && c->state_->place == ColliderState::Place::OwnObject) return true;
-        return !triggerPairs.empty();
-    }
+    bool AnyTrigger() const { return triggers > 0 || !triggerPairs.empty(); }
 
     // ---- queries ----
 
@@ -1176,10 +1210,13 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     if (rb.world_ == this) return;
     if (rb.world_) rb.world_->Remove(rb);
     impl_->AddBody(rb);
+    ++bodyChanges_;
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
-    if (rb.world_ == this) impl_->RemoveBody(rb);
+    if (rb.world_ != this) return;
+    impl_->RemoveBody(rb);
+    ++bodyChanges_;
 }
 
 void PhysicsWorld::Add(Collider& c) {

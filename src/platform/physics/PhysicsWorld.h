@@ -84,6 +84,8 @@ public:
 
     int bodyCount() const;
     int colliderCount() const;
+    // Counts bodies joining or leaving the world (so others can tell when to look again).
+    long bodyChanges() const { return bodyChanges_; }
 
     struct Impl;
 
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<std::pair<std::type_index, std::unique_ptr<PhysicsStepHook>>> hooks_;
     long steps_ = 0;
+    long bodyChanges_ = 0;
     std::shared_ptr<bool> alive_;
 };
 

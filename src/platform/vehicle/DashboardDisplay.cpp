@@ -1,0 +1,25 @@
+#include "platform/vehicle/DashboardDisplay.h"
+
+#include <cmath>
+
+#include "platform/vehicle/CarController.h"
+
+namespace th {
+
+std::string DashboardDisplay::GearText(const CarController& c) {
+    if (c.NGear) return "N";
+    if (c.currentGear < 0) return "R";
+    return std::to_string(c.currentGear + 1);
+}
+
+void DashboardDisplay::LateUpdate() {
+    CarController* c = car ? car.get() : CarController::FindPlayer();
+    if (c) {
+        speedText = std::to_string(static_cast<int>(std::lround(c->speed)));
+        rpmText = std::to_string(static_cast<int>(std::lround(c->engineRPM / 100.0f) * 100));
+        gearText = GearText(*c);
+    }
+    if (afterFrame) afterFrame();
+}
+
+}  // namespace th

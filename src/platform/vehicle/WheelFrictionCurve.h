@@ -1,0 +1,30 @@
+#pragma once
+// Tyre grip in one direction (along the wheel or across it). The tyre holds up to
+// extremumValue * stiffness times its load while it grips; once it slides it gives
+// asymptoteValue * stiffness until the demand falls back under that. The slip values say where
+// the curve turns (in m/s of slip across the contact) and set how quickly a sliding tyre
+// regains grip.
+#include "platform/engine/Registry.h"
+
+namespace th {
+
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.0f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.75f;
+    float stiffness = 1.0f;
+
+    float grip() const { return extremumValue * stiffness; }
+    float slide() const { return asymptoteValue * stiffness; }
+
+    static void Reflect(Fields<WheelFrictionCurve>& f) {
+        f.field("extremumSlip", &WheelFrictionCurve::extremumSlip)
+            .field("extremumValue", &WheelFrictionCurve::extremumValue)
+            .field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
+            .field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
+            .field("stiffness", &WheelFrictionCurve::stiffness);
+    }
+};
+
+}  // namespace th

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene "New Scene" and every level file of its parking-type modes.
+
+    python3 tools/levelgen/gen_gameplay.py        (from the repository root)
+
+Outputs content/scenes/gameplay.json and content/levels/<mode>/level<NN>.json. The designs and
+their hand-tuned parameters are in levels.py and trolley.py; the interface is in canvas.py.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+from canvas import canvas, ui_manager_fields  # noqa: E402
+from levels import offroad_level, parking_level, urban_level  # noqa: E402
+from nodes import comp, obj, ref, rgba  # noqa: E402
+from props import GRASS, mesh, box_collider  # noqa: E402
+from trolley import trolley_level  # noqa: E402
+from vehicles import player_vehicles  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+MODES = [
+    # (mode index, folder, object name, level count, designer)
+    (0, "parking", "Parking Mode", 30, lambda n: parking_level(n)),
+    (1, "city", "City Mode", 10, None),
+    (2, "offroad", "Offroad Mode", 30, offroad_level),
+    (3, "trolley", "Trolly Mode", 30, trolley_level),
+    (4, "timed", "Time Parking Mode", 25, lambda n: parking_level(n + 2, time_mode=True)),
+    (5, "urban", "Urban Parking Mode", 30, urban_level),
+    (6, "free", "Free Drive Mode", 10, None),
+]
+
+# Ten spawn points on the city map; city levels and free drive start from them.
+CITY_SPAWNS = [(0, 0, 0), (40, 0, 0), (-40, 0, 0), (0, 0, 40), (0, 0, -40), (40, 0, 40), (-40, 0, 40),
+               (40, 0, -40), (-40, 0, -40), (80, 0, 0)]
+
+
+def write(rel, node):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(node, f, indent=1)
+        f.write("\n")
+
+
+def route_length(level_node):
+    route = next(k for k in level_node["children"] if k["name"] == "Route")
+    pts = [(0.0, 0.0)] + [(p["position"][0], p["position"][2]) for p in route["children"]]
+    return sum(((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2) ** 0.5 for a, b in zip(pts, pts[1:]))
+
+
+def city_level(k):
+    x, y, z = CITY_SPAWNS[k]
+    return obj("Level %02d" % (k + 1), active=False, kids=[obj("SpawnPoint", pos=(x, 0.8, z))])
+
+
+def main():
+    modes_field = []
+    mode_nodes = []
+    time_limits = []
+    for index, folder, name, count, design in MODES:
+        level_entries = []
+        kids = []
+        for n in range(1, count + 1):
+            if design:
+                node = design(n)
+                if index == 4:
+                    # Allowed time: a generous pace on early levels, tighter later, never below what
+                    # a careful driver needs at about 4 m/s plus the start and parking.
+                    need = route_length(node) / 4.0 + 12
+                    time_limits.append(round(need * (2.2 - 0.03 * n)))
+            else:
+                node = city_level(n - 1)
+            rel = "levels/%s/level%02d.json" % (folder, n)
+            write(rel, node)
+            kids.append({"include": rel})
+            base = "Modes/%s/%s" % (name, node["name"])
+            level_entries.append({"LevelHandler": ref(base), "SpawnPoint": ref(base + "/SpawnPoint")})
+        comps = []
+        if index == 4:
+            comps.append(comp("TimeParkingHandler", timeCountText=ref("Canvas/Driving Panel/TimerforTimeMode/Clock"),
+                              totalLevelTime=time_limits))
+        mode_nodes.append(obj(name, active=False, comps=comps, kids=kids))
+        modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
+
+    cars, car_paths, bag_paths, hitch_paths = player_vehicles()
+    car_includes = []
+    for k, car in enumerate(cars):
+        # Each car keeps its own file, so its "./" references stay relative to the car.
+        rel = "scenes/gameplay/car%d.json" % k
+        write(rel, car)
+        car_includes.append({"include": rel})
+    confetti = ["Main Camera/Confetti %d" % k for k in (1, 2, 3)]
+
+    scene = {
+        "name": "New Scene",
+        "templates": {
+            "HitWarningSign": obj("Hit Warning", kids=[
+                obj("Sign", comps=[mesh("box", (1.2, 1.2, 0.1), rgba(1, 0.85, 0.1), unlit=True)]),
+                obj("Mark", pos=(0, 0.1, -0.06), comps=[mesh("box", (0.2, 0.6, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
+                obj("Dot", pos=(0, -0.4, -0.06), comps=[mesh("box", (0.2, 0.2, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
+            ]),
+        },
+        "objects": [
+            obj("Level Controller", comps=[
+                comp("NewSceneHandler", Mode=modes_field, Cars=[ref(p) for p in car_paths],
+                     BagAndGrill=[ref(p) for p in bag_paths], TrollyConnection=[ref(p) for p in hitch_paths],
+                     HitWarningSign={"template": "HitWarningSign"},
+                     ReverseIndicator=ref("Canvas/Reverse Hint")),
+                comp("VoiceDialogs", _Clips=["voice%02d" % k for k in range(12)]),
+            ]),
+            obj("UI Manager", comps=[ui_manager_fields("Main Camera", car_paths, confetti)]),
+            canvas_with_hints(),
+            obj("Main Camera", pos=(0, 6, -11), rot=(17, 0, 0), comps=[
+                comp("Camera", fieldOfView=55, farClipPlane=600),
+                comp("FollowCamera", playerCar=ref(car_paths[0]), distance=9, height=4.5, rotationDamping=2.5,
+                     minimumFOV=55, maximumFOV=70, pitchAngle=12),
+            ], kids=[confetti_node(k) for k in (1, 2, 3)]),
+            obj("Sun", comps=[comp("Light", direction=[-0.4, -1.0, 0.5], intensity=1.1)]),
+            obj("Ground", pos=(0, -0.5, 60), layer="Ground", comps=[
+                mesh("box", (600, 1, 600), GRASS, smoothness=0.05), box_collider((600, 1, 600))]),
+            obj("Vehicles", kids=car_includes),
+            obj("Modes", kids=mode_nodes),
+        ],
+    }
+    write("scenes/gameplay.json", scene)
+    print("wrote content/scenes/gameplay.json and %d level files" % sum(m[3] for m in MODES))
+
+
+def canvas_with_hints():
+    c = canvas()
+    c["children"].append({
+        "name": "Reverse Hint", "active": False,
+        "components": [
+            {"type": "RectTransform", "anchoredPosition": [0, 250], "sizeDelta": [900, 90], "anchorMin": [0.5, 0],
+             "anchorMax": [0.5, 0], "pivot": [0.5, 0.5]},
+            {"type": "Image", "color": [0.02, 0.05, 0.1, 0.72]}],
+        "children": [{"name": "Text", "components": [
+            {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [900, 90]},
+            {"type": "Text", "text": "Reverse into the bay: hold S", "fontSize": 46, "alignment": 4,
+             "color": [1, 0.85, 0.1, 1]}]}],
+    })
+    return c
+
+
+def confetti_node(k):
+    return obj("Confetti %d" % k, pos=(-3 + 3 * (k - 1), 2.5, 8), active=False, comps=[
+        comp("ParticleSystem", playOnAwake=True, loop=False, burstCount=120, emissionRate=0, lifetime=2.5,
+             startSpeed=6, spread=35, gravity=0.6, startSize=0.15, endSize=0.12, randomColors=True, squares=True,
+             spinSpeed=360)])
+
+
+if __name__ == "__main__":
+    main()

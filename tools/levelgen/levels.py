@@ -1,0 +1,260 @@
+"""Level designs of the parking-type modes. Each function returns one level's object tree, whose
+root is the level's LevelHandler, with a "SpawnPoint", the goal, obstacles and the "Route" the
+autopilot follows (points named F.. are driven forwards, R.. in reverse).
+
+Difficulty grows with the level number: longer lanes, more and tighter cone gates, parked cars
+around the bay, walls, narrow gates, and reverse parking on every other level from level 4.
+"""
+import math
+
+from nodes import comp, obj, ref
+from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, mesh,
+                   parked_car, parking_bay, parking_goal, slab, strip, wall)
+
+CAR_HALF_WIDTH = 1.05
+
+
+def points(route_pts):
+    kids = []
+    for k, (kind, x, z) in enumerate(route_pts):
+        kids.append(obj("%s%02d" % (kind, k + 1), pos=(x, 0, z)))
+    return obj("Route", kids=kids)
+
+
+GATE_SPACING = 9.0  # metres between cone gates: room to swing from one side to the other
+
+
+def gate_count(n):
+    return min(1 + n // 3, 9)
+
+
+def lane_gates(n, z0, tightness):
+    """Cone gates the route weaves through: (z, centre x, half width) each."""
+    gates = []
+    for g in range(gate_count(n)):
+        z = z0 + g * GATE_SPACING
+        sway = min(0.6 + 0.05 * n, 1.8) * (1 if g % 2 == 0 else -1)
+        half = max(CAR_HALF_WIDTH + 1.1, 3.4 - tightness * n)
+        gates.append((z, sway, half))
+    return gates
+
+
+def parking_level(n, mode_name="Parking", time_mode=False):
+    """A lane of cone gates that ends at the bays; the goal is one of them. Forward levels end at
+    a row of bays across the lane; reverse levels put the bays along the side of the lane's end,
+    so the car drives past its bay, stops, and backs in."""
+    gates = lane_gates(n, 14, 0.045 if not time_mode else 0.05)
+    lane = 14 + len(gates) * GATE_SPACING + 6
+    kids = [obj("SpawnPoint", pos=(0, 0.6, 0))]
+    route_pts = [("F", 0, 6)]
+    for gi, (z, x, half) in enumerate(gates):
+        kids.append(cone("Gate %d Left" % (gi + 1), (x - half, 0, z)))
+        kids.append(cone("Gate %d Right" % (gi + 1), (x + half, 0, z)))
+        route_pts.append(("F", x, z))
+    reverse = n >= 4 and n % 2 == 0
+    bay_w = max(2.9, 3.5 - 0.02 * n)
+    bays = 5
+    goal_slot = 1 + (n % 3)  # of 0..4
+    if not reverse:
+        row_z = lane + 8
+        row_x0 = -bay_w * (bays - 1) / 2
+        goal_x = row_x0 + goal_slot * bay_w
+        for b in range(bays):
+            bx = row_x0 + b * bay_w
+            kids.append(parking_bay("Bay %d" % (b + 1), (bx, 0, row_z), 0, width=bay_w))
+            if b != goal_slot and n >= 3:
+                kids.append(parked_car("Parked %d" % (b + 1), (bx, 0, row_z), 180 if b % 2 else 0, b + n))
+        if n >= 8:
+            kids.append(wall("Back Wall", (0, 0, row_z + 4.2), (bays * bay_w + 2, 1.2, 0.4)))
+        if n >= 12:
+            # A narrow gate before the bays: two barriers leave a gap the car fits through.
+            gap = max(2 * CAR_HALF_WIDTH + 1.3, 4.2 - 0.04 * n)
+            gz = lane + 0.5
+            gx = goal_x * 0.5
+            kids.append(barrier("Narrow Gate Left", (gx - gap / 2 - 1.0, 0, gz), 2.0))
+            kids.append(barrier("Narrow Gate Right", (gx + gap / 2 + 1.0, 0, gz), 2.0))
+            route_pts.append(("F", gx, gz))
+        route_pts += [("F", goal_x, row_z - 6.5), ("F", goal_x, row_z)]
+        kids.append(parking_goal((goal_x, 0, row_z), 0))
+        kids.append(arrow("Arrow", (goal_x, 3.2, row_z - 1), 0))
+        end_z = row_z + 6
+    else:
+        # Bays side by side along the right of the lane, mouths facing the lane.
+        side = 1 if (n // 2) % 2 == 0 else -1
+        bay_x = side * 7.6
+        z0 = lane + 4
+        goal_z = z0 + goal_slot * bay_w
+        for b in range(bays):
+            bz = z0 + b * bay_w
+            kids.append(parking_bay("Bay %d" % (b + 1), (bay_x, 0, bz), -90 * side, width=bay_w))
+            if b != goal_slot and n >= 3:
+                kids.append(parked_car("Parked %d" % (b + 1), (bay_x, 0, bz), 90 + (180 if b % 2 else 0), b + n))
+        if n >= 8:
+            kids.append(wall("Back Wall", (side * 11.0, 0, z0 + 2 * bay_w), (0.4, 1.2, bays * bay_w + 2)))
+        # Past the bay, stop with the bay behind, then back in along a quarter circle.
+        radius = 6.5
+        x0 = side * (abs(bay_x) - radius - 2.0)
+        route_pts += [("F", x0, goal_z - 4), ("F", x0, goal_z + radius + 1.0)]
+        for deg in (195, 210, 225, 240, 255, 270):
+            a = math.radians(deg)
+            route_pts.append(("R", x0 + side * (radius + radius * math.cos(a)), goal_z + radius + radius * math.sin(a)))
+        route_pts.append(("R", bay_x, goal_z))
+        kids.append(parking_goal((bay_x, 0, goal_z), -90 * side))
+        kids.append(arrow("Arrow", (bay_x, 3.2, goal_z), -90 * side))
+        end_z = z0 + bays * bay_w + 8
+    # Kerbs keep the lane readable; they do not count as hits.
+    kids.append(wall("Kerb Left", (-12.5, 0, end_z / 2), (0.4, 0.3, end_z + 12), hits=False))
+    kids.append(wall("Kerb Right", (12.5, 0, end_z / 2), (0.4, 0.3, end_z + 12), hits=False))
+    kids.append(obj("Lane", pos=(0, -0.05, end_z / 2), comps=[mesh("box", (25, 0.1, end_z + 14), ASPHALT,
+                                                                    smoothness=0.1)]))
+    kids.append(points(route_pts))
+    return obj("Level %02d" % n, active=False, kids=kids)
+
+
+def urban_level(n):
+    """A street of parked cars with a free bay on one side; turn in and park."""
+    street = 40 + 2 * n
+    kids = [obj("SpawnPoint", pos=(0, 0.6, 0))]
+    kids.append(obj("Street", pos=(0, -0.05, street / 2 + 5), comps=[mesh("box", (26, 0.1, street + 30), ASPHALT,
+                                                                          smoothness=0.1)]))
+    kids.append(obj("Centre Line", kids=[strip("Dash %d" % k, (0, 0, 4 + k * 6), 3) for k in range(int(street / 6) + 3)]))
+    for side, sx in (("Left", -12), ("Right", 12)):
+        kids.append(wall("Pavement " + side, (sx, 0, street / 2 + 5), (2, 0.25, street + 30), color=CONCRETE,
+                         hits=False))
+    bay_w = max(2.85, 3.6 - 0.025 * n)
+    side = 1 if n % 2 else -1
+    slots = 8
+    goal_slot = 3 + (n % 3)
+    z0 = street - slots * bay_w * 0.5
+    bay_x = side * 7.5
+    goal_z = z0 + goal_slot * bay_w
+    for s in range(slots):
+        z = z0 + s * bay_w
+        kids.append(parking_bay("Bay %d" % (s + 1), (bay_x, 0, z), 90 * side, length=5.6, width=bay_w))
+        if s != goal_slot:
+            kids.append(parked_car("Parked %d" % (s + 1), (bay_x, 0, z), 90 * side + (180 if s % 3 == 0 else 0),
+                                   s + n))
+    # Cars parked on the other side and traffic cones narrow the street as levels go on.
+    for k in range(min(n // 4, 6)):
+        z = 14 + k * (street - 20) / 6.0
+        kids.append(parked_car("Kerbside %d" % (k + 1), (-side * 9.5, 0, z), 0, k))
+    if n >= 10:
+        for k in range(min((n - 6) // 4, 6)):
+            z = 18 + k * 7.0
+            kids.append(cone("Cone %d" % (k + 1), (side * 3.6, 0, z)))
+    approach = goal_z - 7.5
+    route_pts = [("F", 0, 6), ("F", -side * 1.5, approach - 10), ("F", -side * 2.0, approach),
+                 ("F", side * 2.2, goal_z - 1.0), ("F", bay_x - side * 0.5, goal_z)]
+    kids.append(parking_goal((bay_x, 0, goal_z), 90 * side))
+    kids.append(arrow("Arrow", (bay_x, 3.2, goal_z), 90 * side))
+    kids.append(points(route_pts))
+    return obj("Level %02d" % n, active=False, kids=kids)
+
+
+def offroad_track(n, trolley=False):
+    """Segments of a dirt track: ramps, mud, water beside bridges, logs; returns kids and route."""
+    kids = []
+    route_pts = [("F", 0, 6)]
+    z = 12.0
+    segments = 3 + min(n // 3, 8)
+    kinds = ["ramp", "mud", "bridge", "logs", "bend"]
+    x = 0.0
+    for s in range(segments):
+        kind = kinds[(s + n) % len(kinds)]
+        if trolley and kind == "ramp":
+            kind = "bend"  # towing over ramps is unkind to the trolley
+        if kind == "ramp":
+            h = min(0.6 + 0.08 * n, 2.2)
+            length = 10
+            ang = math.degrees(math.atan2(h, length))
+            kids.append(slab("Ramp %d Up" % (s + 1), (x, h / 2 - 0.25, z + length / 2), (6, 0.5, length / math.cos(math.radians(ang))),
+                             DIRT, rot=(-ang, 0, 0)))
+            kids.append(slab("Ramp %d Top" % (s + 1), (x, h - 0.25, z + length + 3), (6, 0.5, 6), DIRT))
+            kids.append(slab("Ramp %d Down" % (s + 1), (x, h / 2 - 0.25, z + length + 6 + length / 2),
+                             (6, 0.5, length / math.cos(math.radians(ang))), DIRT, rot=(ang, 0, 0)))
+            route_pts.append(("F", x, z + length + 3))
+            z += 2 * length + 10
+        elif kind == "mud":
+            length = 10 + min(n, 12)
+            kids.append(obj("Mud %d" % (s + 1), pos=(x, 0.01, z + length / 2),
+                            comps=[mesh("box", (8, 0.02, length), MUD, smoothness=0.7)]))
+            kids.append(obj("Mud %d Enter" % (s + 1), tag="MudTrackEnter", pos=(x, 1, z + 0.5),
+                            comps=[box_collider((8, 2, 1), trigger=True)]))
+            kids.append(obj("Mud %d Exit" % (s + 1), tag="MudTrackExit", pos=(x, 1, z + length + 1.5),
+                            comps=[box_collider((8, 2, 1), trigger=True)]))
+            route_pts.append(("F", x, z + length / 2))
+            z += length + 6
+        elif kind == "bridge":
+            width = max(3.4, 6.0 - 0.08 * n)
+            length = 10 + min(n // 2, 8)
+            kids.append(slab("Bridge %d" % (s + 1), (x, -0.1, z + length / 2), (width, 0.2, length), CONCRETE))
+            for wx in (-1, 1):
+                pond_x = x + wx * (width / 2 + 3)
+                kids.append(obj("Water %d %s" % (s + 1, "L" if wx < 0 else "R"), pos=(pond_x, -0.2, z + length / 2),
+                                comps=[mesh("box", (6, 0.1, length), WATER, transparent=True, smoothness=0.9),
+                                       box_collider((6, 1.2, length), trigger=True, center=(0, 0.5, 0)),
+                                       comp("FailedWater")]))
+            route_pts += [("F", x, z), ("F", x, z + length)]
+            z += length + 6
+        elif kind == "logs":
+            count = 2 + min(n // 5, 4)
+            for k in range(count):
+                kids.append(obj("Log %d.%d" % (s + 1, k + 1), pos=(x, 0.08, z + 3 + k * 3.5), rot=(0, 0, 90),
+                                comps=[mesh("cylinder", (0.32, 6.5, 0.32), DIRT), box_collider((0.16, 6.5, 0.3))]))
+            route_pts.append(("F", x, z + 3 + count * 3.5))
+            z += count * 3.5 + 8
+        else:  # bend: the track swings sideways between rocks
+            nx = 5.0 if (s % 2 == 0) else -5.0
+            nx = max(-8.0, min(8.0, x + nx))
+            kids.append(wall("Rock %d A" % (s + 1), ((x + nx) / 2 + 5.2, 0, z + 6), (1.6, 1.4, 2.0), color=CONCRETE,
+                             hits=False))
+            kids.append(wall("Rock %d B" % (s + 1), ((x + nx) / 2 - 5.2, 0, z + 8), (1.6, 1.4, 2.0), color=CONCRETE,
+                             hits=False))
+            route_pts += [("F", (x + nx) / 2, z + 7), ("F", nx, z + 14)]
+            x = nx
+            z += 18
+    kids.append(obj("Track", pos=(0, -0.06, z / 2), comps=[mesh("box", (40, 0.1, z + 30), GRASS, smoothness=0.05)]))
+    return kids, route_pts, x, z
+
+
+def finish(x, z, y=0.0):
+    return [
+        obj("Finish", pos=(x, y + 1.5, z), comps=[box_collider((10, 3, 1.5), trigger=True), comp("CompleteOffroad")]),
+        obj("Finish Banner", pos=(x, y, z), kids=[
+            obj("Post L", pos=(-5.2, 2, 0), comps=[mesh("box", (0.3, 4, 0.3), CONCRETE)]),
+            obj("Post R", pos=(5.2, 2, 0), comps=[mesh("box", (0.3, 4, 0.3), CONCRETE)]),
+            obj("Banner", pos=(0, 4, 0), comps=[mesh("box", (10.7, 0.8, 0.1), [0.95, 0.95, 0.95, 1], texture="checker",
+                                                      textureScale=[8, 1], unlit=True)]),
+        ]),
+        arrow("Arrow", (x, y + 3.2, z - 4), 0),
+    ]
+
+
+def offroad_level(n):
+    kids = [obj("SpawnPoint", pos=(0, 0.8, 0))]
+    track, route_pts, x, z = offroad_track(n)
+    kids += track
+    if n % 10 == 0:
+        # A lift takes the vehicle up to a ledge; the finish waits up there.
+        lift_z = z + 4
+        # The lift carries the frozen vehicle up through an opening in the ledge; the ledge's floor
+        # covers the shaft, so the vehicle stands on it when the lift lets go at the top.
+        kids.append(obj("Lift", pos=(x, 0.1, lift_z + 3), comps=[
+            # The trigger is at the far end, so the vehicle is wholly on the platform when it fires.
+            box_collider((4, 1.5, 1.0), trigger=True, center=(0, 1, 2.0)),
+            comp("Lift"),
+            comp("Animator", clips=[{"trigger": "LiftUp", "moveBy": [0, 4.25, 0], "duration": 4,
+                                     "onEnd": [{"call": "Lift.ActiveVehicle", "target": "./Lift"}]}]),
+        ], kids=[obj("Platform", pos=(0, -0.1, 0), comps=[mesh("box", (6, 0.2, 7), CONCRETE)])]))
+        kids.append(slab("Lift Floor", (x, 0, lift_z + 3), (6, 0.2, 7), CONCRETE))
+        kids.append(slab("Ledge", (x, 3.9, lift_z + 12.5), (8, 0.4, 28), CONCRETE))
+        for px in (-3.8, 3.8):
+            kids.append(wall("Pillar %s" % ("L" if px < 0 else "R"), (x + px, 0, lift_z + 12), (0.5, 3.7, 0.5),
+                             hits=False))
+        route_pts += [("F", x, lift_z + 3), ("F", x, lift_z + 20)]
+        kids += finish(x, lift_z + 22, y=4.1)
+    else:
+        route_pts.append(("F", x, z + 4))
+        kids += finish(x, z + 4)
+    kids.append(points(route_pts))
+    return obj("Level %02d" % n, active=False, kids=kids)

@@ -1,0 +1,82 @@
+"""The player vehicles of the gameplay scene: one per garage vehicle, taken from content/vehicles
+and given what level play adds to them (the player tag, the trolley hitch point, the off-road
+luggage, the mud sprays)."""
+import copy
+import json
+import os
+
+from nodes import comp, obj, ref
+from props import box_collider, mesh, rgba
+
+CONTENT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "content"))
+
+# Garage order (content/garage/vehicles.json) -> the vehicle file that drives it.
+GARAGE_MODELS = ["pickup", "rally_hatch", "expedition", "compact_suv", "rival_truck"]
+
+
+def body_extent(node):
+    """Half length of the vehicle body and the height of its bumper, from its colliders."""
+    rear, height = 2.2, 0.6
+    for kid in node.get("children", []):
+        for c in kid.get("components", []):
+            if c["type"] == "BoxCollider":
+                size = c.get("size", [1, 1, 1])
+                center = c.get("center", [0, 0, 0])
+                rear = max(rear, size[2] / 2 - center[2])
+                height = min(height, center[1]) if center[1] > 0.3 else height
+    return rear, height
+
+
+def tag_colliders(node, tag):
+    if any(c["type"] in ("BoxCollider", "SphereCollider", "CapsuleCollider") for c in node.get("components", [])):
+        node["tag"] = tag
+    for kid in node.get("children", []):
+        if kid.get("name") != "Wheels":
+            tag_colliders(kid, tag)
+
+
+def spray(name, x, z):
+    return obj(name, pos=(x, 0.3, z), rot=(-30, 0, 0), active=False, comps=[
+        comp("ParticleSystem", playOnAwake=True, loop=True, emissionRate=40, lifetime=0.8, startSpeed=3,
+             direction=[0, 1, -1], spread=25, gravity=1.0, startSize=0.25, endSize=0.4,
+             startColor=rgba(0.3, 0.2, 0.1, 0.9), endColor=rgba(0.3, 0.2, 0.1, 0))])
+
+
+def player_vehicles():
+    nodes, car_paths, bag_paths, hitch_paths = [], [], [], []
+    for index, model in enumerate(GARAGE_MODELS):
+        with open(os.path.join(CONTENT, "vehicles", model + ".json")) as f:
+            node = json.load(f)
+        node = copy.deepcopy(node)
+        name = "Car %d" % index
+        node["name"] = name
+        node["active"] = False
+        node["tag"] = "Player"
+        tag_colliders(node, "Player")
+        rear, _ = body_extent(node)
+        node["components"].append(comp("MudTrackChecker", rb=ref("."), leftTireMudParticle=ref("./Mud Spray L"),
+                                       rightTireMudParticle=ref("./Mud Spray R")))
+        kids = node.setdefault("children", [])
+        kids.append(spray("Mud Spray L", -0.8, -rear + 0.6))
+        kids.append(spray("Mud Spray R", 0.8, -rear + 0.6))
+        # The hitch point sits behind the rear bumper; its connector is what the trolley's hitch
+        # volume reacts to.
+        kids.append(obj("Trolly Connection", pos=(0, 0.55, -rear - 0.15), active=False, kids=[
+            obj("Ball", comps=[mesh("sphere", (0.14, 0.14, 0.14), rgba(0.6, 0.6, 0.62))]),
+            obj("Connector", tag="Connector", comps=[box_collider((0.3, 0.3, 0.3))]),
+        ]))
+        kids.append(obj("Bag And Grill", active=False, kids=[
+            obj("Roof Rack", pos=(0, 2.05, 0.1), comps=[mesh("box", (1.5, 0.08, 1.8), rgba(0.15, 0.15, 0.15))]),
+            obj("Bags", pos=(0, 2.3, 0.1), comps=[mesh("box", (1.3, 0.4, 1.4), rgba(0.35, 0.3, 0.2))]),
+            obj("Grill Guard", pos=(0, 0.75, rear + 0.12), comps=[mesh("box", (1.6, 0.55, 0.08), rgba(0.2, 0.2, 0.2))]),
+        ]))
+        nodes.append(node)
+        car_paths.append("Vehicles/" + name)
+        bag_paths.append("Vehicles/%s/Bag And Grill" % name)
+        hitch_paths.append("Vehicles/%s/Trolly Connection" % name)
+    return nodes, car_paths, bag_paths, hitch_paths
+
+
+def trailer_node():
+    with open(os.path.join(CONTENT, "vehicles", "utility_trailer.json")) as f:
+        return json.load(f)
