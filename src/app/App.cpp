@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/vehicle/VehicleTypes.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -108,6 +109,7 @@ int RunApp(const AppOptions& opt) {
     int sink = Log::AddSink([](const std::string& l) { std::cout << "log: " << l << '\n'; });
 
     std::string dataDir = ResolveDataDir(opt.dataDir);
+    LocalAnalytics::Get().SetDataDir(dataDir);
     auto store = OpenSqliteStore(dataDir + "/progress.db");
     if (!store)
         Log::Warning("no saved game can be written in " + dataDir +

@@ -2,6 +2,7 @@
 // urban level with real physics. Writes a report of each level's time to the goal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -127,11 +128,15 @@ TEST_F(ContentTest, TheAutopilotWinsEveryLevel) {
     } modes[] = {{0, "parking", 30}, {2, "offroad", 30}, {3, "trolley", 30}, {4, "timed", 25}, {5, "urban", 30}};
     // TRAILHEAD_LEVELS=mode:level limits the run to one level while tuning content.
     const char* only = std::getenv("TRAILHEAD_LEVELS");
+    // TRAILHEAD_LEVEL_SAMPLE=n plays every n-th level only (the sanitizer build, which is slow).
+    const char* sample = std::getenv("TRAILHEAD_LEVEL_SAMPLE");
+    int every = sample ? std::max(1, std::atoi(sample)) : 1;
     std::ostringstream report;
     report << "mode\tlevel\tresult\tseconds\n";
     for (auto& m : modes) {
         for (int l = 0; l < m.count; ++l) {
             if (only && std::string(only) != std::to_string(m.index) + ":" + std::to_string(l + 1)) continue;
+            if (l % every != 0) continue;
             Prefs::Install(nullptr);
             Prefs::Get().SetString("Mode", m.index == 0 ? "Parking" : "Other");
             Outcome o = Play(m.index, l);
