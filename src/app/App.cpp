@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,12 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
+#include "level/UIManager.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Input.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
+#include "platform/vehicle/DriveInput.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
@@ -100,6 +107,25 @@ bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out,
 
 }  // namespace
 
+namespace {
+
+// Interactive play: the splash opens, then the menu; frames follow real time until the window
+// closes or the game quits.
+int PlayInWindow(Engine& engine, RenderModule& render) {
+    engine.LoadScene(0);
+    auto last = std::chrono::steady_clock::now();
+    while (!render.quitRequested() && !Device::quitRequested()) {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Frame(std::min(dt, 0.1f));
+        render.DispatchConsoleLines();
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunApp(const AppOptions& opt) {
     std::string contentDir = opt.contentDir.empty() ? TRAILHEAD_CONTENT_DIR : opt.contentDir;
     if (const char* env = std::getenv("TRAILHEAD_CONTENT"); env && *env && opt.contentDir.empty())
@@ -148,13 +174,54 @@ int RunApp(const AppOptions& opt) {
         AddAppCommands(console, engine);
         console.stopRequested = [] { return Device::quitRequested(); };
 
-        std::string script = opt.script;
+        // The window, unless told to run headless or there is no display to open one on.
+        std::unique_ptr<Window> window;
+        std::unique_ptr<RenderModule> render;
         if (!opt.headless) {
-            std::cout
-                << "trailhead: no window in this build yet; running the demo script headless\n";
-            if (script.empty()) script = contentDir + "/scripts/demo.txt";
+            WindowConfig wc;
+            const char* driver = std::getenv("SDL_VIDEODRIVER");
+            wc.allowOffscreen = driver && std::string(driver) == "offscreen";
+            std::string why;
+            window = Window::Open(wc, &why);
+            if (window) {
+                render = std::make_unique<RenderModule>(*window);
+                if (!render->ok()) {
+                    why = render->why();
+                    render.reset();
+                    window.reset();
+                }
+            }
+            if (!render)
+                std::cout << "trailhead: no window (" << why << "); running the demo script headless\n";
         }
-        if (script.empty()) {
+        if (render) {
+            engine.AddModule(render.get());
+            render->onInput = [] {
+                // Keys and the gamepad drive the player's car; Escape (or losing focus) pauses.
+                DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"), Input::Axis("Handbrake") > 0.5f);
+                if (Input::pauseRequested())
+                    if (UIManager* ui = UIManager::instance.get(); ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
+                        ui->btnPause();
+            };
+            render->SetConsoleHandler([&console](const std::string& line) { console.Execute(line, 0); });
+            console.stopRequested = [&render] { return Device::quitRequested() || render->quitRequested(); };
+            console.AddCommand("screenshot", [&console, &render](const std::string& path) {
+                if (path.empty()) throw ScriptError{"screenshot <file.png>"};
+                render->RequestScreenshot(path);
+                console.RunFrames(1);  // the next drawn frame
+                if (!render->lastScreenshot().ok) throw ScriptError{"screenshot failed: " + render->lastScreenshot().error};
+            });
+        } else {
+            console.AddCommand("screenshot", [](const std::string&) {
+                throw ScriptError{"screenshot needs a window (run without --headless)"};
+            });
+        }
+
+        std::string script = opt.script;
+        if (!opt.headless && !render && script.empty()) script = contentDir + "/scripts/demo.txt";
+        if (render && script.empty()) {
+            status = PlayInWindow(engine, *render);
+        } else if (script.empty()) {
             std::cerr << "trailhead: --headless needs --script FILE|-\n";
             status = 2;
         } else if (script == "-") {
@@ -168,6 +235,7 @@ int RunApp(const AppOptions& opt) {
                 status = console.Run(in);
             }
         }
+        if (render) engine.RemoveModule(render.get());
         std::cout.flush();
     }
     Prefs::Get().Save();

@@ -39,7 +39,8 @@ public:
 
     int Count(const std::string& kind) const {
         int n = 0;
-        for (auto& e : events) n += e.rfind(kind + ":", 0) == 0;
+        for (auto& e : events)
+            n += e.rfind(kind + ":", 0) == 0;
         return n;
     }
     // The step of the first event of that kind, or -1.
@@ -64,10 +65,12 @@ protected:
     // Runs frames until `n` more physics steps have happened (one per 0.02 s frame).
     void Steps(int n) {
         long target = world().stepCount() + n;
-        while (world().stepCount() < target) engine.Frame(0.02f);
+        while (world().stepCount() < target)
+            engine.Frame(0.02f);
     }
 
-    GameObject* StaticBox(const std::string& name, Vec3 pos, Vec3 size, Transform* parent = nullptr) {
+    GameObject* StaticBox(const std::string& name, Vec3 pos, Vec3 size,
+                          Transform* parent = nullptr) {
         GameObject* go = engine.CreateObject(name, parent);
         go->transform().SetPosition(pos);
         go->AddComponent<BoxCollider>()->size = size;

@@ -29,7 +29,9 @@ protected:
     }
     // The first step after which the ball's surface has crossed x = face (its centre past
     // face - 0.5 going in), worked out from the motion.
-    static long FirstStepPast(float centre) { return static_cast<long>(std::ceil((centre + 5) / 0.06f)); }
+    static long FirstStepPast(float centre) {
+        return static_cast<long>(std::ceil((centre + 5) / 0.06f));
+    }
 
     GameObject* zone = nullptr;
     ContactLog* zoneLog = nullptr;
@@ -79,7 +81,8 @@ TEST_F(PhysicsTriggerTest, TriggerSwitchedOffWhileSomethingIsInsideFallsSilent) 
     // Back on with the ball still inside: a fresh enter.
     zone->GetComponent<BoxCollider>()->SetEnabled(true);
     Steps(1);
-    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter:Ball@" + std::to_string(world().stepCount())}));
+    EXPECT_EQ(zoneLog->events,
+              (std::vector<std::string>{"enter:Ball@" + std::to_string(world().stepCount())}));
 }
 
 TEST_F(PhysicsTriggerTest, ColliderLeavingTheWorldInsideATriggerCausesNoStaleCallbacks) {
@@ -106,6 +109,48 @@ TEST_F(PhysicsTriggerTest, ACallbackMayTurnTheOtherSideOffAndItHearsNoMore) {
     Steps(static_cast<int>(FirstStepPast(-1.5f)) + 5);
     EXPECT_EQ(zoneLog->Count("enter"), 1);
     EXPECT_TRUE(ballLog->events.empty());
+}
+
+// Destroys what touches it, or replaces the whole scene, from inside a contact callback.
+class Wrecker : public Component {
+public:
+    bool replaceScene = false;
+    int calls = 0;
+    void Wreck(GameObject* other) {
+        ++calls;
+        if (!replaceScene) {
+            Engine::Get().Destroy(other);
+            return;
+        }
+        std::string err;
+        Engine::Get().LoadSceneFromText(R"({"objects": [{"name": "After"}]})", "after.json", &err);
+    }
+    void OnTriggerEnter(Collider& other) override { Wreck(other.gameObject()); }
+    void OnCollisionEnter(const Collision& c) override { Wreck(c.gameObject); }
+    static void Reflect(Fields<Wrecker>&) {}
+};
+
+TEST_F(PhysicsTriggerTest, ACallbackMayDestroyWhatEnteredOrReplaceTheScene) {
+    Registry::Get().Add<Wrecker>("TestWrecker");
+    auto* wrecker = zone->AddComponent<Wrecker>();
+    Steps(static_cast<int>(FirstStepPast(-1.5f)) + 5);
+    EXPECT_EQ(wrecker->calls, 1);
+    EXPECT_EQ(engine.Find("Ball"), nullptr);
+    EXPECT_EQ(zoneLog->Count("enter"), 1);
+    EXPECT_EQ(zoneLog->Count("stay") + zoneLog->Count("exit"), 0);
+    // A second ball, and this time the callback throws the whole scene (and its world) away
+    // while the world is still handing out callbacks.
+    wrecker->replaceScene = true;
+    Rigidbody* again = SphereBody("Again", {-3, 0, 0}, 0.5f);
+    again->useGravity = false;
+    again->SetVelocity({3, 0, 0});
+    long loads = engine.sceneLoadCount();
+    for (int i = 0; i < 100 && engine.sceneLoadCount() == loads; ++i)
+        engine.Frame(0.02f);
+    ASSERT_EQ(engine.sceneLoadCount(), loads + 1);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(0.02f);
+    EXPECT_NE(engine.Find("After"), nullptr);
 }
 
 TEST_F(PhysicsTest, TriggerOnAMovingBodyFindsStaticThingsItPasses) {

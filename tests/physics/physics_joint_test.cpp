@@ -13,7 +13,7 @@ using test::PhysicsTest;
 TEST_F(PhysicsTest, JointWithoutAConnectedBodyHoldsItsAnchorInTheWorld) {
     Rigidbody* bob = BoxBody("Bob", {0, 10, 0}, {0.5f, 0.5f, 0.5f}, 5);
     auto* joint = bob->gameObject()->AddComponent<ConfigurableJoint>();
-    joint->anchor = {0, 2, 0};  // two metres above the bob
+    joint->anchor = {0, 2, 0};    // two metres above the bob
     bob->SetVelocity({3, 0, 0});  // swing
     Steps(100);
     EXPECT_TRUE(joint->isConnected());
@@ -46,7 +46,8 @@ TEST_F(PhysicsTest, TrailerHitchedAtRunTimeFollowsTheCar) {
     }
     EXPECT_NEAR(car->transform().position().z, 20.0f, 1e-3f);
     EXPECT_NEAR(trailer->transform().position().z, 15.5f, 0.05f);
-    EXPECT_LT(Vec3::Distance(hitch->worldAnchor(), car->transform().TransformPoint({0, 0, -2})), 0.02f);
+    EXPECT_LT(Vec3::Distance(hitch->worldAnchor(), car->transform().TransformPoint({0, 0, -2})),
+              0.02f);
     EXPECT_NEAR(trailer->velocity().z, 5.0f, 0.05f);
     // Unhitched from a moving car it keeps going by itself, pinned by nothing.
     hitch->SetEnabled(false);
@@ -54,7 +55,8 @@ TEST_F(PhysicsTest, TrailerHitchedAtRunTimeFollowsTheCar) {
     Steps(1);
     float z = trailer->transform().position().z;
     car->isKinematic = true;
-    for (int i = 0; i < 10; ++i) Steps(1);
+    for (int i = 0; i < 10; ++i)
+        Steps(1);
     EXPECT_GT(trailer->transform().position().z, z + 0.9f);
 }
 

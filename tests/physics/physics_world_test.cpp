@@ -19,7 +19,8 @@ using test::PhysicsTest;
 
 TEST_F(PhysicsTest, OneStepPerFixedStepWithExactlyTheFixedStep) {
     Rigidbody* rb = SphereBody("Ball", {0, 100, 0}, 0.5f);
-    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0f / 60.0f);
     // One second of frames is 50 fixed steps of 0.02 s: free fall from rest, explicit Euler on
     // velocity then position, gives v = g * n * dt and y = y0 - g * dt² * n(n+1)/2.
     EXPECT_EQ(world().stepCount(), 50);
@@ -68,7 +69,8 @@ TEST_F(PhysicsTest, TorqueAndExplosionAndFrozenAxes) {
     boom->useGravity = false;
     Rigidbody* rail = SphereBody("Rail", {0, 10, 5}, 0.5f, 1.0f);
     rail->useGravity = false;
-    rail->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+    rail->constraints =
+        RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
     Steps(1);
     spin->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
     boom->AddExplosionForce(10, {0, 10, 0}, 6, 0, ForceMode::Impulse);
@@ -181,8 +183,10 @@ TEST_F(PhysicsTest, ChildCollidersFormTheBodysShapeAndRaysNameThePartAndItsLayer
     EXPECT_EQ(hit.collider->gameObject(), rb->gameObject());
     // Moving a part moves it within the body.
     bed->transform().localPosition = {0, 0, -3};
-    EXPECT_FALSE(Physics::Raycast({0, 20, 3}, {0, -1, 0}, 50, Physics::kDefaultRaycastLayers, &hit));
-    EXPECT_TRUE(Physics::Raycast({0, 20, -3}, {0, -1, 0}, 50, Physics::kDefaultRaycastLayers, &hit));
+    EXPECT_FALSE(
+        Physics::Raycast({0, 20, 3}, {0, -1, 0}, 50, Physics::kDefaultRaycastLayers, &hit));
+    EXPECT_TRUE(
+        Physics::Raycast({0, 20, -3}, {0, -1, 0}, 50, Physics::kDefaultRaycastLayers, &hit));
 }
 
 TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedAndSeeABodyTheMomentItMoves) {
@@ -190,10 +194,12 @@ TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedAndSeeABodyTheMomentItMoves) {
     GameObject* zone = StaticBox("Zone", {0, 2, 0}, {4, 1, 4});
     zone->GetComponent<BoxCollider>()->isTrigger = true;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -2, 0}, 100, Physics::kDefaultRaycastLayers, &hit));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 10, 0}, {0, -2, 0}, 100, Physics::kDefaultRaycastLayers, &hit));
     EXPECT_EQ(hit.collider->gameObject()->name, "Floor");
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::kDefaultRaycastLayers, &hit, true));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::kDefaultRaycastLayers, &hit, true));
     EXPECT_EQ(hit.collider->gameObject(), zone);
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 5));  // too short
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Layers::Mask(Layers::Ground)));
@@ -202,7 +208,8 @@ TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedAndSeeABodyTheMomentItMoves) {
     Rigidbody* ball = SphereBody("Ball", {30, 1, 0}, 0.5f);
     Steps(5);
     ball->transform().SetPosition({0, 5, 0});
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::kDefaultRaycastLayers, &hit));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, Physics::kDefaultRaycastLayers, &hit));
     EXPECT_EQ(hit.rigidbody, ball);
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
 }
@@ -215,10 +222,12 @@ TEST_F(PhysicsTest, HeightFieldAndMeshGroundHoldBodiesAtTheirSurface) {
     hf->rows = 5;
     hf->spacing = 2;
     for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 5; ++i) hf->heights.push_back(2 + 0.25f * (i - 2) * 2);
+        for (int i = 0; i < 5; ++i)
+            hf->heights.push_back(2 + 0.25f * (i - 2) * 2);
     hill->layer = Layers::Ground;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({1, 10, 0.5f}, {0, -1, 0}, 20, Layers::Mask(Layers::Ground), &hit));
+    ASSERT_TRUE(
+        Physics::Raycast({1, 10, 0.5f}, {0, -1, 0}, 20, Layers::Mask(Layers::Ground), &hit));
     EXPECT_NEAR(hit.point.y, 2.25f, 1e-4f);
     EXPECT_NEAR(hit.normal.x, -0.25f / std::sqrt(1 + 0.0625f), 1e-4f);
 
@@ -230,7 +239,8 @@ TEST_F(PhysicsTest, HeightFieldAndMeshGroundHoldBodiesAtTheirSurface) {
     mesh->triangles = {0, 1, 2};
     Rigidbody* ball = SphereBody("Ball", {99, 3, 0}, 0.5f);
     Rigidbody* pebble = SphereBody("Pebble", {0, 5, 0}, 0.25f);
-    pebble->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+    pebble->constraints =
+        RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
     Steps(100);
     EXPECT_NEAR(ball->transform().position().y, 1.5f, 0.02f);
     EXPECT_NEAR(pebble->transform().position().y, 2.25f, 0.03f);
@@ -244,7 +254,9 @@ TEST_F(PhysicsTest, BodiesFromASceneFile) {
         {"name": "Drum", "position": [0, 4, 0], "rotation": [0, 0, 90],
          "components": [{"type": "Rigidbody", "mass": 80, "drag": 0.1},
                         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.2, "direction": 1}]}
-    ]})", "t.json", &err)) << err;
+    ]})",
+                                         "t.json", &err))
+        << err;
     Steps(150);
     GameObject* drum = engine.Find("Drum");
     ASSERT_NE(drum, nullptr);
@@ -286,7 +298,8 @@ TEST_F(PhysicsTest, PersistentBodiesKeepSimulatingAcrossASceneSwitch) {
     Vec3 v = rb->velocity();
     float y = rb->transform().position().y;
     long before = PhysicsWorld::For(engine.persistentScene()).stepCount();
-    for (int i = 0; i < 10; ++i) engine.Frame(0.02f);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(0.02f);
     EXPECT_EQ(PhysicsWorld::For(engine.persistentScene()).stepCount(), before + 10);
     EXPECT_LT(rb->transform().position().y, y);
     EXPECT_LT(rb->velocity().y, v.y);
@@ -329,7 +342,8 @@ TEST(PhysicsRepeat, SameInputsGiveBitwiseTheSamePoses) {
     std::vector<float> a = RunPile();
     std::vector<float> b = RunPile();
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(float)), 0) << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(float)), 0) << i;
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ protected:
         std::string text = R"({"objects": [)" + ground + (extra.empty() ? "" : ", " + extra) + "]}";
         ASSERT_TRUE(engine.LoadSceneFromText(text, "t.json", &err)) << err;
     }
-    static constexpr const char* kFlatGround = R"({"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
+    static constexpr const char* kFlatGround =
+        R"({"name": "Ground", "layer": "Ground", "position": [0, -0.5, 0],
             "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]})";
     // A ground plane through the origin tilted `degrees` about X (rising towards +Z for
     // negative angles).
@@ -50,9 +51,9 @@ protected:
                R"(], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]})";
     }
     static std::string Include(const std::string& file, Vec3 pos, float heading = 0) {
-        return R"({"include": "vehicles/)" + file + R"(", "position": [)" + std::to_string(pos.x) + ", " +
-               std::to_string(pos.y) + ", " + std::to_string(pos.z) + R"(], "rotation": [0, )" +
-               std::to_string(heading) + ", 0]}";
+        return R"({"include": "vehicles/)" + file + R"(", "position": [)" + std::to_string(pos.x) +
+               ", " + std::to_string(pos.y) + ", " + std::to_string(pos.z) +
+               R"(], "rotation": [0, )" + std::to_string(heading) + ", 0]}";
     }
     // A scene with one content vehicle standing at the origin; returns its controller.
     CarController* LoadCar(const std::string& file, const std::string& extra = "",
@@ -66,7 +67,8 @@ protected:
     PhysicsWorld& world() { return PhysicsWorld::For(engine.activeScene()); }
     void Steps(int n) {
         long target = world().stepCount() + n;
-        while (world().stepCount() < target) engine.Frame(0.02f);
+        while (world().stepCount() < target)
+            engine.Frame(0.02f);
     }
     void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }
     // Runs until `done` holds or `limit` seconds pass; returns the seconds it took (or limit).

@@ -61,7 +61,8 @@ TEST_F(VehicleAITest, FollowsTheLoopInOrderAtAboutItsSpeed) {
     }
     ASSERT_EQ(ai->laps, 2);
     // 0 1 2 3 0 1 2 3 0: every waypoint, in order, twice round.
-    for (size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i], static_cast<int>(i % 4)) << i;
+    for (size_t i = 0; i < visited.size(); ++i)
+        EXPECT_EQ(visited[i], static_cast<int>(i % 4)) << i;
     EXPECT_GE(visited.size(), 9u);
     EXPECT_LT(worst, 6.0f);  // cuts corners a little, no more
     EXPECT_GT(fastest, 0.8f * ai->targetSpeed);
@@ -159,7 +160,8 @@ TEST_P(VehicleAutopilotArrivesTest, DrivesToTheTargetAndSaysSo) {
     EXPECT_TRUE(log.Contains("autopilot: arrived"));
     EXPECT_FALSE(Autopilot::active());
     Vec3 p = car->transform().position();
-    EXPECT_LT(std::hypot(p.x - GetParam().target.x, p.z - GetParam().target.z), Autopilot::kArriveRadius + 0.5f);
+    EXPECT_LT(std::hypot(p.x - GetParam().target.x, p.z - GetParam().target.z),
+              Autopilot::kArriveRadius + 0.5f);
     EXPECT_LT(car->speed, 1.0f);
     // Handed back: the held player input drives again.
     DriveInput::SetDrive(1, 0);
@@ -168,7 +170,8 @@ TEST_P(VehicleAutopilotArrivesTest, DrivesToTheTargetAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, VehicleAutopilotArrivesTest,
-                         ::testing::Values(PilotCase{"ahead", {0, 0, 50}}, PilotCase{"aside", {40, 0, 35}},
+                         ::testing::Values(PilotCase{"ahead", {0, 0, 50}},
+                                           PilotCase{"aside", {40, 0, 35}},
                                            PilotCase{"behind", {3, 0, -15}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -31,7 +31,8 @@ TEST_P(VehicleContentTest, StandsPullsAwayToFiftyAndBrakesToAStop) {
     Seconds(3);
     // On all four wheels, level and still.
     ASSERT_EQ(car->wheels().size(), 4u);
-    for (auto* w : car->wheels()) EXPECT_TRUE(w->isGrounded);
+    for (auto* w : car->wheels())
+        EXPECT_TRUE(w->isGrounded);
     EXPECT_GT(car->transform().up().y, 0.999f);
     EXPECT_LT(rb->velocity().Length(), 0.05f);
 
@@ -54,7 +55,8 @@ TEST_P(VehicleContentTest, StandsPullsAwayToFiftyAndBrakesToAStop) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, VehicleContentTest,
                          ::testing::Values("pickup.json", "compact_suv.json", "expedition.json",
-                                           "rally_hatch.json", "traffic_sedan.json", "rival_truck.json"));
+                                           "rally_hatch.json", "traffic_sedan.json",
+                                           "rival_truck.json"));
 
 TEST_P(VehicleContentTest, ContentIsAPlausibleVehicle) {
     CarController* car = LoadCar(GetParam());
@@ -133,15 +135,18 @@ TEST_F(VehicleDriveTest, SteeringEasesOffWithSpeed) {
 TEST_F(VehicleDriveTest, ClimbsATenDegreeRamp) {
     const float deg = 10, len = 40, r = deg * kDeg2Rad;
     // The ramp's top face rises from the ground at z = 15; a plateau continues at the top.
-    Vec3 mid{0, len / 2 * std::sin(r) - 0.5f * std::cos(r), 15 + len / 2 * std::cos(r) + 0.5f * std::sin(r)};
+    Vec3 mid{0, len / 2 * std::sin(r) - 0.5f * std::cos(r),
+             15 + len / 2 * std::cos(r) + 0.5f * std::sin(r)};
     float top = len * std::sin(r);
     float plateauZ = 15 + len * std::cos(r) + 30;
     auto num = [](float v) { return std::to_string(v); };
-    std::string ramp = R"({"name": "Ramp", "layer": "Ground", "rotation": [)" + num(-deg) + R"(, 0, 0], "position": [)" +
-                       num(mid.x) + ", " + num(mid.y) + ", " + num(mid.z) +
-                       R"(], "components": [{"type": "BoxCollider", "size": [8, 1, )" + num(len) + "]}]}";
-    std::string plateau = R"({"name": "Plateau", "layer": "Ground", "position": [0, )" + num(top - 0.5f) + ", " +
-                          num(plateauZ) + R"(], "components": [{"type": "BoxCollider", "size": [8, 1, 60]}]})";
+    std::string ramp = R"({"name": "Ramp", "layer": "Ground", "rotation": [)" + num(-deg) +
+                       R"(, 0, 0], "position": [)" + num(mid.x) + ", " + num(mid.y) + ", " +
+                       num(mid.z) + R"(], "components": [{"type": "BoxCollider", "size": [8, 1, )" +
+                       num(len) + "]}]}";
+    std::string plateau = R"({"name": "Plateau", "layer": "Ground", "position": [0, )" +
+                          num(top - 0.5f) + ", " + num(plateauZ) +
+                          R"(], "components": [{"type": "BoxCollider", "size": [8, 1, 60]}]})";
     car = LoadCar("pickup.json", ramp + ", " + plateau);
     ASSERT_NE(car, nullptr);
     Seconds(2);
@@ -167,6 +172,40 @@ TEST_F(VehicleDriveTest, ClimbsATenDegreeRamp) {
     EXPECT_LT(Vec3::Distance(held, car->transform().position()), 0.01f);
 }
 
+TEST_F(VehicleDriveTest, CrossesRoughGroundUprightAndOnItsWheels) {
+    // 120 m of bumpy height field: waves up to ±0.2 m a few metres long, both ways, rising from
+    // the flat ground over the first and last eight metres.
+    std::string heights;
+    const int cols = 41, rows = 121;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            float h = 0.2f * std::sin(j * 1.3f) * std::cos(i * 0.9f) + 0.08f * std::sin(j * 3.1f + i);
+            float ramp = Clamp01(std::min(j, rows - 1 - j) / 8.0f);
+            heights += (heights.empty() ? "" : ", ") + std::to_string(ramp * (0.3f + h));
+        }
+    std::string field = R"({"name": "Rough", "layer": "Ground", "position": [0, 0, 62],
+        "components": [{"type": "HeightFieldCollider", "columns": 41, "rows": 121, "spacing": 1,
+                        "heights": [)" + heights + "]}]}";
+    car = LoadCar("pickup.json", field);
+    ASSERT_NE(car, nullptr);
+    Seconds(2);
+    DriveInput::SetDrive(0.5f, 0);
+    int airborne = 0, steps = 0;
+    float lowest = 1;
+    while (car->transform().position().z < 115 && steps < 2000) {
+        Steps(1);
+        ++steps;
+        int down = 0;
+        for (auto* w : car->wheels()) down += w->isGrounded;
+        airborne += down < 2;
+        lowest = std::min(lowest, car->transform().up().y);
+    }
+    EXPECT_LT(steps, 2000);          // got across
+    EXPECT_GT(lowest, 0.9f);         // rocks, never rolls
+    EXPECT_LT(airborne, steps / 10);  // the suspension keeps the tyres on the ground
+    EXPECT_NEAR(car->transform().position().x, 0, 6.0f);  // nobody steers: the bumps nudge it
+}
+
 struct ParkCase {
     const char* name;
     float slope;  // degrees
@@ -189,11 +228,13 @@ TEST_P(VehicleParkTest, ParkedCarNeitherCreepsNorJitters) {
     Quat now = car->transform().rotation();
     float dot = std::fabs(q.x * now.x + q.y * now.y + q.z * now.z + q.w * now.w);
     EXPECT_GT(dot, 0.99999f);
-    for (auto* w : car->wheels()) EXPECT_TRUE(w->isGrounded);
+    for (auto* w : car->wheels())
+        EXPECT_TRUE(w->isGrounded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, VehicleParkTest,
-                         ::testing::Values(ParkCase{"flat", 0}, ParkCase{"uphill", -8}, ParkCase{"downhill", 8}),
+                         ::testing::Values(ParkCase{"flat", 0}, ParkCase{"uphill", -8},
+                                           ParkCase{"downhill", 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleDriveTest, KinematicCarStaysPutWhateverTheThrottle) {
@@ -216,7 +257,8 @@ TEST_F(VehicleDriveTest, NeutralRevsTheEngineWithoutDrivingTheWheels) {
     Seconds(2);
     EXPECT_GT(car->engineRPM, 0.8f * car->maxEngineRPM);
     EXPECT_LT(car->speed, 0.5f);
-    for (auto* w : car->wheels()) EXPECT_EQ(w->motorTorque, 0);
+    for (auto* w : car->wheels())
+        EXPECT_EQ(w->motorTorque, 0);
     DriveInput::SetDrive(0, 0);
     Seconds(2);
     EXPECT_NEAR(car->engineRPM, car->minEngineRPM, 50);
@@ -260,7 +302,8 @@ TEST_F(VehicleDriveTest, AutomaticGearboxShiftsUpInOrderAndBackDown) {
     DriveInput::SetDrive(1, 0);
     Seconds(25);
     ASSERT_GE(left.size(), 3u);
-    for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], static_cast<int>(i));
+    for (size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(left[i], static_cast<int>(i));
     EXPECT_EQ(car->currentGear, static_cast<int>(left.size()));
     EXPECT_LT(car->rawEngineRPM, car->maxEngineRPM * 1.01f);
     DriveInput::SetDrive(-1, 0);
@@ -323,7 +366,8 @@ TEST_F(VehicleDriveTest, HandbrakeLocksTheRearAndStopsTheCar) {
     Cruise(40, 0, 8);
     DriveInput::SetDrive(0, 0, true);
     Steps(1);
-    for (auto& w : car->rearWheels) EXPECT_GE(w->brakeTorque, car->handbrakeTorque);
+    for (auto& w : car->rearWheels)
+        EXPECT_GE(w->brakeTorque, car->handbrakeTorque);
     EXPECT_LT(Until([&] { return car->speed < 0.5f; }, 10), 6.0f);
 }
 
@@ -375,7 +419,8 @@ TEST(VehicleRepeat, SameInputsGiveBitwiseTheSameDrive) {
     std::vector<float> b = DriveOnce();
     ASSERT_EQ(a.size(), b.size());
     EXPECT_GT(std::hypot(a[0], a[2]), 20);  // it did go somewhere
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(float)), 0) << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(float)), 0) << i;
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ public:
     static void Reflect(Fields<FixedInputs>&) {}
 };
 
-bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool Same(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
 
 TEST(VehicleLayer, MovesBitForBitLikeTheSameCarInBareBullet) {
     const int cars = 3, obstacles = 4;
@@ -55,7 +57,8 @@ TEST(VehicleLayer, MovesBitForBitLikeTheSameCarInBareBullet) {
         box->center = BenchLayout::kBodyCenter;
         for (int k = 0; k < 4; ++k) {
             GameObject* w = engine.CreateObject("Wheel", &car->transform());
-            w->transform().localPosition = {k % 2 ? BenchLayout::kWheelX : -BenchLayout::kWheelX, BenchLayout::kWheelY,
+            w->transform().localPosition = {k % 2 ? BenchLayout::kWheelX : -BenchLayout::kWheelX,
+                                            BenchLayout::kWheelY,
                                             k < 2 ? BenchLayout::kWheelZ : -BenchLayout::kWheelZ};
             auto* wc = w->AddComponent<WheelCollider>();
             wc->radius = BenchLayout::kRadius;
@@ -71,7 +74,8 @@ TEST(VehicleLayer, MovesBitForBitLikeTheSameCarInBareBullet) {
         engine.Frame(0.02f);
         bare.Step();
         for (int i = 0; i < cars; ++i) {
-            ASSERT_TRUE(Same(bodies[static_cast<size_t>(i)]->worldCenterOfMass(), bare.CenterOfMass(i)))
+            ASSERT_TRUE(
+                Same(bodies[static_cast<size_t>(i)]->worldCenterOfMass(), bare.CenterOfMass(i)))
                 << "car " << i << " step " << step;
             ASSERT_TRUE(Same(bodies[static_cast<size_t>(i)]->velocity(), bare.Velocity(i)))
                 << "car " << i << " step " << step;

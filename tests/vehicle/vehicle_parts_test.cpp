@@ -22,7 +22,8 @@ using test::VehicleTest;
 
 TEST_F(VehicleTest, HitchedTrailerFollowsTheCar) {
     // The pickup's back is at z = -2.65; the trailer's tow bar ends 2.6 m ahead of its middle.
-    LoadScene(Include("pickup.json", {0, 0.2f, 0}) + ", " + Include("utility_trailer.json", {0, 0.3f, -5.5f}));
+    LoadScene(Include("pickup.json", {0, 0.2f, 0}) + ", " +
+              Include("utility_trailer.json", {0, 0.3f, -5.5f}));
     auto* car = engine.FindObjectOfType<CarController>();
     auto* trailer = engine.FindObjectOfType<Trailer>();
     ASSERT_TRUE(car && trailer);
@@ -30,16 +31,19 @@ TEST_F(VehicleTest, HitchedTrailerFollowsTheCar) {
     auto wheels = trailer->gameObject()->GetComponentsInChildren<WheelCollider>(true);
     Seconds(2);
     ASSERT_EQ(wheels.size(), 2u);
-    for (auto* w : wheels) EXPECT_FALSE(w->enabled());  // off until hitched
+    for (auto* w : wheels)
+        EXPECT_FALSE(w->enabled());  // off until hitched
     EXPECT_FALSE(trailer->isHitched);
     Vec3 start = trailer->transform().position();
-    EXPECT_LT(Vec3::Distance(hitch->worldAnchor(), {0, 0.85f, -2.9f}), 0.2f);  // held where it stood
+    EXPECT_LT(Vec3::Distance(hitch->worldAnchor(), {0, 0.85f, -2.9f}),
+              0.2f);  // held where it stood
 
     trailer->Hitch(*car->gameObject()->GetComponent<Rigidbody>());
     Steps(1);
     EXPECT_TRUE(trailer->isHitched);
     EXPECT_TRUE(hitch->isConnected());
-    for (auto* w : wheels) EXPECT_TRUE(w->enabled());
+    for (auto* w : wheels)
+        EXPECT_TRUE(w->enabled());
     Vec3 tow = hitch->connectedAnchor;  // where on the car it is hitched
 
     DriveInput::SetDrive(0.5f, 0);
@@ -55,7 +59,8 @@ TEST_F(VehicleTest, HitchedTrailerFollowsTheCar) {
     EXPECT_NEAR(moved, car->transform().position().z, 1.0f);
     EXPECT_LT(worst, 0.05f);  // the hitch holds
     EXPECT_GT(trailer->transform().up().y, 0.98f);
-    for (auto* w : wheels) EXPECT_TRUE(w->isGrounded);
+    for (auto* w : wheels)
+        EXPECT_TRUE(w->isGrounded);
     // A turn: the trailer swings in behind.
     DriveInput::SetDrive(0.4f, 0.6f);
     Seconds(4);
@@ -76,8 +81,9 @@ TEST_F(VehicleTest, HitchedTrailerFollowsTheCar) {
 
 TEST_F(VehicleTest, FollowCameraSitsBehindTheCarAndSwingsRoundAfterIt) {
     RegisterEngineTypes();
-    CarController* car = LoadCar("pickup.json", std::string(R"({"name": ")") + kPlayerCameraName +
-                                                     R"(", "components": [{"type": "Camera"}, {"type": "FollowCamera"}]})");
+    CarController* car = LoadCar(
+        "pickup.json", std::string(R"({"name": ")") + kPlayerCameraName +
+                           R"(", "components": [{"type": "Camera"}, {"type": "FollowCamera"}]})");
     ASSERT_NE(car, nullptr);
     GameObject* camObject = engine.Find(kPlayerCameraName);
     ASSERT_NE(camObject, nullptr);
@@ -104,7 +110,8 @@ TEST_F(VehicleTest, FollowCameraSitsBehindTheCarAndSwingsRoundAfterIt) {
     EXPECT_LT(justAfter, 30.0f);
     Seconds(4);
     EXPECT_NEAR(camObject->transform().heading(), 90.0f, 3.0f);
-    EXPECT_NEAR(camObject->transform().position().x, car->transform().position().x - follow->distance, 0.5f);
+    EXPECT_NEAR(camObject->transform().position().x,
+                car->transform().position().x - follow->distance, 0.5f);
     DriveInput::SetDrive(1, 0);
     Seconds(6);
     EXPECT_GT(cam->fieldOfView, follow->minimumFOV + 1);
@@ -152,7 +159,8 @@ TEST_F(VehicleTest, LightsFollowTheSwitchPedalsGearAndIndicators) {
 }
 
 TEST_F(VehicleTest, DashboardTextsAndItsAfterFrameHook) {
-    CarController* car = LoadCar("rally_hatch.json", R"({"name": "HUD", "components": [{"type": "DashboardDisplay"}]})");
+    CarController* car = LoadCar(
+        "rally_hatch.json", R"({"name": "HUD", "components": [{"type": "DashboardDisplay"}]})");
     ASSERT_NE(car, nullptr);
     auto* dash = engine.FindObjectOfType<DashboardDisplay>();
     int calls = 0;
@@ -160,7 +168,8 @@ TEST_F(VehicleTest, DashboardTextsAndItsAfterFrameHook) {
         ++calls;
         EXPECT_FALSE(dash->gearText.empty());  // the texts are fresh when it runs
     };
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(1.0f / 60);
     EXPECT_EQ(calls, 10);
     Seconds(2);  // settled on its wheels, idling
     EXPECT_EQ(dash->speedText, "0");

@@ -105,7 +105,7 @@ def parking_level(n, mode_name="Parking", time_mode=False):
     # Kerbs keep the lane readable; they do not count as hits.
     kids.append(wall("Kerb Left", (-12.5, 0, end_z / 2), (0.4, 0.3, end_z + 12), hits=False))
     kids.append(wall("Kerb Right", (12.5, 0, end_z / 2), (0.4, 0.3, end_z + 12), hits=False))
-    kids.append(obj("Lane", pos=(0, -0.05, end_z / 2), comps=[mesh("box", (25, 0.1, end_z + 14), ASPHALT,
+    kids.append(obj("Lane", pos=(0, -0.04, end_z / 2), comps=[mesh("box", (25, 0.1, end_z + 14), ASPHALT,
                                                                     smoothness=0.1)]))
     kids.append(points(route_pts))
     return obj("Level %02d" % n, active=False, kids=kids)
@@ -115,7 +115,7 @@ def urban_level(n):
     """A street of parked cars with a free bay on one side; turn in and park."""
     street = 40 + 2 * n
     kids = [obj("SpawnPoint", pos=(0, 0.6, 0))]
-    kids.append(obj("Street", pos=(0, -0.05, street / 2 + 5), comps=[mesh("box", (26, 0.1, street + 30), ASPHALT,
+    kids.append(obj("Street", pos=(0, -0.04, street / 2 + 5), comps=[mesh("box", (26, 0.1, street + 30), ASPHALT,
                                                                           smoothness=0.1)]))
     kids.append(obj("Centre Line", kids=[strip("Dash %d" % k, (0, 0, 4 + k * 6), 3) for k in range(int(street / 6) + 3)]))
     for side, sx in (("Left", -12), ("Right", 12)):
@@ -213,7 +213,7 @@ def offroad_track(n, trolley=False):
             route_pts += [("F", (x + nx) / 2, z + 7), ("F", nx, z + 14)]
             x = nx
             z += 18
-    kids.append(obj("Track", pos=(0, -0.06, z / 2), comps=[mesh("box", (40, 0.1, z + 30), GRASS, smoothness=0.05)]))
+    kids.append(obj("Track", pos=(0, -0.045, z / 2), comps=[mesh("box", (40, 0.1, z + 30), GRASS, smoothness=0.05)]))
     return kids, route_pts, x, z
 
 

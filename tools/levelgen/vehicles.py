@@ -42,12 +42,66 @@ def spray(name, x, z):
              startColor=rgba(0.3, 0.2, 0.1, 0.9), endColor=rgba(0.3, 0.2, 0.1, 0))])
 
 
+def part_nodes(parts):
+    """The drawn primitives of a VehicleModel as MeshRenderer objects."""
+    out = []
+    for k, part in enumerate(parts):
+        shape = part.get("shape", "box")
+        size = part.get("size", [1, 1, 1])
+        if shape == "cylinder":
+            size = [size[0], size[1], size[0]]
+        color = part.get("color", [0.8, 0.8, 0.8, 1])
+        out.append(obj("Part %d" % (k + 1), pos=part.get("offset", [0, 0, 0]), rot=part.get("rotation", [0, 0, 0]),
+                       comps=[comp("MeshRenderer", shape=shape, size=size,
+                                   material={"color": color, "smoothness": 0.5})]))
+    return out
+
+
+def drawable(node):
+    """Gives every VehicleModel of a vehicle file MeshRenderer children the renderer draws; a
+    wheel's tyre goes under an object that follows the wheel's steer and spin."""
+    for kid in node.get("children", []):
+        drawable(kid)
+    models = [c for c in node.get("components", []) if c["type"] == "VehicleModel"]
+    if not models:
+        return node
+    parts = part_nodes(models[0].get("parts", []))
+    if any(c["type"] == "WheelCollider" for c in node.get("components", [])):
+        node.setdefault("children", []).append(
+            obj("Tyre", comps=[comp("WheelPose", wheel=ref("./" + node["_path"]))], kids=parts))
+    else:
+        node.setdefault("children", []).append(obj("Model", kids=parts))
+    return node
+
+
+def mark_paths(node, path):
+    for kid in node.get("children", []):
+        kid_path = (path + "/" if path else "") + kid["name"]
+        kid["_path"] = kid_path
+        mark_paths(kid, kid_path)
+
+
+def strip_paths(node):
+    node.pop("_path", None)
+    for kid in node.get("children", []):
+        strip_paths(kid)
+
+
+def make_drawable(node, prefix=""):
+    """`prefix` is the node's own path from the root of the file it ends up in ("" when it is
+    that root)."""
+    mark_paths(node, prefix.rstrip("/"))
+    drawable(node)
+    strip_paths(node)
+    return node
+
+
 def player_vehicles():
     nodes, car_paths, bag_paths, hitch_paths = [], [], [], []
     for index, model in enumerate(GARAGE_MODELS):
         with open(os.path.join(CONTENT, "vehicles", model + ".json")) as f:
             node = json.load(f)
-        node = copy.deepcopy(node)
+        node = make_drawable(copy.deepcopy(node))
         name = "Car %d" % index
         node["name"] = name
         node["active"] = False
@@ -79,4 +133,4 @@ def player_vehicles():
 
 def trailer_node():
     with open(os.path.join(CONTENT, "vehicles", "utility_trailer.json")) as f:
-        return json.load(f)
+        return make_drawable(json.load(f), prefix="Trolley")

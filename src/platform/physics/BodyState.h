@@ -18,7 +18,7 @@ struct BodyState {
     ~BodyState();
 
     Rigidbody* owner;
-    btEmptyShape empty;           // the shape of a body without colliders
+    btEmptyShape empty;  // the shape of a body without colliders
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderState*> parts;  // solid colliders in the body's shape, by child index

@@ -17,7 +17,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return world_ && state_ && state_->body ? state_->body->owner : nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).Add(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::For(*gameObject()->scene()).Add(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->Remove(*this);

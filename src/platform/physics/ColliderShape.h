@@ -24,7 +24,7 @@ struct ColliderShape {
     const std::vector<float>* heights = nullptr;
     int columns = 0;
     int rows = 0;
-    float spacing = 1;   // HeightField: distance between grid points
+    float spacing = 1;  // HeightField: distance between grid points
     size_t dataSize = 0;
     unsigned dataVersion = 0;
 

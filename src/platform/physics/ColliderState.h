@@ -21,17 +21,17 @@ struct ColliderState {
     enum class Place { None, BodyPart, OwnObject };
 
     Collider* owner;
-    int serial = 0;       // while in a world; 0 otherwise
+    int serial = 0;               // while in a world; 0 otherwise
     BodyState* body = nullptr;    // the body it belongs to, or null (static)
     BodyState* partOf = nullptr;  // the body whose shape holds it now (a BodyPart)
     Place place = Place::None;
     bool warned = false;
-    int child = -1;       // index in the body's parts while a BodyPart
+    int child = -1;  // index in the body's parts while a BodyPart
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::vector<float> heights;
-    bool staticOnly = false;  // mesh and height field
+    bool staticOnly = false;                          // mesh and height field
     btTransform offset = btTransform::getIdentity();  // shape in the (unscaled) object frame
 
     std::unique_ptr<btCollisionObject> object;  // own object (static or trigger)
@@ -50,7 +50,7 @@ struct ColliderState {
     bool posed = false;
     Vec3 seenPosition;
     Quat seenRotation;
-    std::uint64_t chain = 0;  // the ancestors the attachment was worked out for
+    std::uint64_t chain = 0;      // the ancestors the attachment was worked out for
     bool countedTrigger = false;  // counted in the world's triggers while an own object
 
     // What the pose was last worked out from, for colliders whose pose depends on their own

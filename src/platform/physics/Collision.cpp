@@ -4,6 +4,8 @@
 
 namespace th {
 
-Transform* Collision::transform() const { return gameObject ? &gameObject->transform() : nullptr; }
+Transform* Collision::transform() const {
+    return gameObject ? &gameObject->transform() : nullptr;
+}
 
 }  // namespace th

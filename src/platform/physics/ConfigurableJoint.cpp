@@ -12,11 +12,17 @@ ConfigurableJoint::~ConfigurableJoint() {
     if (world_) world_->Remove(*this);
 }
 
-bool ConfigurableJoint::isConnected() const { return world_ && state_ && state_->inWorld; }
+bool ConfigurableJoint::isConnected() const {
+    return world_ && state_ && state_->inWorld;
+}
 
-Vec3 ConfigurableJoint::worldAnchor() const { return transform().TransformPoint(anchor); }
+Vec3 ConfigurableJoint::worldAnchor() const {
+    return transform().TransformPoint(anchor);
+}
 
-void ConfigurableJoint::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).Add(*this); }
+void ConfigurableJoint::OnEnable() {
+    PhysicsWorld::For(*gameObject()->scene()).Add(*this);
+}
 
 void ConfigurableJoint::OnDisable() {
     if (world_) world_->Remove(*this);

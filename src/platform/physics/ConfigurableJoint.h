@@ -33,12 +33,12 @@ public:
     int angularXMotion = JointMotion::Free;
     int angularYMotion = JointMotion::Free;
     int angularZMotion = JointMotion::Free;
-    float linearLimit = 0;           // metres either way on limited linear axes
-    float lowAngularXLimit = -45;    // degrees
-    float highAngularXLimit = 45;    // degrees
-    float angularYLimit = 45;        // degrees either way
-    float angularZLimit = 45;        // degrees either way
-    bool enableCollision = false;    // let the two bodies collide with each other
+    float linearLimit = 0;         // metres either way on limited linear axes
+    float lowAngularXLimit = -45;  // degrees
+    float highAngularXLimit = 45;  // degrees
+    float angularYLimit = 45;      // degrees either way
+    float angularZLimit = 45;      // degrees either way
+    bool enableCollision = false;  // let the two bodies collide with each other
 
     // The constraint is in the world (both bodies are).
     bool isConnected() const;

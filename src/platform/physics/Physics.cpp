@@ -12,8 +12,12 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned l
     return w && w->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
 }
 
-Vec3 Physics::gravity() { return PhysicsWorld::For(Engine::Get().activeScene()).gravity(); }
+Vec3 Physics::gravity() {
+    return PhysicsWorld::For(Engine::Get().activeScene()).gravity();
+}
 
-void Physics::SetGravity(Vec3 g) { PhysicsWorld::For(Engine::Get().activeScene()).SetGravity(g); }
+void Physics::SetGravity(Vec3 g) {
+    PhysicsWorld::For(Engine::Get().activeScene()).SetGravity(g);
+}
 
 }  // namespace th

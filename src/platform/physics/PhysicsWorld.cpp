@@ -32,8 +32,6 @@ constexpr int kGroupStatic = 2;
 constexpr int kGroupKinematic = 4;
 constexpr int kGroupTrigger = 8;
 
-constexpr float kSleepLinear = 0.1f;   // m/s
-constexpr float kSleepAngular = 0.1f;  // rad/s
 // A kinematic body moved further than this in one step is put there, not swept there.
 constexpr float kTeleportDistance = 2.0f;  // m
 constexpr float kTeleportAngle = 0.5f;     // rad
@@ -48,7 +46,8 @@ struct Pose {
 Pose WorldPose(const GameObject* go) {
     const GameObject* chain[64];
     int n = 0;
-    for (const GameObject* g = go; g && n < 64; g = g->parent()) chain[n++] = g;
+    for (const GameObject* g = go; g && n < 64; g = g->parent())
+        chain[n++] = g;
     const Transform& root = chain[n - 1]->transform();
     Pose p{root.localPosition, root.localRotation.Normalized(), root.localScale};
     for (int i = n - 2; i >= 0; --i) {
@@ -64,7 +63,8 @@ Pose WorldPose(const GameObject* go) {
 Pose PoseUnder(const GameObject* go, const GameObject* top, Vec3 topScale) {
     const GameObject* chain[64];
     int n = 0;
-    for (const GameObject* g = go; g && g != top && n < 64; g = g->parent()) chain[n++] = g;
+    for (const GameObject* g = go; g && g != top && n < 64; g = g->parent())
+        chain[n++] = g;
     Pose p{Vec3{}, Quat{}, topScale};
     for (int i = n - 1; i >= 0; --i) {
         const Transform& t = chain[i]->transform();
@@ -90,14 +90,18 @@ std::uint64_t PairKey(int a, int b) {
     return (lo << 32) | hi;
 }
 
-btTransform BodyFrame(const Pose& p, Vec3 com) { return ToBt(p.pos + p.rot * com, p.rot); }
+btTransform BodyFrame(const Pose& p, Vec3 com) {
+    return ToBt(p.pos + p.rot * com, p.rot);
+}
 
 bool IsIdentity(const btTransform& t) {
     btQuaternion q = t.getRotation();
     return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(q.w()) - 1.0f) < 1e-7f;
 }
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // The shapes a body may still point at until it is rebuilt.
 struct RetiredShape {
@@ -107,38 +111,6 @@ struct RetiredShape {
 };
 
 }  // namespace
-
-// ---- tags ----
-
-Collider* ObjectTag::ColliderAt(int index) const {
-    if (collider) return collider->owner;
-    if (!body || body->parts.empty()) return nullptr;
-    if (index >= 0 && index < static_cast<int>(body->parts.size()))
-        return body->parts[static_cast<size_t>(index)]->owner;
-    return body->parts.size() == 1 ? body->parts[0]->owner : nullptr;
-}
-
-Rigidbody* ObjectTag::rigidbody() const {
-    if (body) return body->owner;
-    if (collider && collider->body) return collider->body->owner;
-    return nullptr;
-}
-
-bool ObjectTag::isTrigger() const { return collider && collider->builtTrigger; }
-
-BodyState::BodyState(Rigidbody* o) : owner(o) {
-    btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, &empty, btVector3(1, 1, 1));
-    body = std::make_unique<btRigidBody>(ci);
-    tag.body = this;
-    body->setUserPointer(&tag);
-    body->setSleepingThresholds(kSleepLinear, kSleepAngular);
-}
-
-BodyState::~BodyState() = default;
-
-ColliderState::ColliderState(Collider* o) : owner(o) { tag.collider = this; }
-
-ColliderState::~ColliderState() = default;
 
 // ---- the world's insides ----
 
@@ -181,7 +153,7 @@ struct PhysicsWorld::Impl {
     bool topologyDirty = true;
     bool aabbsStale = false;
     std::vector<RetiredShape> retired;
-    std::vector<TriggerPair> triggerPairs;  // sorted by key
+    std::vector<TriggerPair> triggerPairs;   // sorted by key
     std::vector<std::uint64_t> contactKeys;  // sorted
     std::vector<Pending> pending;
 
@@ -208,7 +180,8 @@ struct PhysicsWorld::Impl {
     void RemoveBody(Rigidbody& rb) {
         BodyState& b = *rb.state_;
         for (ConfigurableJoint* j : joints)
-            if (j->state_->inWorld && (j->state_->own == &rb || j->state_->other == &rb)) DropJoint(*j);
+            if (j->state_->inWorld && (j->state_->own == &rb || j->state_->other == &rb))
+                DropJoint(*j);
         rb.velocity_ = FromBt(b.body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
         if (b.inWorld) world.removeRigidBody(b.body.get());
@@ -277,10 +250,12 @@ struct PhysicsWorld::Impl {
 
     // Drops every pair and pending callback involving that collider: it hears no more.
     void Forget(int serial) {
-        std::erase_if(triggerPairs,
-                      [&](const TriggerPair& p) { return p.aSerial == serial || p.bSerial == serial; });
+        std::erase_if(triggerPairs, [&](const TriggerPair& p) {
+            return p.aSerial == serial || p.bSerial == serial;
+        });
         std::erase_if(contactKeys, [&](std::uint64_t k) {
-            return static_cast<int>(k >> 32) == serial || static_cast<int>(k & 0xffffffffu) == serial;
+            return static_cast<int>(k >> 32) == serial ||
+                   static_cast<int>(k & 0xffffffffu) == serial;
         });
     }
 
@@ -316,7 +291,8 @@ struct PhysicsWorld::Impl {
             case ColliderShape::Kind::Capsule: {
                 int axis = std::clamp(s.direction, 0, 2);
                 float axisScale = axis == 0 ? a.x : (axis == 1 ? a.y : a.z);
-                float across = axis == 0 ? std::max(a.y, a.z) : (axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
+                float across = axis == 0 ? std::max(a.y, a.z)
+                                         : (axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
                 float r = std::fabs(s.radius) * across;
                 float straight = std::max(0.0f, std::fabs(s.height) * axisScale - 2 * r);
                 if (r <= 0) break;
@@ -334,7 +310,9 @@ struct PhysicsWorld::Impl {
                 auto mesh = std::make_unique<btTriangleMesh>();
                 const auto& v = *s.vertices;
                 const auto& t = *s.triangles;
-                auto vert = [&](int i) { return ToBt(Vec3::Scale(v[static_cast<size_t>(i)], scale)); };
+                auto vert = [&](int i) {
+                    return ToBt(Vec3::Scale(v[static_cast<size_t>(i)], scale));
+                };
                 for (size_t i = 0; i + 2 < t.size(); i += 3) {
                     int i0 = t[i], i1 = t[i + 1], i2 = t[i + 2];
                     int n = static_cast<int>(v.size());
@@ -354,10 +332,11 @@ struct PhysicsWorld::Impl {
                 cs.heights.assign(s.heights->begin(), s.heights->begin() + static_cast<long>(n));
                 auto [lo, hi] = std::minmax_element(cs.heights.begin(), cs.heights.end());
                 float minH = *lo, maxH = std::max(*hi, *lo + 1e-3f);
-                auto hf = std::make_unique<btHeightfieldTerrainShape>(s.columns, s.rows, cs.heights.data(),
-                                                                      minH, maxH, 1, false);
+                auto hf = std::make_unique<btHeightfieldTerrainShape>(
+                    s.columns, s.rows, cs.heights.data(), minH, maxH, 1, false);
                 hf->setLocalScaling(btVector3(s.spacing * a.x, a.y, s.spacing * a.z));
-                cs.offset.setOrigin(cs.offset.getOrigin() + btVector3(0, (minH + maxH) * 0.5f * a.y, 0));
+                cs.offset.setOrigin(cs.offset.getOrigin() +
+                                    btVector3(0, (minH + maxH) * 0.5f * a.y, 0));
                 cs.shape = std::move(hf);
                 break;
             }
@@ -423,7 +402,8 @@ struct PhysicsWorld::Impl {
 
     void RecomputeAttachments() {
         std::unordered_map<const GameObject*, BodyState*> bodyAt;
-        for (Rigidbody* rb : bodies) bodyAt.emplace(rb->gameObject(), rb->state_.get());
+        for (Rigidbody* rb : bodies)
+            bodyAt.emplace(rb->gameObject(), rb->state_.get());
         for (Collider* c : colliders) {
             ColliderState& cs = *c->state_;
             cs.chain = ChainHash(c->gameObject());
@@ -451,7 +431,8 @@ struct PhysicsWorld::Impl {
             return true;
         }
         if (go->parent() != top) return false;
-        key = {t.localPosition, t.localRotation, t.localScale, top ? top->transform().localScale : Vec3::One()};
+        key = {t.localPosition, t.localRotation, t.localScale,
+               top ? top->transform().localScale : Vec3::One()};
         return true;
     }
 
@@ -474,10 +455,12 @@ struct PhysicsWorld::Impl {
             pose = WorldPose(go);
         }
         bool trig = c.isTrigger;
-        if (!cs.built || !(s == cs.builtShape) || pose.scale != cs.builtScale || trig != cs.builtTrigger) {
+        if (!cs.built || !(s == cs.builtShape) || pose.scale != cs.builtScale ||
+            trig != cs.builtTrigger) {
             bool ok = BuildShape(cs, s, pose.scale);
             if (!ok && !cs.warned) {
-                Log::Warning("physics: " + go->Path() + ": " + c.typeName() + " has no usable shape");
+                Log::Warning("physics: " + go->Path() + ": " + c.typeName() +
+                             " has no usable shape");
                 cs.warned = true;
             }
             cs.built = true;
@@ -507,7 +490,8 @@ struct PhysicsWorld::Impl {
                     BodyState& b = *cs.body;
                     if (!first && b.compound && cs.child >= 0 && !b.shapeDirty) {
                         btTransform toBody(btQuaternion::getIdentity(), ToBt(-b.com));
-                        b.compound->updateChildTransform(cs.child, toBody * cs.rel * cs.offset, true);
+                        b.compound->updateChildTransform(cs.child, toBody * cs.rel * cs.offset,
+                                                         true);
                         if (b.inWorld) world.updateSingleAabb(b.body.get());
                     } else {
                         b.shapeDirty = true;
@@ -624,7 +608,8 @@ struct PhysicsWorld::Impl {
         btTransform toBody(btQuaternion::getIdentity(), ToBt(-com));
         std::unique_ptr<btCompoundShape> compound;
         btCollisionShape* shape = &b.empty;
-        for (size_t i = 0; i < b.parts.size(); ++i) b.parts[i]->child = static_cast<int>(i);
+        for (size_t i = 0; i < b.parts.size(); ++i)
+            b.parts[i]->child = static_cast<int>(i);
         if (b.parts.size() == 1 && IsIdentity(toBody * b.parts[0]->rel * b.parts[0]->offset)) {
             shape = b.parts[0]->shape.get();
         } else if (!b.parts.empty()) {
@@ -651,7 +636,8 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(Rigidbody& rb) {
         BodyState& b = *rb.state_;
-        if (!b.applied || rb.isKinematic != b.kinematic || rb.centerOfMass != b.com) b.shapeDirty = true;
+        if (!b.applied || rb.isKinematic != b.kinematic || rb.centerOfMass != b.com)
+            b.shapeDirty = true;
         if (b.shapeDirty) {
             RebuildBody(b, true);
         } else {
@@ -668,7 +654,8 @@ struct PhysicsWorld::Impl {
             b.sweeping = false;
             if (!b.synced || !(target == now)) {
                 btQuaternion turn = target.getRotation() * now.getRotation().inverse();
-                bool jump = !b.synced || (target.getOrigin() - now.getOrigin()).length() > kTeleportDistance ||
+                bool jump = !b.synced ||
+                            (target.getOrigin() - now.getOrigin()).length() > kTeleportDistance ||
                             std::fabs(turn.getAngleShortestPath()) > kTeleportAngle;
                 if (jump) {
                     b.body->setWorldTransform(target);
@@ -679,7 +666,8 @@ struct PhysicsWorld::Impl {
                     // carries or pushes moves with it. Bullet derives a kinematic body's velocity
                     // from its interpolation transform to its current one, so the interpolation
                     // transform is set one move behind; the body is put at the target afterwards.
-                    btTransform behind(turn.inverse() * now.getRotation(), now.getOrigin() * 2 - target.getOrigin());
+                    btTransform behind(turn.inverse() * now.getRotation(),
+                                       now.getOrigin() * 2 - target.getOrigin());
                     b.body->setInterpolationWorldTransform(behind);
                     b.target = target;
                     b.sweeping = true;
@@ -750,7 +738,8 @@ struct PhysicsWorld::Impl {
                            j.angularZLimit};
         bool same = s.own == own && s.other == other && s.hadOther == (other != nullptr) &&
                     s.anchor == j.anchor && s.collide == j.enableCollision &&
-                    std::equal(motions, motions + 6, s.motions) && std::equal(limits, limits + 5, s.limits) &&
+                    std::equal(motions, motions + 6, s.motions) &&
+                    std::equal(limits, limits + 5, s.limits) &&
                     (j.autoConfigureConnectedAnchor || s.connectedAnchor == j.connectedAnchor);
         if (s.inWorld && (!want || !same)) DropJoint(j);
         if (!want || s.inWorld) return;
@@ -776,15 +765,18 @@ struct PhysicsWorld::Impl {
                 inB = ToBt(Vec3::Scale(pb.scale, j.connectedAnchor) - other->state_->com);
             }
             btTransform frameOther(bw.getRotation().inverse() * ownWorld.getRotation(), inB);
-            s.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(b, a, frameOther, frameOwn);
+            s.constraint =
+                std::make_unique<btGeneric6DofSpring2Constraint>(b, a, frameOther, frameOwn);
         } else {
-            btVector3 pw = j.autoConfigureConnectedAnchor ? anchorWorld.getOrigin() : ToBt(j.connectedAnchor);
+            btVector3 pw =
+                j.autoConfigureConnectedAnchor ? anchorWorld.getOrigin() : ToBt(j.connectedAnchor);
             if (j.autoConfigureConnectedAnchor) j.connectedAnchor = FromBt(pw);
             btTransform frameWorld(ownWorld.getRotation(), pw);
             s.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
                 btTypedConstraint::getFixedBody(), a, frameWorld, frameOwn);
         }
-        auto range = [](int motion, float lo, float hi, int axis, btGeneric6DofSpring2Constraint& c) {
+        auto range = [](int motion, float lo, float hi, int axis,
+                        btGeneric6DofSpring2Constraint& c) {
             if (motion == JointMotion::Locked)
                 c.setLimit(axis, 0, 0);
             else if (motion == JointMotion::Limited)
@@ -794,9 +786,12 @@ struct PhysicsWorld::Impl {
         };
         auto& c = *s.constraint;
         float lin = std::fabs(j.linearLimit);
-        for (int i = 0; i < 3; ++i) range(motions[i], -lin, lin, i, c);
-        range(j.angularXMotion, j.lowAngularXLimit * kDeg2Rad, j.highAngularXLimit * kDeg2Rad, 3, c);
-        float ay = std::fabs(j.angularYLimit) * kDeg2Rad, az = std::fabs(j.angularZLimit) * kDeg2Rad;
+        for (int i = 0; i < 3; ++i)
+            range(motions[i], -lin, lin, i, c);
+        range(j.angularXMotion, j.lowAngularXLimit * kDeg2Rad, j.highAngularXLimit * kDeg2Rad, 3,
+              c);
+        float ay = std::fabs(j.angularYLimit) * kDeg2Rad,
+              az = std::fabs(j.angularZLimit) * kDeg2Rad;
         range(j.angularYMotion, -ay, ay, 4, c);
         range(j.angularZMotion, -az, az, 5, c);
         // Locked and limited axes hold firmly: a hitch should not stretch.
@@ -825,8 +820,9 @@ struct PhysicsWorld::Impl {
     void Migrate() {
         Scene* mine = &self.scene();
         auto moved = [mine](const auto& list) {
-            return std::any_of(list.begin(), list.end(),
-                               [mine](const Component* c) { return c->gameObject()->scene() != mine; });
+            return std::any_of(list.begin(), list.end(), [mine](const Component* c) {
+                return c->gameObject()->scene() != mine;
+            });
         };
         if (!moved(bodies) && !moved(colliders) && !moved(joints)) return;
         std::vector<Rigidbody*> rbs;
@@ -838,9 +834,12 @@ struct PhysicsWorld::Impl {
             if (c->gameObject()->scene() != mine) cs.push_back(c);
         for (ConfigurableJoint* j : joints)
             if (j->gameObject()->scene() != mine) js.push_back(j);
-        for (ConfigurableJoint* j : js) self.Remove(*j);
-        for (Collider* c : cs) self.Remove(*c);
-        for (Rigidbody* rb : rbs) self.Remove(*rb);
+        for (ConfigurableJoint* j : js)
+            self.Remove(*j);
+        for (Collider* c : cs)
+            self.Remove(*c);
+        for (Rigidbody* rb : rbs)
+            self.Remove(*rb);
         for (Rigidbody* rb : rbs)
             if (rb->gameObject()->scene()) PhysicsWorld::For(*rb->gameObject()->scene()).Add(*rb);
         for (Collider* c : cs)
@@ -854,11 +853,15 @@ struct PhysicsWorld::Impl {
     void Sync() {
         Migrate();
         for (Collider* c : colliders)
-            if (!topologyDirty && ChainHash(c->gameObject()) != c->state_->chain) topologyDirty = true;
+            if (!topologyDirty && ChainHash(c->gameObject()) != c->state_->chain)
+                topologyDirty = true;
         if (topologyDirty) RecomputeAttachments();
-        for (Collider* c : colliders) SyncCollider(*c);
-        for (Rigidbody* rb : bodies) SyncBody(*rb);
-        for (ConfigurableJoint* j : joints) SyncJoint(*j);
+        for (Collider* c : colliders)
+            SyncCollider(*c);
+        for (Rigidbody* rb : bodies)
+            SyncBody(*rb);
+        for (ConfigurableJoint* j : joints)
+            SyncJoint(*j);
         retired.clear();
     }
 
@@ -920,12 +923,14 @@ struct PhysicsWorld::Impl {
             for (int side = 0; side < 2; ++side) {
                 Collider* me = side == 0 ? g.c0 : g.c1;
                 Collider* other = side == 0 ? g.c1 : g.c0;
-                Pending e{Pending::CollisionEnter, me, me->state_->serial, other, other->state_->serial, {}};
+                Pending e{Pending::CollisionEnter, me, me->state_->serial, other,
+                          other->state_->serial,   {}};
                 e.collision.collider = other;
                 e.collision.gameObject = other->gameObject();
                 e.collision.rigidbody = other->attachedRigidbody();
                 Rigidbody* mine = me->attachedRigidbody();
-                btVector3 vo = e.collision.rigidbody ? e.collision.rigidbody->state_->preVelocity : btVector3(0, 0, 0);
+                btVector3 vo = e.collision.rigidbody ? e.collision.rigidbody->state_->preVelocity
+                                                     : btVector3(0, 0, 0);
                 btVector3 vm = mine ? mine->state_->preVelocity : btVector3(0, 0, 0);
                 e.collision.relativeVelocity = FromBt(vo - vm);
                 for (size_t gi = i; gi < groups.size() && groups[gi].key == g.key; ++gi) {
@@ -935,7 +940,8 @@ struct PhysicsWorld::Impl {
                     for (int k : gg.points) {
                         const btManifoldPoint& p = gg.m->getContactPoint(k);
                         ContactPoint cp;
-                        cp.point = FromBt(body0 ? p.getPositionWorldOnB() : p.getPositionWorldOnA());
+                        cp.point =
+                            FromBt(body0 ? p.getPositionWorldOnB() : p.getPositionWorldOnA());
                         cp.normal = FromBt(body0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
                         cp.separation = p.getDistance();
                         cp.thisCollider = me;
@@ -952,11 +958,14 @@ struct PhysicsWorld::Impl {
     struct PairTest : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other = nullptr;
         std::vector<int> indices;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
-                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int i0, const btCollisionObjectWrapper* w1, int, int i1) override {
             if (cp.getDistance() > 0) return 0;
-            int idx = w0->getCollisionObject() == other ? i0 : (w1->getCollisionObject() == other ? i1 : -1);
-            if (std::find(indices.begin(), indices.end(), idx) == indices.end()) indices.push_back(idx);
+            int idx = w0->getCollisionObject() == other
+                          ? i0
+                          : (w1->getCollisionObject() == other ? i1 : -1);
+            if (std::find(indices.begin(), indices.end(), idx) == indices.end())
+                indices.push_back(idx);
             return 0;
         }
     };
@@ -974,7 +983,9 @@ struct PhysicsWorld::Impl {
         Gather gather;
         for (Collider* c : colliders) {
             ColliderState& cs = *c->state_;
-            if (cs.place != ColliderState::Place::OwnObject || !cs.builtTrigger || !cs.objectInWorld) continue;
+            if (cs.place != ColliderState::Place::OwnObject || !cs.builtTrigger ||
+                !cs.objectInWorld)
+                continue;
             btVector3 mn, mx;
             cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), mn, mx);
             gather.found.clear();
@@ -983,7 +994,8 @@ struct PhysicsWorld::Impl {
                 if (o == cs.object.get()) continue;
                 ObjectTag* tag = ObjectTag::Of(o);
                 if (!tag) continue;
-                BodyState* ob = tag->body ? tag->body : (tag->collider ? tag->collider->body : nullptr);
+                BodyState* ob =
+                    tag->body ? tag->body : (tag->collider ? tag->collider->body : nullptr);
                 if (ob && ob == cs.body) continue;  // parts of the same body
                 if (!ob && !cs.body) continue;      // two static things never report
                 // Two triggers find each other twice; test the pair once.
@@ -1004,9 +1016,10 @@ struct PhysicsWorld::Impl {
         }
         std::sort(now.begin(), now.end(),
                   [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
-        now.erase(std::unique(now.begin(), now.end(),
-                              [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
-                  now.end());
+        now.erase(
+            std::unique(now.begin(), now.end(),
+                        [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+            now.end());
         std::vector<Pending> exits, enters, stays;
         auto both = [](std::vector<Pending>& out, Pending::Kind k, const TriggerPair& p) {
             out.push_back({k, p.a, p.aSerial, p.b, p.bSerial, {}});
@@ -1025,7 +1038,8 @@ struct PhysicsWorld::Impl {
         }
         triggerPairs = std::move(now);
         for (auto* list : {&exits, &enters, &stays})
-            for (auto& e : *list) pending.push_back(std::move(e));
+            for (auto& e : *list)
+                pending.push_back(std::move(e));
     }
 
     bool Live(Collider* c, int serial) const {
@@ -1037,22 +1051,35 @@ struct PhysicsWorld::Impl {
         auto list = std::move(pending);
         pending.clear();
         for (Pending& e : list) {
+            // A callback may have thrown the scene away, this world with it: nothing here may
+            // be touched then.
+            if (!*alive) return false;
             if (!Live(e.self, e.selfSerial) || !Live(e.other, e.otherSerial)) continue;
             GameObject* objs[2] = {e.self->gameObject(), nullptr};
             if (Rigidbody* rb = e.self->attachedRigidbody(); rb && rb->gameObject() != objs[0])
                 objs[1] = rb->gameObject();
             for (GameObject* go : objs) {
                 if (!go) continue;
+                if (!*alive) return false;
+                if (!Live(e.self, e.selfSerial) || !Live(e.other, e.otherSerial)) break;
                 auto comps = go->components();
                 for (auto& c : comps) {
                     if (!*alive) return false;
                     if (!Live(e.self, e.selfSerial) || !Live(e.other, e.otherSerial)) break;
                     if (!c->isActiveAndEnabled()) continue;
                     switch (e.kind) {
-                        case Pending::CollisionEnter: c->OnCollisionEnter(e.collision); break;
-                        case Pending::TriggerEnter: c->OnTriggerEnter(*e.other); break;
-                        case Pending::TriggerStay: c->OnTriggerStay(*e.other); break;
-                        case Pending::TriggerExit: c->OnTriggerExit(*e.other); break;
+                        case Pending::CollisionEnter:
+                            c->OnCollisionEnter(e.collision);
+                            break;
+                        case Pending::TriggerEnter:
+                            c->OnTriggerEnter(*e.other);
+                            break;
+                        case Pending::TriggerStay:
+                            c->OnTriggerStay(*e.other);
+                            break;
+                        case Pending::TriggerExit:
+                            c->OnTriggerExit(*e.other);
+                            break;
                     }
                 }
             }
@@ -1070,7 +1097,8 @@ struct PhysicsWorld::Impl {
         bool triggers;
         Collider* collider = nullptr;
         btVector3 normal;
-        RayCb(const btVector3& a, const btVector3& b, unsigned m, bool t) : from(a), to(b), mask(m), triggers(t) {}
+        RayCb(const btVector3& a, const btVector3& b, unsigned m, bool t)
+            : from(a), to(b), mask(m), triggers(t) {}
         static bool Accept(const Collider* c, unsigned mask, bool triggers) {
             if (!c) return false;
             if (c->state_->builtTrigger && !triggers) return false;
@@ -1093,7 +1121,8 @@ struct PhysicsWorld::Impl {
                 btScalar f;
                 btVector3 n;
                 Collider* c = tag->ColliderAt(-1);
-                if (Accept(c, mask, triggers) && RayBox(from, to, *o, f, n) && f < m_closestHitFraction)
+                if (Accept(c, mask, triggers) && RayBox(from, to, *o, f, n) &&
+                    f < m_closestHitFraction)
                     const_cast<RayCb*>(this)->Take(o, c, f, n);
                 return false;
             }
@@ -1103,10 +1132,12 @@ struct PhysicsWorld::Impl {
             ObjectTag* tag = ObjectTag::Of(r.m_collisionObject);
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = tag ? tag->ColliderAt(index) : nullptr;
-            if (!Accept(c, mask, triggers) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            if (!Accept(c, mask, triggers) || r.m_hitFraction > m_closestHitFraction)
+                return m_closestHitFraction;
             Take(r.m_collisionObject, c, r.m_hitFraction,
-                 normalInWorld ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+                 normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
             return r.m_hitFraction;
         }
     };
@@ -1145,9 +1176,12 @@ PhysicsWorld::~PhysicsWorld() {
     auto joints = w.joints;
     auto colliders = w.colliders;
     auto bodies = w.bodies;
-    for (ConfigurableJoint* j : joints) w.RemoveJoint(*j);
-    for (Collider* c : colliders) w.RemoveCollider(*c);
-    for (Rigidbody* rb : bodies) w.RemoveBody(*rb);
+    for (ConfigurableJoint* j : joints)
+        w.RemoveJoint(*j);
+    for (Collider* c : colliders)
+        w.RemoveCollider(*c);
+    for (Rigidbody* rb : bodies)
+        w.RemoveBody(*rb);
     w.retired.clear();
     auto rejoin = [&](Component& c) {
         GameObject* go = c.gameObject();
@@ -1166,22 +1200,30 @@ PhysicsWorld& PhysicsWorld::For(Scene& scene) {
     return scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
 }
 
-PhysicsWorld* PhysicsWorld::Find(const Scene& scene) { return scene.System<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
+    return scene.System<PhysicsWorld>();
+}
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return FromBt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->world.setGravity(ToBt(g));
-    for (Rigidbody* rb : impl_->bodies) impl_->ApplyGravity(*rb->state_);
+    for (Rigidbody* rb : impl_->bodies)
+        impl_->ApplyGravity(*rb->state_);
 }
 
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
 void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     auto alive = alive_;
     w.Sync();
-    for (auto& [t, h] : hooks_) h->BeforeStep(dt);
+    for (auto& [t, h] : hooks_)
+        h->BeforeStep(dt);
     w.world.stepSimulation(dt, 0);
     ++steps_;
     w.WriteBack();
@@ -1190,7 +1232,8 @@ void PhysicsWorld::FixedStep(float dt) {
         if (cs.place == ColliderState::Place::OwnObject && cs.body && cs.posed) w.FollowBody(cs);
     }
     w.aabbsStale = true;
-    for (auto& [t, h] : hooks_) h->AfterStep(dt);
+    for (auto& [t, h] : hooks_)
+        h->AfterStep(dt);
     w.CollectContacts();
     if (w.AnyTrigger()) {
         w.RefreshAabbs();
@@ -1239,13 +1282,19 @@ void PhysicsWorld::Remove(ConfigurableJoint& j) {
     if (j.world_ == this) impl_->RemoveJoint(j);
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
 // ---- access for the vehicle library ----
 
-btDiscreteDynamicsWorld& BulletAccess::World(PhysicsWorld& w) { return w.impl_->world; }
+btDiscreteDynamicsWorld& BulletAccess::World(PhysicsWorld& w) {
+    return w.impl_->world;
+}
 
 btRigidBody* BulletAccess::Body(Rigidbody& rb) {
     return rb.world_ && rb.state_ && rb.state_->inWorld ? rb.state_->body.get() : nullptr;

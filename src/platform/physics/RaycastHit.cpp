@@ -5,6 +5,8 @@
 
 namespace th {
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 }  // namespace th

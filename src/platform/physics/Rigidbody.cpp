@@ -23,7 +23,9 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->Remove(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::For(*gameObject()->scene()).Add(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::For(*gameObject()->scene()).Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Remove(*this);
@@ -71,9 +73,15 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (!b) return;
     btVector3 v = ToBt(f);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(v); break;
-        case ForceMode::Acceleration: b->applyCentralForce(v / b->getInvMass()); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(v); break;
+        case ForceMode::Force:
+            b->applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(v / b->getInvMass());
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(v);
+            break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + v * b->getLinearFactor());
             break;
@@ -87,10 +95,18 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     btVector3 v = ToBt(f);
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(v, rel); break;
-        case ForceMode::Acceleration: b->applyForce(v / b->getInvMass(), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(v, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(v / b->getInvMass(), rel); break;
+        case ForceMode::Force:
+            b->applyForce(v, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(v / b->getInvMass(), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(v, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(v / b->getInvMass(), rel);
+            break;
     }
     b->activate(true);
 }
@@ -104,11 +120,15 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (!b) return;
     btVector3 v = ToBt(t);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(v); break;
+        case ForceMode::Force:
+            b->applyTorque(v);
+            break;
         case ForceMode::Acceleration:
             b->applyTorque(b->getInvInertiaTensorWorld().inverse() * v);
             break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(v);
+            break;
         case ForceMode::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor());
             break;

@@ -11,7 +11,8 @@ void DebugConsole::SetOpen(bool open) {
 
 void DebugConsole::AddLine(const std::string& line) {
     lines_.push_back(line);
-    while (lines_.size() > kMaxLines) lines_.pop_front();
+    while (lines_.size() > kMaxLines)
+        lines_.pop_front();
     scrollToEnd_ = true;
 }
 
@@ -30,11 +31,15 @@ void DebugConsole::Submit(const std::string& line) {
     history_.push_back(trimmed);
 }
 
+float DebugConsole::Height() const {
+    return ImGui::GetIO().DisplaySize.y * 0.4f;
+}
+
 void DebugConsole::Draw() {
     if (!open_) return;
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos({0, 0});
-    ImGui::SetNextWindowSize({io.DisplaySize.x, io.DisplaySize.y * 0.4f});
+    ImGui::SetNextWindowSize({io.DisplaySize.x, Height()});
     ImGui::SetNextWindowBgAlpha(0.85f);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                              ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
@@ -45,7 +50,8 @@ void DebugConsole::Draw() {
     }
     float inputH = ImGui::GetFrameHeightWithSpacing();
     ImGui::BeginChild("scrollback", {0, -inputH}, false);
-    for (const std::string& l : lines_) ImGui::TextUnformatted(l.c_str());
+    for (const std::string& l : lines_)
+        ImGui::TextUnformatted(l.c_str());
     if (scrollToEnd_) ImGui::SetScrollHereY(1.0f);
     scrollToEnd_ = false;
     ImGui::EndChild();
@@ -66,8 +72,7 @@ void DebugConsole::Draw() {
         return 0;
     };
     if (ImGui::InputText("##line", buffer_, sizeof buffer_,
-                         ImGuiInputTextFlags_EnterReturnsTrue |
-                             ImGuiInputTextFlags_CallbackHistory,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory,
                          history, this)) {
         historyAt_ = -1;
         Submit(buffer_);

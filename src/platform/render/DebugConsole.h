@@ -26,6 +26,8 @@ public:
 
     // Draws the panel when open (inside an ImGui frame).
     void Draw();
+    // How far down the screen the open panel reaches, in points (inside an ImGui frame).
+    float Height() const;
 
     static constexpr size_t kMaxLines = 400;
 

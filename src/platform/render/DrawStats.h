@@ -3,7 +3,7 @@
 namespace th {
 
 struct DrawStats {
-    int meshes = 0;       // mesh renderers drawn in the main pass
+    int meshes = 0;  // mesh renderers drawn in the main pass
     int shadowCasters = 0;
     int particles = 0;
     int drawCalls = 0;

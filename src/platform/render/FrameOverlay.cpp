@@ -12,14 +12,15 @@ void FrameOverlay::Record(const FrameTimes& t) {
     next_ = (next_ + 1) % kHistory;
 }
 
-void FrameOverlay::Draw(const StageTimes& st, const DrawStats& stats) {
+void FrameOverlay::Draw(const StageTimes& st, const DrawStats& stats, float top) {
     if (!visible) return;
     ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos({io.DisplaySize.x - 10, 10}, ImGuiCond_Always, {1, 0});
+    ImGui::SetNextWindowPos({io.DisplaySize.x - 10, top + 10}, ImGuiCond_Always, {1, 0});
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                             ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+                             ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoInputs;
     if (!ImGui::Begin("Frame times", nullptr, flags)) {
         ImGui::End();
         return;

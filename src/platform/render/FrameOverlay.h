@@ -15,8 +15,9 @@ public:
 
     // Records one frame's times (every frame, shown or not, so the graph is ready).
     void Record(const FrameTimes& t);
-    // Draws the panel when visible (inside an ImGui frame).
-    void Draw(const StageTimes& stages, const DrawStats& stats);
+    // Draws the panel when visible (inside an ImGui frame), in the top right corner below `top`
+    // (points; the console's height while it is open).
+    void Draw(const StageTimes& stages, const DrawStats& stats, float top = 0);
 
 private:
     static constexpr int kHistory = 120;

@@ -68,7 +68,9 @@ bool GlShader::Build(const char* name, const char* vs, const char* fs, std::stri
     return true;
 }
 
-void GlShader::Use() const { glUseProgram(program_); }
+void GlShader::Use() const {
+    glUseProgram(program_);
+}
 
 int GlShader::Location(const char* uniform) {
     auto it = locations_.find(uniform);
@@ -78,10 +80,18 @@ int GlShader::Location(const char* uniform) {
     return loc;
 }
 
-void GlShader::Set(const char* u, int v) { glUniform1i(Location(u), v); }
-void GlShader::Set(const char* u, float v) { glUniform1f(Location(u), v); }
-void GlShader::Set(const char* u, float x, float y) { glUniform2f(Location(u), x, y); }
-void GlShader::Set(const char* u, float x, float y, float z) { glUniform3f(Location(u), x, y, z); }
+void GlShader::Set(const char* u, int v) {
+    glUniform1i(Location(u), v);
+}
+void GlShader::Set(const char* u, float v) {
+    glUniform1f(Location(u), v);
+}
+void GlShader::Set(const char* u, float x, float y) {
+    glUniform2f(Location(u), x, y);
+}
+void GlShader::Set(const char* u, float x, float y, float z) {
+    glUniform3f(Location(u), x, y, z);
+}
 void GlShader::Set(const char* u, float x, float y, float z, float w) {
     glUniform4f(Location(u), x, y, z, w);
 }

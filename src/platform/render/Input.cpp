@@ -74,7 +74,8 @@ float Input::Axis(const std::string& name) {
     if (name == "Vertical") {
         float k = KeyPair(Key::S, Key::Down, Key::W, Key::Up);
         if (k != 0) return k;
-        float t = Dead(GetAxis(GamepadAxis::RightTrigger)) - Dead(GetAxis(GamepadAxis::LeftTrigger));
+        float t =
+            Dead(GetAxis(GamepadAxis::RightTrigger)) - Dead(GetAxis(GamepadAxis::LeftTrigger));
         if (t != 0) return Clamp(t, -1, 1);
         return Clamp(-Dead(GetAxis(GamepadAxis::LeftY)), -1, 1);
     }
@@ -84,7 +85,9 @@ float Input::Axis(const std::string& name) {
     return 0;
 }
 
-bool Input::gamepadConnected() { return S().pad; }
+bool Input::gamepadConnected() {
+    return S().pad;
+}
 
 bool Input::GetButton(GamepadButton b) {
     int i = static_cast<int>(b);
@@ -96,9 +99,13 @@ float Input::GetAxis(GamepadAxis a) {
     return i >= 0 && i < kAxes ? S().axes[i] : 0.0f;
 }
 
-bool Input::pauseRequested() { return S().pauseFrame == S().frame; }
+bool Input::pauseRequested() {
+    return S().pauseFrame == S().frame;
+}
 
-void Input::NewFrame() { ++S().frame; }
+void Input::NewFrame() {
+    ++S().frame;
+}
 
 void Input::SetKey(Key k, bool down) {
     int i = Index(k);
@@ -134,7 +141,9 @@ void Input::SetGamepadConnected(bool connected) {
     }
 }
 
-void Input::RequestPause() { S().pauseFrame = S().frame; }
+void Input::RequestPause() {
+    S().pauseFrame = S().frame;
+}
 
 void Input::ReleaseAll() {
     for (int i = 1; i < kKeys; ++i)
@@ -143,6 +152,8 @@ void Input::ReleaseAll() {
     S().axes.fill(0);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace th

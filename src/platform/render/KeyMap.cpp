@@ -12,14 +12,14 @@ struct Pair {
 };
 
 constexpr Pair kPairs[] = {
-    {Key::Space, SDL_SCANCODE_SPACE},       {Key::Return, SDL_SCANCODE_RETURN},
-    {Key::Escape, SDL_SCANCODE_ESCAPE},     {Key::Tab, SDL_SCANCODE_TAB},
+    {Key::Space, SDL_SCANCODE_SPACE},         {Key::Return, SDL_SCANCODE_RETURN},
+    {Key::Escape, SDL_SCANCODE_ESCAPE},       {Key::Tab, SDL_SCANCODE_TAB},
     {Key::Backspace, SDL_SCANCODE_BACKSPACE}, {Key::Delete, SDL_SCANCODE_DELETE},
-    {Key::Backquote, SDL_SCANCODE_GRAVE},   {Key::Up, SDL_SCANCODE_UP},
-    {Key::Down, SDL_SCANCODE_DOWN},         {Key::Left, SDL_SCANCODE_LEFT},
-    {Key::Right, SDL_SCANCODE_RIGHT},       {Key::LeftShift, SDL_SCANCODE_LSHIFT},
-    {Key::RightShift, SDL_SCANCODE_RSHIFT}, {Key::LeftCtrl, SDL_SCANCODE_LCTRL},
-    {Key::RightCtrl, SDL_SCANCODE_RCTRL},   {Key::LeftAlt, SDL_SCANCODE_LALT},
+    {Key::Backquote, SDL_SCANCODE_GRAVE},     {Key::Up, SDL_SCANCODE_UP},
+    {Key::Down, SDL_SCANCODE_DOWN},           {Key::Left, SDL_SCANCODE_LEFT},
+    {Key::Right, SDL_SCANCODE_RIGHT},         {Key::LeftShift, SDL_SCANCODE_LSHIFT},
+    {Key::RightShift, SDL_SCANCODE_RSHIFT},   {Key::LeftCtrl, SDL_SCANCODE_LCTRL},
+    {Key::RightCtrl, SDL_SCANCODE_RCTRL},     {Key::LeftAlt, SDL_SCANCODE_LALT},
     {Key::RightAlt, SDL_SCANCODE_RALT},
 };
 

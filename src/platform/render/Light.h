@@ -14,7 +14,7 @@ public:
     Color color{1.0f, 0.96f, 0.88f, 1};
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowDistance = 80;    // metres from the camera that get shadows
+    float shadowDistance = 80;     // metres from the camera that get shadows
     float shadowStrength = 0.75f;  // 0 no darkening .. 1 black shadows
 
     // The travel direction actually used, normalised.

@@ -13,8 +13,8 @@ struct ShapeName {
 };
 
 constexpr ShapeName kShapeNames[] = {
-    {"box", MeshShape::Box},   {"cylinder", MeshShape::Cylinder}, {"sphere", MeshShape::Sphere},
-    {"plane", MeshShape::Plane}, {"ramp", MeshShape::Ramp},       {"road", MeshShape::Road},
+    {"box", MeshShape::Box},     {"cylinder", MeshShape::Cylinder}, {"sphere", MeshShape::Sphere},
+    {"plane", MeshShape::Plane}, {"ramp", MeshShape::Ramp},         {"road", MeshShape::Road},
     {"line", MeshShape::Line},
 };
 

@@ -67,8 +67,7 @@ void ParticleSystem::EmitOne() {
     Vec3 dir = t.TransformDirection(RandomInCone(direction, spread)).Normalized();
     float speed = startSpeed * (1 + Clamp01(speedRandom) * (Random01() * 2 - 1));
     p.velocity = dir * speed;
-    p.lifetime =
-        std::max(0.001f, lifetime * (1 - Clamp01(lifetimeRandom) * Random01()));
+    p.lifetime = std::max(0.001f, lifetime * (1 - Clamp01(lifetimeRandom) * Random01()));
     p.size = startSize;
     p.color = randomColors ? Hue(Random01()) : startColor;
     p.rotation = Random01() * 360;
@@ -77,7 +76,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
 }
 
 void ParticleSystem::Play() {
@@ -87,9 +87,13 @@ void ParticleSystem::Play() {
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { isPlaying = false; }
+void ParticleSystem::Stop() {
+    isPlaying = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 float ParticleSystem::SizeOf(const Particle& p) const {
     float t = Clamp01(p.age / p.lifetime);
@@ -125,7 +129,8 @@ void ParticleSystem::Simulate(float dt) {
     }
     // Count from the start of the play so that frame sizes do not change the total.
     long due = static_cast<long>(std::floor(std::max(0.0f, emissionRate) * emitting + 1e-4));
-    for (; emittedByRate_ < due; ++emittedByRate_) EmitOne();
+    for (; emittedByRate_ < due; ++emittedByRate_)
+        EmitOne();
 }
 
 void ParticleSystem::OnEnable() {
@@ -137,6 +142,8 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace th

@@ -27,19 +27,19 @@ public:
     int burstCount = 0;       // emitted at once by every Play
     int maxParticles = 1000;  // emission pauses while this many are alive
 
-    float lifetime = 2;         // seconds
-    float lifetimeRandom = 0;   // 0..1: lifetimes vary by up to this fraction
-    float startSpeed = 2;       // metres per second
-    float speedRandom = 0.3f;   // 0..1: speeds vary by up to this fraction
-    Vec3 direction{0, 1, 0};    // in the object's space
-    float spread = 20;          // degrees around `direction` (180 emits every way)
-    float emitterRadius = 0;    // particles start anywhere inside this sphere
-    float gravity = 0;          // multiples of Earth gravity pulling down
-    float drag = 0;             // fraction of the velocity lost per second
+    float lifetime = 2;        // seconds
+    float lifetimeRandom = 0;  // 0..1: lifetimes vary by up to this fraction
+    float startSpeed = 2;      // metres per second
+    float speedRandom = 0.3f;  // 0..1: speeds vary by up to this fraction
+    Vec3 direction{0, 1, 0};   // in the object's space
+    float spread = 20;         // degrees around `direction` (180 emits every way)
+    float emitterRadius = 0;   // particles start anywhere inside this sphere
+    float gravity = 0;         // multiples of Earth gravity pulling down
+    float drag = 0;            // fraction of the velocity lost per second
 
-    float startSize = 0.2f;   // metres
-    float endSize = 0.2f;     // size reached at the end of the life
-    Color startColor;         // colour at birth
+    float startSize = 0.2f;      // metres
+    float endSize = 0.2f;        // size reached at the end of the life
+    Color startColor;            // colour at birth
     Color endColor{1, 1, 1, 0};  // colour at death (fades out by default)
     bool randomColors = false;   // a bright random hue per particle (confetti)
     bool squares = false;        // hard-edged spinning squares instead of soft round puffs
@@ -105,7 +105,7 @@ private:
     void EmitOne();
 
     std::vector<Particle> particles_;
-    double playTime_ = 0;    // game time emitting since Play
+    double playTime_ = 0;     // game time emitting since Play
     long emittedByRate_ = 0;  // particles the rate has produced since Play
     std::uint32_t rng_ = 0;
 };

@@ -4,17 +4,23 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace th {
 
 bool ReadPng(const std::string& path, PixelImage* out, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        *error = path + ": no such file";
+        return false;
+    }
     int w = 0, h = 0, n = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &w, &h, &n, 4),
                                                    stbi_image_free);
     if (!data) {
         const char* why = stbi_failure_reason();
-        *error = path + ": " + (why ? why : "cannot be read");
+        *error = path + ": not a PNG picture (" + (why ? why : "unreadable") + ")";
         return false;
     }
     out->width = w;

@@ -55,7 +55,8 @@ MeshData Box() {
 MeshData Plane() {
     Builder b;
     BoxFace(b, {0, 1, 0}, {0, 0, 1});
-    for (auto& v : b.mesh.vertices) v.position.y = 0;
+    for (auto& v : b.mesh.vertices)
+        v.position.y = 0;
     return std::move(b.mesh);
 }
 
@@ -89,7 +90,8 @@ MeshData Sphere() {
         for (int s = 0; s <= kSegments; ++s) {
             float v = static_cast<float>(r) / kRings, u = static_cast<float>(s) / kSegments;
             float theta = v * kPi, phi = u * 2 * kPi;
-            Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta),
+                   std::sin(theta) * std::sin(phi)};
             b.Vertex(n * 0.5f, n, {u, v});
         }
     auto at = [](int r, int s) { return static_cast<std::uint32_t>(r * (kSegments + 1) + s); };
@@ -108,9 +110,9 @@ MeshData Sphere() {
 MeshData Ramp() {
     Builder b;
     const float h = 0.5f;
-    Vec3 lowL{-h, -h, -h}, lowR{h, -h, -h};     // the thin edge, at -z on the ground
-    Vec3 backBL{-h, -h, h}, backBR{h, -h, h};   // bottom of the tall end
-    Vec3 topL{-h, h, h}, topR{h, h, h};         // top of the tall end
+    Vec3 lowL{-h, -h, -h}, lowR{h, -h, -h};    // the thin edge, at -z on the ground
+    Vec3 backBL{-h, -h, h}, backBR{h, -h, h};  // bottom of the tall end
+    Vec3 topL{-h, h, h}, topR{h, h, h};        // top of the tall end
     Vec3 slope = Vec3{0, 1, -1}.Normalized();
     b.Quad(lowL, lowR, topR, topL, slope, {0, 1}, {1, 1}, {1, 0}, {0, 0});
     b.Quad(lowL, lowR, backBR, backBL, {0, -1, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
@@ -129,9 +131,12 @@ MeshData Ramp() {
 
 float StripThickness(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Road: return 0.02f;
-        case MeshShape::Line: return 0.03f;
-        default: return 0;
+        case MeshShape::Road:
+            return 0.02f;
+        case MeshShape::Line:
+            return 0.03f;
+        default:
+            return 0;
     }
 }
 
@@ -143,15 +148,21 @@ Vec3 PrimitiveScale(MeshShape shape, Vec3 size) {
 
 MeshData BuildPrimitive(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Box: return Box();
-        case MeshShape::Cylinder: return Cylinder();
-        case MeshShape::Sphere: return Sphere();
-        case MeshShape::Plane: return Plane();
-        case MeshShape::Ramp: return Ramp();
+        case MeshShape::Box:
+            return Box();
+        case MeshShape::Cylinder:
+            return Cylinder();
+        case MeshShape::Sphere:
+            return Sphere();
+        case MeshShape::Plane:
+            return Plane();
+        case MeshShape::Ramp:
+            return Ramp();
         case MeshShape::Road:
         case MeshShape::Line: {
             MeshData m = Box();
-            for (auto& v : m.vertices) v.position.y += 0.5f;
+            for (auto& v : m.vertices)
+                v.position.y += 0.5f;
             return m;
         }
     }

@@ -49,32 +49,54 @@ void RemoveLastCodePoint(std::string& s) {
 GamepadButton ButtonOf(int sdlButton, bool* known) {
     *known = true;
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
-        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
-        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
-        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
-        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
-        default: *known = false; return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DpadRight;
+        default:
+            *known = false;
+            return GamepadButton::South;
     }
 }
 
 GamepadAxis AxisOf(int sdlAxis, bool* known) {
     *known = true;
     switch (sdlAxis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
-        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
-        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
-        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
-        default: *known = false; return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            *known = false;
+            return GamepadAxis::LeftX;
     }
 }
 
@@ -111,7 +133,8 @@ RenderModule::~RenderModule() {
 }
 
 std::string RenderModule::ContentDir() const {
-    return Engine::Exists() ? Engine::Get().config().contentDir : std::string(TRAILHEAD_CONTENT_DIR);
+    return Engine::Exists() ? Engine::Get().config().contentDir
+                            : std::string(TRAILHEAD_CONTENT_DIR);
 }
 
 void RenderModule::OpenFirstGamepad() {
@@ -136,7 +159,9 @@ void RenderModule::BeginFrame() {
     Input::NewFrame();
     pointer_.SetScreenSize(window_.size());
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    if (onInput) onInput();
     stages_.events = MsSince(t0);
     beginEnd_ = SDL_GetPerformanceCounter();
 }
@@ -147,7 +172,9 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     bool imguiMouse = console_.isOpen() && ImGui::GetIO().WantCaptureMouse;
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != window_.id()) break;
             switch (e.window.event) {
@@ -157,15 +184,26 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
                     pointer_.ReleaseAll();
                     mouseDown_ = false;
                     break;
-                case SDL_WINDOWEVENT_LEAVE: mouseInside_ = false; break;
-                case SDL_WINDOWEVENT_ENTER: mouseInside_ = true; break;
-                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: pointer_.SetScreenSize(window_.size()); break;
-                default: break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    mouseInside_ = false;
+                    break;
+                case SDL_WINDOWEVENT_ENTER:
+                    mouseInside_ = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    pointer_.SetScreenSize(window_.size());
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: HandleKey(e); break;
+        case SDL_KEYUP:
+            HandleKey(e);
+            break;
         case SDL_TEXTINPUT:
             if (console_.isOpen()) break;
             if (InputField* f = FocusedField()) f->SetText(f->text + e.text.text);
@@ -208,7 +246,9 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
                 pointer_.Drag(p, id);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: OpenFirstGamepad(); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenFirstGamepad();
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ && e.cdevice.which == padInstance_) {
                 SDL_GameControllerClose(pad_);
@@ -233,7 +273,8 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
             if (known) Input::SetAxis(a, static_cast<float>(e.caxis.value) / 32767.0f);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -246,10 +287,17 @@ void RenderModule::HandleKey(const SDL_Event& e) {
     }
     if (e.key.repeat) return;
     switch (key) {
-        case Key::F11: window_.ToggleFullscreen(); return;
-        case Key::F3: overlay_.visible = !overlay_.visible; return;
-        case Key::Backquote: console_.Toggle(); return;
-        default: break;
+        case Key::F11:
+            window_.ToggleFullscreen();
+            return;
+        case Key::F3:
+            overlay_.visible = !overlay_.visible;
+            return;
+        case Key::Backquote:
+            console_.Toggle();
+            return;
+        default:
+            break;
     }
     if (console_.isOpen()) {
         if (key == Key::Escape) console_.SetOpen(false);
@@ -292,7 +340,8 @@ void RenderModule::Scroll(float dx, float dy) {
         auto* rt = s->gameObject()->GetComponent<RectTransform>();
         if (!s->enabled() || !rt || !rt->Contains(mouse_, screen)) continue;
         int depth = 0;
-        for (GameObject* g = s->gameObject(); g; g = g->parent()) ++depth;
+        for (GameObject* g = s->gameObject(); g; g = g->parent())
+            ++depth;
         if (depth > bestDepth) best = s, bestDepth = depth;
     }
     if (!best || !best->content) return;
@@ -337,7 +386,7 @@ void RenderModule::Draw() {
     // Screenshots show the game, not the developer panels.
     if (!shoot) {
         console_.Draw();
-        overlay_.Draw(stages_, scene_.stats());
+        overlay_.Draw(stages_, scene_.stats(), console_.isOpen() ? console_.Height() : 0);
     }
     ImGui::Render();
     stages_.ui = MsSince(t1);
@@ -359,7 +408,9 @@ void RenderModule::Draw() {
     overlay_.Record(times_);
 }
 
-void RenderModule::RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
+void RenderModule::RequestScreenshot(const std::string& path) {
+    screenshotPath_ = path;
+}
 
 void RenderModule::Capture(int width, int height) {
     shot_ = {};

@@ -47,6 +47,10 @@ public:
     void BeginFrame() override;
     void Draw() override;
 
+    // Runs at the end of every BeginFrame, once this frame's input is in, before any Start,
+    // FixedUpdate or Update: where the app hands Input's axes to the driving layer.
+    std::function<void()> onInput;
+
     // The player closed the window (or SDL was told to quit).
     bool quitRequested() const { return quit_; }
     void ClearQuitRequest() { quit_ = false; }

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/AtmosphereValues.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -110,8 +111,10 @@ void SceneRenderer::ShadowPass(const std::vector<Item>& items, const Mat4& light
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     depth_.SetMat4("uLightViewProj", lightViewProj.m);
+    Frustum sun(lightViewProj);
     for (const Item& it : items) {
         if (!it.renderer->castShadows || StripThickness(it.shape) > 0) continue;
+        if (!sun.SphereVisible(it.center, it.radius)) continue;
         if (it.renderer->material.transparent && it.renderer->material.color.a < 0.5f) continue;
         depth_.SetMat4("uModel", it.model.m);
         meshes_[static_cast<int>(it.shape)]->Draw();
@@ -168,8 +171,8 @@ void SceneRenderer::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camU
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 particleVerts_.insert(particleVerts_.end(),
-                                      {corners[k].x, corners[k].y, corners[k].z, uv[k][0],
-                                       uv[k][1], shape, c.r, c.g, c.b, c.a});
+                                      {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1],
+                                       shape, c.r, c.g, c.b, c.a});
             }
             ++stats_.particles;
         }
@@ -214,16 +217,22 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     Mat4 view = Mat4::View(camPos, camRot);
     Mat4 viewProj = proj * view;
 
-    // What to draw.
-    std::vector<Item> opaque, transparent;
+    // What to draw: everything for the shadow map (casters outside the view still throw
+    // shadows into it), what the camera can see for the main pass.
+    std::vector<Item> all, opaque, transparent;
+    Frustum seen(viewProj);
     for (MeshRenderer* mr : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
         MeshShape shape = mr->ParsedShape();
         Transform& t = mr->transform();
         Vec3 scale = Vec3::Scale(t.lossyScale(), PrimitiveScale(shape, mr->size));
-        Item it{mr, shape, Mat4::TRS(t.position(), t.rotation(), scale), 0};
+        Item it{mr, shape, Mat4::TRS(t.position(), t.rotation(), scale), {}, 0, 0};
+        bool strip = StripThickness(shape) > 0;
+        BoundingSphere(it.model, {0, strip ? 0.5f : 0.0f, 0}, &it.center, &it.radius);
+        all.push_back(it);
+        if (!seen.SphereVisible(it.center, it.radius)) continue;
         if (mr->material.transparent) {
-            it.distance = Vec3::Distance(t.position(), camPos);
+            it.distance = Vec3::Distance(it.center, camPos);
             transparent.push_back(it);
         } else {
             opaque.push_back(it);
@@ -238,8 +247,8 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     if (shadows) {
         float radius = std::max(5.0f, light->shadowDistance * 0.5f);
         Vec3 center = camPos + ct.forward() * (radius * 0.8f);
-        Quat lrot = Quat::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3::Forward()
-                                                                           : Vec3::Up());
+        Quat lrot =
+            Quat::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
         Mat4 lview = Mat4::View({0, 0, 0}, lrot);
         Vec3 lc = lview.TransformPoint(center);
         texelWorld = 2 * radius / static_cast<float>(shadowMapSize);
@@ -248,7 +257,7 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
         Mat4 lproj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                  lc.z - radius - 150, lc.z + radius + 50);
         lightViewProj = lproj * lview;
-        ShadowPass(opaque, lightViewProj);
+        ShadowPass(all, lightViewProj);
         glViewport(0, 0, width, height);
     }
 

@@ -37,6 +37,8 @@ private:
         MeshRenderer* renderer;
         MeshShape shape;
         Mat4 model;
+        Vec3 center;  // bounding sphere
+        float radius;
         float distance;
     };
     void ShadowPass(const std::vector<Item>& items, const Mat4& lightViewProj);

@@ -9,7 +9,7 @@ struct ScreenshotResult {
     bool ok = false;
     std::string error;  // why not, when !ok
     int width = 0, height = 0;
-    long frame = 0;     // Time::frameCount() of the frame it shows; 0 before the first
+    long frame = 0;  // Time::frameCount() of the frame it shows; 0 before the first
 };
 
 }  // namespace th

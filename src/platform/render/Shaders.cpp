@@ -78,9 +78,9 @@ void main() {
         if (uShadowsOn != 0 && ndl > 0.0) shade = mix(1.0, Shadow(), uShadowStrength);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6;
+        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        lit = albedo * (ambient + uLightColor * ndl * shade) + uLightColor * spec * shade * ndl;
+        lit = albedo * (ambient + uLightColor * ndl * shade) + uLightColor * highlight * shade * ndl;
     }
     vec3 c = pow(lit, vec3(1.0 / 2.2));
     if (uFogOn != 0) {

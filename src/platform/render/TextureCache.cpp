@@ -8,7 +8,8 @@
 namespace th {
 
 TextureCache::~TextureCache() {
-    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [key, t] : textures_)
+        glDeleteTextures(1, &t.id);
 }
 
 const GpuTexture* TextureCache::Put(const std::string& key, int w, int h, const void* rgba,

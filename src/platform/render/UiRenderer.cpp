@@ -31,10 +31,16 @@ ImU32 Pack(Color c, float alpha = 1) {
            ch(c.a * alpha) << IM_COL32_A_SHIFT;
 }
 
-Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
+Color Tinted(Color c, Color tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
 
-ImVec2 Min(const Rect& r) { return {r.x, r.y}; }
-ImVec2 Max(const Rect& r) { return {r.xMax(), r.yMax()}; }
+ImVec2 Min(const Rect& r) {
+    return {r.x, r.y};
+}
+ImVec2 Max(const Rect& r) {
+    return {r.xMax(), r.yMax()};
+}
 
 // The usual button tints: under the pointer a touch lighter than pressed, disabled half faded.
 Color StateTint(const Selectable* s, const UiFrameState& st) {
@@ -89,7 +95,8 @@ void UiRenderer::DrawTree(GameObject& go, float parentAlpha, bool isCanvas) {
     if (isCanvas || rt) DrawWidgets(go, r, alpha);
 
     if (scroll) back_->PushClipRect(Min(r), Max(r), true);
-    for (auto& child : go.children()) DrawTree(*child, alpha, false);
+    for (auto& child : go.children())
+        DrawTree(*child, alpha, false);
     if (scroll) back_->PopClipRect();
 }
 
@@ -119,8 +126,8 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         float t = slider->normalizedValue();
         float barH = std::max(2.0f, r.height * 0.35f);
         Rect bar{r.x, r.y + (r.height - barH) * 0.5f, r.width, barH};
-        back_->AddRectFilled(Min(bar), Max(bar), Pack(Tinted({0.75f, 0.75f, 0.75f, 1}, tint), alpha),
-                             barH * 0.5f);
+        back_->AddRectFilled(Min(bar), Max(bar),
+                             Pack(Tinted({0.75f, 0.75f, 0.75f, 1}, tint), alpha), barH * 0.5f);
         back_->AddRectFilled(Min(bar), {bar.x + bar.width * t, bar.yMax()},
                              Pack(Tinted(kAccent, tint), alpha), barH * 0.5f);
         ImVec2 knob{r.x + r.width * t, r.y + r.height * 0.5f};
@@ -147,8 +154,8 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
     } else if (auto* dd = dynamic_cast<Dropdown*>(control)) {
         float pad = r.height * 0.3f;
         Rect text{r.x + pad, r.y, r.width - pad * 2 - r.height * 0.5f, r.height};
-        DrawText(dd->captionText(), text, r.height * 0.5f, Pack(kInk, alpha), Text::MiddleLeft,
-                 false);
+        DrawText(back_, dd->captionText(), text, r.height * 0.5f, Pack(kInk, alpha),
+                 Text::MiddleLeft, false);
         float ax = r.xMax() - pad - r.height * 0.25f, ay = r.y + r.height * 0.5f,
               as = r.height * 0.15f;
         back_->AddTriangleFilled({ax - as, ay - as * 0.6f}, {ax + as, ay - as * 0.6f},
@@ -158,7 +165,7 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         Rect text{r.x + pad, r.y, r.width - pad * 2, r.height};
         float px = r.height * 0.5f;
         back_->PushClipRect(Min(r), Max(r), true);
-        DrawText(field->text, text, px, Pack(kInk, alpha), Text::MiddleLeft, false);
+        DrawText(back_, field->text, text, px, Pack(kInk, alpha), Text::MiddleLeft, false);
         if (field->isFocused() && std::fmod(state_.time, 1.0f) < 0.5f) {
             ImFont* font = fonts_.For(px);
             float w = font->CalcTextSizeA(px, FLT_MAX, 0, field->text.c_str()).x;
@@ -170,14 +177,14 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
     }
 
     if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
-        DrawText(text->text, r, static_cast<float>(std::max(1, text->fontSize)) * scale_,
+        DrawText(back_, text->text, r, static_cast<float>(std::max(1, text->fontSize)) * scale_,
                  Pack(text->color, alpha), text->alignment, true);
         ++drawn_;
     }
 }
 
-void UiRenderer::DrawText(const std::string& s, const Rect& r, float px, unsigned color,
-                          int alignment, bool wrap) {
+void UiRenderer::DrawText(ImDrawList* list, const std::string& s, const Rect& r, float px,
+                          unsigned color, int alignment, bool wrap) {
     if (s.empty() || px < 1) return;
     ImFont* font = fonts_.For(px);
     if (!font) return;
@@ -201,7 +208,8 @@ void UiRenderer::DrawText(const std::string& s, const Rect& r, float px, unsigne
         lines.push_back({p, stop, font->CalcTextSizeA(px, FLT_MAX, 0, p, stop).x});
         if (stop < nl) {
             p = stop;
-            while (p < nl && (*p == ' ' || *p == '\t')) ++p;  // a wrap eats its spaces
+            while (p < nl && (*p == ' ' || *p == '\t'))
+                ++p;  // a wrap eats its spaces
             if (p < nl) continue;
         }
         if (nl == end) break;
@@ -214,7 +222,7 @@ void UiRenderer::DrawText(const std::string& s, const Rect& r, float px, unsigne
     for (const Line& l : lines) {
         float x = r.x + (h == 0 ? 0 : h == 1 ? (r.width - l.width) * 0.5f : r.width - l.width);
         if (l.end > l.begin)
-            back_->AddText(font, px, {std::round(x), std::round(y)}, color, l.begin, l.end);
+            list->AddText(font, px, {std::round(x), std::round(y)}, color, l.begin, l.end);
         y += px;
     }
 }
@@ -235,19 +243,18 @@ void UiRenderer::DrawDropdownList() {
     if (y0 + listH > state_.screen.y && head.y - listH >= 0) y0 = head.y - listH;
     Rect list{head.x, y0, head.width, listH};
     front_->AddRectFilled(Min(list), Max(list), Pack({1, 1, 1, 1}), 0);
-    std::swap(back_, front_);  // option texts go on top as well
     for (size_t i = 0; i < d->options.size(); ++i) {
         Rect row{head.x, y0 + rowH * static_cast<float>(i), head.width, rowH};
         openRows_.push_back(row);
         bool over = state_.mouseInside && row.Contains(state_.mouse);
         if (over || static_cast<int>(i) == d->value)
-            back_->AddRectFilled(Min(row), Max(row),
-                                 Pack(over ? Color{0.80f, 0.88f, 1, 1} : Color{0.92f, 0.92f, 0.92f, 1}));
+            front_->AddRectFilled(
+                Min(row), Max(row),
+                Pack(over ? Color{0.80f, 0.88f, 1, 1} : Color{0.92f, 0.92f, 0.92f, 1}));
         float pad = rowH * 0.3f;
-        DrawText(d->options[i], {row.x + pad, row.y, row.width - pad * 2, row.height}, rowH * 0.5f,
-                 Pack(kInk), Text::MiddleLeft, false);
+        DrawText(front_, d->options[i], {row.x + pad, row.y, row.width - pad * 2, row.height},
+                 rowH * 0.5f, Pack(kInk), Text::MiddleLeft, false);
     }
-    std::swap(back_, front_);
     front_->AddRect(Min(list), Max(list), Pack({0.55f, 0.55f, 0.55f, 1}));
 }
 

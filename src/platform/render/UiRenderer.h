@@ -47,8 +47,8 @@ private:
     void DrawTree(GameObject& go, float parentAlpha, bool isCanvas);
     void DrawWidgets(GameObject& go, const Rect& r, float alpha);
     void DrawDropdownList();
-    void DrawText(const std::string& text, const Rect& r, float pixelSize, unsigned color,
-                  int alignment, bool wrap);
+    void DrawText(ImDrawList* list, const std::string& text, const Rect& r, float pixelSize,
+                  unsigned color, int alignment, bool wrap);
 
     FontSet& fonts_;
     TextureCache& textures_;

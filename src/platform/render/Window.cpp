@@ -44,7 +44,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& cfg, std::string* why) 
     w->driver_ = drv ? drv : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool askedOffscreen = asked && std::strcmp(asked, "offscreen") == 0;
-    if (w->driver_ == "dummy" || (w->driver_ == "offscreen" && !cfg.allowOffscreen && !askedOffscreen)) {
+    if (w->driver_ == "dummy" ||
+        (w->driver_ == "offscreen" && !cfg.allowOffscreen && !askedOffscreen)) {
         *why = "no display: SDL found none (only its '" + w->driver_ +
                "' driver; set SDL_VIDEODRIVER=offscreen to draw without one)";
         return nullptr;
@@ -65,8 +66,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& cfg, std::string* why) 
         if (samples == 0) break;
     }
     if (!w->window_ || !w->context_) {
-        *why = "no OpenGL 3.3 core context on the '" + w->driver_ + "' display (" + SdlError() +
-               ")";
+        *why =
+            "no OpenGL 3.3 core context on the '" + w->driver_ + "' display (" + SdlError() + ")";
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -99,7 +100,9 @@ void Window::DrawableSize(int* width, int* height) const {
     SDL_GL_GetDrawableSize(window_, width, height);
 }
 
-void Window::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
 bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -115,6 +118,8 @@ bool Window::SetVsync(bool on) {
     return ok;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace th

@@ -16,7 +16,9 @@ constexpr float kStopRadius = 2.0f;  // metres from a stop waypoint that count a
 
 Handle<AIDriver> AIDriver::current;
 
-void AIDriver::OnEnable() { current = this; }
+void AIDriver::OnEnable() {
+    current = this;
+}
 
 void AIDriver::OnDisable() {
     if (current == this) current = nullptr;
@@ -24,7 +26,9 @@ void AIDriver::OnDisable() {
     if (auto* car = gameObject()->GetComponent<CarController>()) car->ApplyInput(0, 0, false);
 }
 
-void AIDriver::Stop() { stopRequested_ = true; }
+void AIDriver::Stop() {
+    stopRequested_ = true;
+}
 
 void AIDriver::Go() {
     stopRequested_ = false;

@@ -23,9 +23,9 @@ public:
     float targetSpeed = 40;  // km/h
     bool loop = true;
     std::vector<int> stopAt;
-    float stopTime = -1;     // seconds; negative: until Go()
-    float reachRadius = 5;   // metres: a waypoint counts as passed this close
-    float braking = 3.0f;    // m/s² it plans its stops with
+    float stopTime = -1;    // seconds; negative: until Go()
+    float reachRadius = 5;  // metres: a waypoint counts as passed this close
+    float braking = 3.0f;   // m/s² it plans its stops with
 
     // State.
     int currentWaypoint = 0;

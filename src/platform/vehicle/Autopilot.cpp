@@ -65,11 +65,17 @@ void Autopilot::Stop() {
     g_pilot = State{};
 }
 
-bool Autopilot::active() { return g_pilot.active && g_pilot.car; }
+bool Autopilot::active() {
+    return g_pilot.active && g_pilot.car;
+}
 
-bool Autopilot::IsDriving(const CarController* car) { return active() && g_pilot.car.get() == car; }
+bool Autopilot::IsDriving(const CarController* car) {
+    return active() && g_pilot.car.get() == car;
+}
 
-Vec3 Autopilot::target() { return g_pilot.target; }
+Vec3 Autopilot::target() {
+    return g_pilot.target;
+}
 
 void Autopilot::Drive(CarController& car) {
     const float dt = Time::fixedDeltaTime();

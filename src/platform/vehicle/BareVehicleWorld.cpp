@@ -32,8 +32,10 @@ struct BareVehicleWorld::Impl {
     std::vector<Car> cars;
 
     ~Impl() {
-        for (auto& c : cars) world.removeRigidBody(c.body.get());
-        for (auto& o : obstacles) world.removeCollisionObject(o.get());
+        for (auto& c : cars)
+            world.removeRigidBody(c.body.get());
+        for (auto& o : obstacles)
+            world.removeCollisionObject(o.get());
         world.removeCollisionObject(&ground);
     }
 };
@@ -51,7 +53,8 @@ BareVehicleWorld::BareVehicleWorld(int vehicles, int obstacles) : impl_(std::mak
     for (int i = 0; i < obstacles; ++i) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(&w.obstacleShape);
-        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(BenchLayout::ObstaclePosition(i))));
+        o->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), ToBt(BenchLayout::ObstaclePosition(i))));
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         o->setActivationState(ISLAND_SLEEPING);
         w.world.addCollisionObject(o.get(), 2, 1);
@@ -60,15 +63,18 @@ BareVehicleWorld::BareVehicleWorld(int vehicles, int obstacles) : impl_(std::mak
     for (int i = 0; i < vehicles; ++i) {
         Impl::Car c;
         c.shape = std::make_unique<btCompoundShape>(true, 1);
-        c.shape->addChildShape(btTransform(btQuaternion::getIdentity(),
-                                           ToBt(BenchLayout::kBodyCenter - BenchLayout::kCenterOfMass)),
-                               &w.bodyShape);
+        c.shape->addChildShape(
+            btTransform(btQuaternion::getIdentity(),
+                        ToBt(BenchLayout::kBodyCenter - BenchLayout::kCenterOfMass)),
+            &w.bodyShape);
         btVector3 inertia;
         c.shape->calculateLocalInertia(BenchLayout::kMass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo ci(BenchLayout::kMass, nullptr, c.shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo ci(BenchLayout::kMass, nullptr, c.shape.get(),
+                                                    inertia);
         c.body = std::make_unique<btRigidBody>(ci);
         c.body->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), ToBt(BenchLayout::CarPosition(i) + BenchLayout::kCenterOfMass)));
+            btTransform(btQuaternion::getIdentity(),
+                        ToBt(BenchLayout::CarPosition(i) + BenchLayout::kCenterOfMass)));
         c.body->setSleepingThresholds(0.1f, 0.1f);
         c.body->setDamping(0, 1 - std::exp(-0.05f));
         w.world.addRigidBody(c.body.get(), 1, 7);
@@ -77,7 +83,8 @@ BareVehicleWorld::BareVehicleWorld(int vehicles, int obstacles) : impl_(std::mak
         for (int k = 0; k < 4; ++k) {
             Vec3 top{k % 2 ? BenchLayout::kWheelX : -BenchLayout::kWheelX, BenchLayout::kWheelY,
                      k < 2 ? BenchLayout::kWheelZ : -BenchLayout::kWheelZ};
-            c.vehicle->AddWheel(ToBt(top - BenchLayout::kCenterOfMass), BenchLayout::kRadius, BenchLayout::kTravel);
+            c.vehicle->AddWheel(ToBt(top - BenchLayout::kCenterOfMass), BenchLayout::kRadius,
+                                BenchLayout::kTravel);
             TireVehicle::Wheel& tw = c.vehicle->wheels.back();
             tw.spring = BenchLayout::kSpring;
             tw.damper = BenchLayout::kDamper;

@@ -14,12 +14,12 @@
 namespace th {
 
 namespace {
-constexpr float kHoldSpeed = 3.0f;      // km/h: below this, with no drive, the brakes hold
-constexpr float kStandstill = 1.5f;     // km/h: stopped, for going into or out of reverse
-constexpr float kLaunchRevs = 0.35f;    // of the rev range: where the clutch slips pulling away
-constexpr float kEngineBraking = 0.05f; // of the engine torque, off the throttle in gear
-constexpr float kRevResponse = 8.0f;    // 1/s: how quickly engineRPM follows rawEngineRPM
-constexpr float kDrivetrain = 0.85f;    // share of the engine's torque that reaches the wheels
+constexpr float kHoldSpeed = 3.0f;       // km/h: below this, with no drive, the brakes hold
+constexpr float kStandstill = 1.5f;      // km/h: stopped, for going into or out of reverse
+constexpr float kLaunchRevs = 0.35f;     // of the rev range: where the clutch slips pulling away
+constexpr float kEngineBraking = 0.05f;  // of the engine torque, off the throttle in gear
+constexpr float kRevResponse = 8.0f;     // 1/s: how quickly engineRPM follows rawEngineRPM
+constexpr float kDrivetrain = 0.85f;     // share of the engine's torque that reaches the wheels
 }  // namespace
 
 bool CarController::lightsOn = false;
@@ -39,9 +39,13 @@ CarController* CarController::FindPlayer() {
     return nullptr;
 }
 
-void CarController::StartEngine() { engineRunning = true; }
+void CarController::StartEngine() {
+    engineRunning = true;
+}
 
-void CarController::KillEngine() { engineRunning = false; }
+void CarController::KillEngine() {
+    engineRunning = false;
+}
 
 void CarController::GearShiftUp() {
     if (isShifting()) return;
@@ -88,7 +92,8 @@ void CarController::FindWheels() {
     watch_.assign(wheels_.begin(), wheels_.end());
     front_.clear();
     rear_.clear();
-    auto resolve = [](const std::vector<Handle<WheelCollider>>& list, std::vector<WheelCollider*>& out) {
+    auto resolve = [](const std::vector<Handle<WheelCollider>>& list,
+                      std::vector<WheelCollider*>& out) {
         for (auto& h : list)
             if (h) out.push_back(h.get());
     };
@@ -104,7 +109,8 @@ void CarController::FindWheels() {
     driven_ = driveType == 1 ? front_ : (driveType == 2 ? wheels_ : rear_);
     auto meanZ = [&](const std::vector<WheelCollider*>& ws) {
         float s = 0;
-        for (auto* w : ws) s += transform().InverseTransformPoint(w->transform().position()).z;
+        for (auto* w : ws)
+            s += transform().InverseTransformPoint(w->transform().position()).z;
         return ws.empty() ? 0.0f : s / static_cast<float>(ws.size());
     };
     wheelbase_ = front_.empty() || rear_.empty() ? 0.0f : std::fabs(meanZ(front_) - meanZ(rear_));
@@ -125,7 +131,8 @@ float CarController::TorqueAt(float rpm) const {
 float CarController::DrivenWheelRPM() const {
     if (driven_.empty()) return 0;
     float sum = 0;
-    for (auto* w : driven_) sum += w->rpm;
+    for (auto* w : driven_)
+        sum += w->rpm;
     return sum / static_cast<float>(driven_.size());
 }
 
@@ -155,7 +162,8 @@ void CarController::UpdateGearbox(float dt) {
         currentGear = 0;
         shiftTimer_ = gearShiftingDelay;
     } else if (currentGear >= 0 && !NGear) {
-        bool grip = std::any_of(driven_.begin(), driven_.end(), [](auto* w) { return w->isGrounded; });
+        bool grip =
+            std::any_of(driven_.begin(), driven_.end(), [](auto* w) { return w->isGrounded; });
         if (gearedRPM_ >= gearShiftUpRPM && currentGear < top && throttle_ > 0 && grip) {
             GearShiftUp();
         } else if (currentGear > 0 && gearedRPM_ < gearShiftDownRPM) {
@@ -169,7 +177,8 @@ void CarController::UpdateGearbox(float dt) {
 
 void CarController::FixedUpdate() {
     if (!body_) return;
-    if (std::any_of(watch_.begin(), watch_.end(), [](const Handle<WheelCollider>& h) { return !h; }))
+    if (std::any_of(watch_.begin(), watch_.end(),
+                    [](const Handle<WheelCollider>& h) { return !h; }))
         FindWheels();
     const float dt = Time::fixedDeltaTime();
     Vec3 v = body_->velocity();
@@ -201,7 +210,8 @@ void CarController::FixedUpdate() {
         raw = minEngineRPM + std::max(0.0f, throttle_) * range;
     } else {
         raw = std::max(gearedRPM_, minEngineRPM);
-        if (clutch && currentGear <= 0) raw = std::max(raw, minEngineRPM + drive * kLaunchRevs * range);
+        if (clutch && currentGear <= 0)
+            raw = std::max(raw, minEngineRPM + drive * kLaunchRevs * range);
     }
     rawEngineRPM = std::clamp(raw, 0.0f, maxEngineRPM * 1.05f);
     engineRPM += (rawEngineRPM - engineRPM) * std::min(1.0f, dt * kRevResponse);
@@ -210,7 +220,8 @@ void CarController::FixedUpdate() {
     float wheelTorque = 0;
     if (clutch && drive > 0 && rawEngineRPM < maxEngineRPM) {
         float limit = std::clamp((maxspeed - speed) / 5.0f, 0.0f, 1.0f);
-        wheelTorque = maxEngineTorque * TorqueAt(rawEngineRPM) * drive * ratio * finalDriveRatio * kDrivetrain * limit;
+        wheelTorque = maxEngineTorque * TorqueAt(rawEngineRPM) * drive * ratio * finalDriveRatio *
+                      kDrivetrain * limit;
         // Part of it goes into spinning the engine up with the car: in low gears the engine's
         // inertia, geared up, weighs like extra mass.
         float radius = driven_.empty() ? 0.4f : std::max(0.1f, driven_.front()->radius);
@@ -221,7 +232,8 @@ void CarController::FixedUpdate() {
     }
     float n = driven_.empty() ? 1.0f : static_cast<float>(driven_.size());
     float engineBrake = clutch && drive == 0
-                            ? kEngineBraking * maxEngineTorque * ratio * finalDriveRatio * (engineRPM / std::max(1.0f, maxEngineRPM)) / n
+                            ? kEngineBraking * maxEngineTorque * ratio * finalDriveRatio *
+                                  (engineRPM / std::max(1.0f, maxEngineRPM)) / n
                             : 0.0f;
 
     // Brakes; with nothing driving the wheels at walking pace they hold the car.
@@ -243,15 +255,17 @@ void CarController::FixedUpdate() {
     float target = steer_ * (steerAngle + (highspeedsteerAngle - steerAngle) * t);
     float step = steeringSpeed * dt;
     currentSteer_ += std::clamp(target - currentSteer_, -step, step);
-    for (WheelCollider* w : front_) w->steerAngle = currentSteer_;
+    for (WheelCollider* w : front_)
+        w->steerAngle = currentSteer_;
 
     if (airDrag > 0) body_->AddForce(v * (-airDrag * v.Length()));
 
     float revs = range > 0 ? Clamp01((engineRPM - minEngineRPM) / range) : 0;
     engineSoundPitch = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * revs;
-    engineSoundVolume = engineRunning ? minEngineSoundVolume + (maxEngineSoundVolume - minEngineSoundVolume) *
-                                                                   std::max(drive, revs * 0.5f)
-                                      : 0.0f;
+    engineSoundVolume = engineRunning
+                            ? minEngineSoundVolume + (maxEngineSoundVolume - minEngineSoundVolume) *
+                                                         std::max(drive, revs * 0.5f)
+                            : 0.0f;
 }
 
 }  // namespace th

@@ -39,7 +39,8 @@ public:
     float maxEngineTorque = 350;  // N·m at the top of the torque curve
     float engineInertia = 0.25f;  // kg·m² of the engine and flywheel, felt through the gears
     // (engine speed as a fraction of maxEngineRPM, torque as a fraction of maxEngineTorque)
-    std::vector<Vec2> torqueCurve{{0.0f, 0.55f}, {0.3f, 0.85f}, {0.55f, 1.0f}, {0.8f, 0.95f}, {1.0f, 0.8f}};
+    std::vector<Vec2> torqueCurve{
+        {0.0f, 0.55f}, {0.3f, 0.85f}, {0.55f, 1.0f}, {0.8f, 0.95f}, {1.0f, 0.8f}};
     float rawEngineRPM = 0;  // what the engine turns at now
     float engineRPM = 0;     // smoothed, for gauges and sound
 
@@ -50,7 +51,7 @@ public:
     float reverseGearRatio = 3.5f;
     float finalDriveRatio = 3.7f;
     float gearShiftingDelay = 0.3f;  // seconds
-    float gearShiftUpRPM = 5200;    // automatic gearbox
+    float gearShiftUpRPM = 5200;     // automatic gearbox
     float gearShiftDownRPM = 2400;
     int driveType = 0;  // driven wheels: 0 rear, 1 front, 2 all
 

@@ -30,12 +30,20 @@ void DriveInput::SetAxes(float vertical, float horizontal, bool handbrake) {
     g_input.axisHandbrake = handbrake;
 }
 
-void DriveInput::Reset() { g_input = State{}; }
+void DriveInput::Reset() {
+    g_input = State{};
+}
 
-float DriveInput::throttle() { return AxesActive() ? g_input.vertical : g_input.throttle; }
+float DriveInput::throttle() {
+    return AxesActive() ? g_input.vertical : g_input.throttle;
+}
 
-float DriveInput::steer() { return AxesActive() ? g_input.horizontal : g_input.steer; }
+float DriveInput::steer() {
+    return AxesActive() ? g_input.horizontal : g_input.steer;
+}
 
-bool DriveInput::handbrake() { return AxesActive() ? g_input.axisHandbrake : g_input.handbrake; }
+bool DriveInput::handbrake() {
+    return AxesActive() ? g_input.axisHandbrake : g_input.handbrake;
+}
 
 }  // namespace th

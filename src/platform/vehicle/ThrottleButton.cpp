@@ -12,11 +12,17 @@ std::vector<ThrottleButton*>& Active() {
 }
 }  // namespace
 
-ThrottleButton::~ThrottleButton() { std::erase(Active(), this); }
+ThrottleButton::~ThrottleButton() {
+    std::erase(Active(), this);
+}
 
-void ThrottleButton::OnEnable() { Active().push_back(this); }
+void ThrottleButton::OnEnable() {
+    Active().push_back(this);
+}
 
-void ThrottleButton::OnDisable() { std::erase(Active(), this); }
+void ThrottleButton::OnDisable() {
+    std::erase(Active(), this);
+}
 
 bool ThrottleButton::AnyPressed(float* throttle) {
     bool any = false;

@@ -31,8 +31,8 @@ struct Contact {
     TireVehicle::Wheel* w;
     btRigidBody* ground;
     btVector3 p, lateralAt, f, s;
-    float massF, massS;   // effective mass along f at p and along s at lateralAt
-    float limitF, limitS; // friction impulse limits this step
+    float massF, massS;    // effective mass along f at p and along s at lateralAt
+    float limitF, limitS;  // friction impulse limits this step
     float drive, brake, roll;
     float gravityF, gravityS;  // velocity gravity adds this step along f and s
     bool braking;
@@ -97,7 +97,8 @@ void TireVehicle::Simulate(btScalar dt, bool push) {
         btVector3 v = PointVelocity(&body, p) - PointVelocity(ground, p);
         float along = std::max(0.1f, n.dot(up));
         float closing = -n.dot(v) / along;
-        float force = w.spring * std::max(0.0f, compression - w.target * w.travel) + w.damper * closing;
+        float force =
+            w.spring * std::max(0.0f, compression - w.target * w.travel) + w.damper * closing;
         if (compression > w.travel) force += kBumpStiffness * w.spring * (compression - w.travel);
         w.load = std::max(0.0f, force);
         w.point = p;

@@ -37,11 +37,11 @@ public:
         bool slidingSide = false;
         const btCollisionObject* ground = nullptr;
         btVector3 point{0, 0, 0}, normal{0, 1, 0}, forward{0, 0, 1}, side{1, 0, 0};
-        float load = 0;         // N
-        float compression = 0;  // m
+        float load = 0;                       // N
+        float compression = 0;                // m
         float forwardSlip = 0, sideSlip = 0;  // m/s
-        float omega = 0;        // rad/s, positive rolling forward
-        float spin = 0;         // radians rolled
+        float omega = 0;                      // rad/s, positive rolling forward
+        float spin = 0;                       // radians rolled
     };
 
     TireVehicle(btRigidBody* chassis, WheelRaycaster* raycaster);

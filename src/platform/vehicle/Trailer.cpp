@@ -10,7 +10,8 @@ namespace th {
 void Trailer::Resolve() {
     if (!hitch) hitch = gameObject()->GetComponent<ConfigurableJoint>();
     if (wheels.empty())
-        for (WheelCollider* w : gameObject()->GetComponentsInChildren<WheelCollider>(true)) wheels.push_back(w);
+        for (WheelCollider* w : gameObject()->GetComponentsInChildren<WheelCollider>(true))
+            wheels.push_back(w);
 }
 
 void Trailer::Start() {

@@ -15,7 +15,7 @@ namespace th {
 
 class Trailer : public Component {
 public:
-    Handle<ConfigurableJoint> hitch;  // default: the joint on this object
+    Handle<ConfigurableJoint> hitch;            // default: the joint on this object
     std::vector<Handle<WheelCollider>> wheels;  // default: all wheels under this object
     float parkingBrakeTorque = 1500;
 

@@ -55,17 +55,21 @@ VehicleSystem::VehicleSystem(PhysicsWorld& world) : world_(world) {}
 
 VehicleSystem::~VehicleSystem() {
     auto wheels = wheels_;
-    for (WheelCollider* w : wheels) w->system_ = nullptr;
+    for (WheelCollider* w : wheels)
+        w->system_ = nullptr;
     wheels_.clear();
     cars_.clear();
     // Wheels of objects that moved to another scene carry on there.
     for (WheelCollider* w : wheels) {
         Scene* s = w->gameObject() ? w->gameObject()->scene() : nullptr;
-        if (s && s != &world_.scene() && w->isActiveAndEnabled()) For(PhysicsWorld::For(*s)).Add(*w);
+        if (s && s != &world_.scene() && w->isActiveAndEnabled())
+            For(PhysicsWorld::For(*s)).Add(*w);
     }
 }
 
-VehicleSystem& VehicleSystem::For(PhysicsWorld& world) { return world.Hook<VehicleSystem>(); }
+VehicleSystem& VehicleSystem::For(PhysicsWorld& world) {
+    return world.Hook<VehicleSystem>();
+}
 
 void VehicleSystem::Add(WheelCollider& w) {
     if (w.system_ == this) return;
@@ -83,7 +87,8 @@ void VehicleSystem::Remove(WheelCollider& w) {
     w.isGrounded = false;
     dirty_ = true;
     // The car goes at once: nothing may point at the wheel after this.
-    for (auto& c : cars_) std::erase(c->wheels, &w);
+    for (auto& c : cars_)
+        std::erase(c->wheels, &w);
 }
 
 void VehicleSystem::Regroup() {
@@ -96,7 +101,8 @@ void VehicleSystem::Regroup() {
             w->isGrounded = false;
             continue;
         }
-        auto it = std::find_if(cars_.begin(), cars_.end(), [&](auto& c) { return c->body == w->body_; });
+        auto it =
+            std::find_if(cars_.begin(), cars_.end(), [&](auto& c) { return c->body == w->body_; });
         if (it == cars_.end()) {
             auto car = std::make_unique<Car>();
             car->body = w->body_;
@@ -136,10 +142,12 @@ void VehicleSystem::BeforeStep(float dt) {
         dirty_ = true;
     }
     for (auto& c : cars_)
-        if (BulletAccess::Body(*c->body) != c->chassis || c->wheels.size() != c->vehicle->wheels.size())
+        if (BulletAccess::Body(*c->body) != c->chassis ||
+            c->wheels.size() != c->vehicle->wheels.size())
             dirty_ = true;
     if (dirty_) Regroup();
-    for (auto& c : cars_) Step(*c, dt);
+    for (auto& c : cars_)
+        Step(*c, dt);
 }
 
 // The top of a wheel's suspension in its body's frame; for a wheel right under a root body it
@@ -151,7 +159,8 @@ Vec3 VehicleSystem::Mount(WheelCollider& w, const Rigidbody& rb) {
     WheelCollider::MountKey now;
     if (keyable) {
         const Transform& t = go->transform();
-        now = {t.localPosition, t.localRotation, t.localScale, w.center, top->transform().localScale};
+        now = {t.localPosition, t.localRotation, t.localScale, w.center,
+               top->transform().localScale};
         if (w.mountKeyed_ && now == w.mountKey_) return w.mount_;
     }
     w.mountKeyed_ = keyable;

@@ -11,6 +11,7 @@
 #include "platform/vehicle/VehicleInfo.h"
 #include "platform/vehicle/VehicleLights.h"
 #include "platform/vehicle/VehicleModel.h"
+#include "platform/vehicle/WheelPose.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace th {
@@ -28,6 +29,7 @@ void RegisterVehicleTypes() {
     r.Add<VehicleLights>("VehicleLights");
     r.Add<VehicleModel>("VehicleModel");
     r.Add<VehicleInfo>("VehicleInfo");
+    r.Add<WheelPose>("WheelPose");
 }
 
 }  // namespace th

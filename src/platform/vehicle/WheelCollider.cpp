@@ -40,7 +40,8 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     Vec3 top = t.TransformPoint(center);
     Vec3 down = body * Vec3(0, -1, 0);
     position = top + down * (suspensionDistance * (1 - compression));
-    rotation = body * Quat::AngleAxis(steerAngle, Vec3::Up()) * Quat::AngleAxis(spin_ * kRad2Deg, Vec3::Right());
+    rotation = body * Quat::AngleAxis(steerAngle, Vec3::Up()) *
+               Quat::AngleAxis(spin_ * kRad2Deg, Vec3::Right());
 }
 
 }  // namespace th

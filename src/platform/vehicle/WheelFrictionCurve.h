@@ -1,9 +1,9 @@
 #pragma once
 // Tyre grip in one direction (along the wheel or across it). The tyre holds up to
-// extremumValue * stiffness times its load while it grips; once it slides it gives
-// asymptoteValue * stiffness until the demand falls back under that. The slip values say where
-// the curve turns (in m/s of slip across the contact) and set how quickly a sliding tyre
-// regains grip.
+// extremumValue * stiffness times its load while it grips; once asked for more it slides and
+// gives asymptoteValue * stiffness until the demand falls back under that. The two slip values
+// are kept with the curve for the data's sake; the tyre model switches between the two grip
+// levels by the force asked of the tyre, not by measured slip.
 #include "platform/engine/Registry.h"
 
 namespace th {

@@ -25,7 +25,8 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
             // Boxes are tested exactly here and skipped by Bullet.
             btScalar f;
             btVector3 n;
-            if (!Ignored(o, -1) && RayBox(m_rayFromWorld, m_rayToWorld, *o, f, n) && f < m_closestHitFraction) {
+            if (!Ignored(o, -1) && RayBox(m_rayFromWorld, m_rayToWorld, *o, f, n) &&
+                f < m_closestHitFraction) {
                 auto* me = const_cast<GroundRay*>(this);
                 me->m_closestHitFraction = f;
                 me->m_collisionObject = o;
@@ -47,7 +48,8 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
-void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
+                              btVehicleRaycasterResult& result) {
     GroundRay ray(from, to, chassis_);
     world_->rayTest(from, to, ray);
     hit = nullptr;

@@ -11,7 +11,8 @@ public:
     WheelRaycaster(btCollisionWorld* world, const btCollisionObject* chassis)
         : world_(world), chassis_(chassis) {}
 
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override;
 
     // The last cast's object (null when it hit nothing) and hit fraction.
     const btCollisionObject* hit = nullptr;

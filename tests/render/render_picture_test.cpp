@@ -1,0 +1,190 @@
+// The window draws a real picture: a small scene from text (ground, a red box standing in for a
+// vehicle, camera, sun, a canvas with a button and a label) rendered and read back from a
+// screenshot. Also what the sun's shadows and the fog do to it, and how missing sprites show.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "RenderFixture.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Atmosphere.h"
+#include "platform/render/Light.h"
+
+namespace th {
+namespace {
+
+using rendertest::RenderTest;
+
+const char* const kScene = R"({"name": "Picture", "objects": [
+  {"name": "Main Camera", "position": [0, 3, -9], "rotation": [12, 0, 0],
+   "components": [{"type": "Camera", "fieldOfView": 55}]},
+  {"name": "Sun", "components": [{"type": "Light", "direction": [-0.7, -0.75, 0.45]}]},
+  {"name": "Sky", "components": [{"type": "Atmosphere", "fogStart": 20, "fogEnd": 120}]},
+  {"name": "Ground", "components": [{"type": "MeshRenderer", "shape": "plane", "size": [300, 1, 300],
+    "material": {"color": [0.45, 0.6, 0.35]}}]},
+  {"name": "Car", "position": [0, 0.75, 0], "rotation": [0, 25, 0],
+   "components": [{"type": "MeshRenderer", "shape": "box", "size": [2, 1.5, 4],
+    "material": {"color": [0.85, 0.08, 0.06], "smoothness": 0.5}}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [800, 600]}],
+   "children": [
+    {"name": "Play", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "anchoredPosition": [20, 500], "sizeDelta": [220, 70]},
+      {"type": "Image", "color": [1, 0.78, 0.1]},
+      {"type": "Button"}],
+     "children": [{"name": "Label", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Text", "text": "Play", "fontSize": 40, "alignment": 4, "color": [0.1, 0.1, 0.1]}]}]},
+    {"name": "Title", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+       "anchoredPosition": [0, 16], "sizeDelta": [-40, 60]},
+      {"type": "Text", "text": "Trailhead", "fontSize": 48, "alignment": 1, "color": [1, 1, 1]}]}
+  ]}
+]})";
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const PixelImage& img, int x, int y) {
+    const auto* p = img.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+bool Reddish(Rgb c) {
+    return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+int Luma(Rgb c) {
+    return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+
+// Pixels in [x0, x1) x [y0, y1) that pass `f`.
+template <class F>
+int Count(const PixelImage& img, int x0, int y0, int x1, int y1, F f) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += f(At(img, x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST_F(RenderTest, SceneAndInterfaceMakeARealPicture) {
+    ASSERT_NO_FATAL_FAILURE(Load(kScene));
+    Frames(3);
+    PixelImage img = Shot("picture.png");
+    ASSERT_EQ(img.width, rendertest::kWidth);
+    ASSERT_EQ(img.height, rendertest::kHeight);
+
+    std::set<int> colours;
+    for (int y = 0; y < img.height; y += 2)
+        for (int x = 0; x < img.width; x += 2) {
+            Rgb c = At(img, x, y);
+            colours.insert((c.r >> 2) << 12 | (c.g >> 2) << 6 | (c.b >> 2));
+        }
+    EXPECT_GT(colours.size(), 100u) << "a flat or blank picture";
+
+    // The red box sits in the middle of the view, lit on one side more than the other.
+    int red = Count(img, 300, 200, 500, 400, Reddish);
+    EXPECT_GT(red, 4000);
+    int brightRed = Count(img, 300, 200, 500, 400, [](Rgb c) { return Reddish(c) && c.r > 170; });
+    int darkRed = Count(img, 300, 200, 500, 400, [](Rgb c) { return Reddish(c) && c.r < 150; });
+    EXPECT_GT(brightRed, 300) << "no sunlit face";
+    EXPECT_GT(darkRed, 300) << "no face turned from the sun";
+    EXPECT_EQ(Count(img, 0, 0, 800, 120, Reddish), 0) << "red above the box";
+
+    // Sky above (blue over red), the green ground below.
+    Rgb sky = At(img, 400, 70);
+    EXPECT_GT(sky.b, sky.r + 20);
+    Rgb ground = At(img, 650, 560);
+    EXPECT_GT(ground.g, ground.r + 15);
+    EXPECT_GT(ground.g, ground.b + 15);
+
+    // The button is its yellow with dark label text on it; the title is white text on the sky.
+    int yellow =
+        Count(img, 20, 500, 240, 570, [](Rgb c) { return c.r > 220 && c.g > 160 && c.b < 60; });
+    int ink = Count(img, 20, 500, 240, 570, [](Rgb c) { return Luma(c) < 60; });
+    EXPECT_GT(yellow, 8000);
+    EXPECT_GT(ink, 150) << "no label on the button";
+    EXPECT_LT(ink, 4000);
+    int white =
+        Count(img, 250, 16, 550, 76, [](Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; });
+    EXPECT_GT(white, 200) << "no title";
+}
+
+// Turning one feature off changes the picture where, and how, it should.
+struct FeatureCase {
+    const char* name;
+    void (*turnOff)(Engine&);
+    int x0, y0, x1, y1;  // the region to compare
+    bool offIsBrighter;  // shadows darken; fog (towards a pale colour) brightens the far ground
+};
+
+TEST_F(RenderTest, ShadowsDarkenAndFogPalesTheRightPixels) {
+    const FeatureCase cases[] = {
+        {"shadows", [](Engine& e) { e.FindObjectOfType<Light>()->shadows = false; }, 0, 300, 800,
+         600, true},
+        {"fog", [](Engine& e) { e.FindObjectOfType<Atmosphere>()->fog = false; }, 0, 195, 800, 235,
+         false},
+    };
+    for (const FeatureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Load(kScene));
+        Frames(2);
+        PixelImage on = Shot(std::string(c.name) + "-on.png");
+        c.turnOff(*engine);
+        PixelImage off = Shot(std::string(c.name) + "-off.png");
+        int changed = 0, wrongWay = 0;
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) {
+                int d = Luma(At(off, x, y)) - Luma(At(on, x, y));
+                if (!c.offIsBrighter) d = -d;
+                if (d > 12) ++changed;
+                if (d < -12) ++wrongWay;
+            }
+        EXPECT_GT(changed, 800);
+        EXPECT_LT(wrongWay, changed / 20);
+    }
+}
+
+TEST_F(RenderTest, MissingSpriteDrawsItsColourAndIsLoggedOnce) {
+    // One sprite on disk (a 2x2 checker of blue and white), one missing.
+    PixelImage sprite;
+    sprite.width = sprite.height = 2;
+    sprite.rgba = {0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(WritePng((content / "sprites" / "check.png").string(), sprite, &error)) << error;
+    LogCapture log;
+    Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas",
+        "referenceResolution": [800, 600]}], "children": [
+      {"name": "Found", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 0], "sizeDelta": [400, 300]},
+        {"type": "Image", "sprite": "check"}]},
+      {"name": "Lost", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [400, 300], "sizeDelta": [400, 300]},
+        {"type": "Image", "sprite": "no-such-sprite", "color": [0, 0.8, 0]}]}]}]})");
+    Frames(3);
+    PixelImage img = Shot("sprites.png");
+    int blue = Count(img, 0, 0, 400, 300, [](Rgb c) { return c.b > 200 && c.r < 120; });
+    int whiteish = Count(img, 0, 0, 400, 300, [](Rgb c) { return c.r > 200 && c.b > 200; });
+    EXPECT_GT(blue, 10000);
+    EXPECT_GT(whiteish, 10000);
+    Rgb lost = At(img, 600, 450);
+    EXPECT_NEAR(lost.g, 204, 3);
+    EXPECT_LT(lost.r + lost.b, 10);
+    int mentions = 0;
+    for (const std::string& l : log.lines())
+        mentions += l.find("no-such-sprite") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, ScreenshotReportsAnUnwritablePath) {
+    ASSERT_NO_FATAL_FAILURE(Load(kScene));
+    module->RequestScreenshot("/proc/trailhead-cannot-write-here/shot.png");
+    EXPECT_TRUE(module->screenshotPending());
+    Frames(1);
+    EXPECT_FALSE(module->screenshotPending());
+    const ScreenshotResult& r = module->lastScreenshot();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("shot.png"), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace th
