@@ -29,6 +29,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Input.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/engine/Random.h"
@@ -210,6 +211,16 @@ int RunApp(const AppOptions& opt) {
                 render->RequestScreenshot(path);
                 console.RunFrames(1);  // the next drawn frame
                 if (!render->lastScreenshot().ok) throw ScriptError{"screenshot failed: " + render->lastScreenshot().error};
+            });
+            // pointer click <x> <y>: a real mouse press and release at window point (x, y).
+            console.AddCommand("pointer", [&console, &render](const std::string& args) {
+                std::istringstream in(args);
+                std::string verb;
+                float x = 0, y = 0;
+                if (!(in >> verb >> x >> y) || verb != "click") throw ScriptError{"pointer click <x> <y>"};
+                SyntheticEvents events(render->window());
+                events.Click(Vec2{x, y});
+                console.RunFrames(1);
             });
         } else {
             console.AddCommand("screenshot", [](const std::string&) {

@@ -40,12 +40,16 @@ private:
     std::filesystem::path path_;
 };
 
+// `env` goes in front of the command ("SDL_VIDEODRIVER=offscreen"); headless false runs it with
+// its window.
 inline RunResult RunGame(const std::string& script, const std::string& dataDir,
-                         const std::string& extraArgs = "") {
+                         const std::string& extraArgs = "", const std::string& env = "",
+                         bool headless = true) {
     std::string scriptPath = dataDir + "/script.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(TRAILHEAD_BIN) + " --headless --data-dir '" + dataDir + "' " +
-                      extraArgs + " --script '" + scriptPath + "' 2>&1";
+    std::string cmd = env + " " + std::string(TRAILHEAD_BIN) + (headless ? " --headless" : "") +
+                      " --data-dir '" + dataDir + "' " + extraArgs + " --script '" + scriptPath +
+                      "' 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
