@@ -116,8 +116,8 @@ def main():
             canvas_with_hints(),
             obj("Main Camera", pos=(0, 6, -11), rot=(17, 0, 0), comps=[
                 comp("Camera", fieldOfView=55, farClipPlane=600),
-                comp("FollowCamera", playerCar=ref(car_paths[0]), distance=9, height=4.5, rotationDamping=2.5,
-                     minimumFOV=55, maximumFOV=70, pitchAngle=12),
+                comp("FollowCamera", playerCar=ref(car_paths[0]), distance=8, height=2.8, rotationDamping=2.5,
+                     minimumFOV=55, maximumFOV=70, pitchAngle=4),
             ], kids=[confetti_node(k) for k in (1, 2, 3)]),
             obj("Sun", comps=[comp("Light", direction=[-0.4, -1.0, 0.5], intensity=1.1)]),
             obj("Ground", pos=(0, -0.5, 60), layer="Ground", comps=[
