@@ -74,7 +74,9 @@ inline std::string GameplaySceneJson(const int (&counts)[7]) {
          "CoinsText": {"ref": "Canvas/Coins"}, "LevelsCount": {"ref": "Canvas/Level"},
          "Hit_Count": {"ref": "Canvas/Hits/Count"}, "PauseQuoteText": {"ref": "Canvas/Quote"},
          "toChainTextPromptMsg": {"ref": "Canvas/Chain"}, "trollyConnectedPromptMsg": {"ref": "Canvas/Praise/Text"},
-         "Quotes": ["one", "two"]}]},
+         "Quotes": ["one", "two"], "FollowCam": {"ref": "Cam"}}]},
+      {"name": "Cam", "components": [{"type": "FollowCamera", "distance": 7, "height": 3, "rotationDamping": 2.5,
+        "minimumFOV": 55, "pitchAngle": 5}]},
       {"name": "Canvas", "children": [)" +
            panelObjects + R"(,
         {"name": "Hits", "active": false, "children": [{"name": "Count", "components": [{"type": "Text"}]}]},

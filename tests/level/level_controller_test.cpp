@@ -224,3 +224,45 @@ TEST_F(LevelTest, ASkippedCityLevelAdvancesTheCityCounters) {
 
 }  // namespace
 }  // namespace th
+
+namespace th {
+namespace {
+
+struct PresetCase {
+    int mode;
+    float distance, height, damping, fov, pitch;
+};
+
+TEST_F(LevelTest, CameraPresetsByMode) {
+    const PresetCase cases[] = {
+        {0, 7, 3, 2.5f, 55, 5},     {4, 7, 3, 2.5f, 55, 5},     {5, 7, 3, 2.5f, 55, 5},  // as authored
+        {2, 11, 5, 1.8f, 50, 17},   {3, 17, 6, 1.8f, 50, 17},   {1, 15, 9, 1.0f, 60, 26},
+        {6, 15, 9, 1.0f, 60, 26},
+    };
+    for (auto& c : cases) {
+        StartLevel(c.mode, 0);
+        FollowCamera& cam = *ui().FollowCam.get();
+        EXPECT_FLOAT_EQ(cam.distance, c.distance) << "mode " << c.mode;
+        EXPECT_FLOAT_EQ(cam.height, c.height) << "mode " << c.mode;
+        EXPECT_FLOAT_EQ(cam.rotationDamping, c.damping) << "mode " << c.mode;
+        EXPECT_FLOAT_EQ(cam.minimumFOV, c.fov) << "mode " << c.mode;
+        EXPECT_FLOAT_EQ(cam.pitchAngle, c.pitch) << "mode " << c.mode;
+    }
+}
+
+TEST_F(LevelTest, TheConnectedPraiseShowsThenHides) {
+    StartLevel(3, 0);
+    std::set<std::string> seen;
+    for (int k = 0; k < 30; ++k) {
+        nsh().DeactivatePromptTextMessage();
+        GameObject* praise = engine.FindPath("Canvas/Praise");
+        EXPECT_TRUE(praise->activeSelf());
+        seen.insert(ui().trollyConnectedPromptMsg->text);
+        Seconds(3.05f);
+        EXPECT_FALSE(praise->activeSelf());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"WELL DONE", "NICE JOB", "GOOD JOB"}));
+}
+
+}  // namespace
+}  // namespace th

@@ -5,6 +5,7 @@
 #include "level/CompleteStatus.h"
 #include "level/FailedStatus.h"
 #include "level/TimeParkingHandler.h"
+#include "level/Tutorial.h"
 #include "core/PlayerData.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -175,6 +176,39 @@ TEST_F(ClockTest, RunsOnlyOnTheDrivingPanelWarnsAndFails) {
     Seconds(0.6f);
     EXPECT_TRUE(ui().Fail);
     EXPECT_TRUE(PanelShown(3));
+}
+
+}  // namespace
+}  // namespace th
+
+namespace th {
+namespace {
+
+TEST_F(LevelRulesTest, TutorialHintsStayHiddenOnceTheKeyExists) {
+    StartLevel(0, 0);
+    auto* go = engine.CreateObject("Tutorial");
+    auto* tut = go->AddComponent<Tutorial>();
+    std::vector<GameObject*> hints;
+    for (int k = 0; k < 8; ++k) {
+        hints.push_back(engine.CreateObject("Hint", &go->transform()));
+        hints.back()->SetActive(false);
+        tut->tutorials1.push_back(Handle<GameObject>(hints.back()));
+    }
+    GameObject* parent = engine.CreateObject("Buttons");
+    GameObject* right = engine.CreateObject("Right", &parent->transform());
+    engine.CreateObject("Left", &parent->transform());
+    tut->rightMirrorBtn = Handle<GameObject>(right);
+    tut->RightMirrorSetActive(true);
+    EXPECT_TRUE(hints[1]->activeSelf());
+    EXPECT_EQ(right->transform().GetSiblingIndex(), 1);  // brought to the front
+    Prefs::Get().SetString("Tutorial1", "");
+    tut->RightMirrorSetActive(false);
+    tut->ChangeControlSetActive(true);
+    EXPECT_TRUE(hints[1]->activeSelf());
+    EXPECT_FALSE(hints[7]->activeSelf());
+    tut->rightMirror = Handle<GameObject>(engine.CreateObject("View"));
+    tut->CameraReset();  // still works
+    EXPECT_FALSE(tut->rightMirror->activeSelf());
 }
 
 }  // namespace

@@ -111,6 +111,29 @@ def prompts():
     ]
 
 
+def tutorial_hints():
+    """The parking tutorial's hints and the mirror controls they point at (all hidden until a
+    hint operation shows them)."""
+    hint_texts = ["", "Tap here for the right mirror", "Tap here for the left mirror", "Tap here for the top view",
+                  "The right mirror shows the kerb", "The left mirror shows the cones", "The top view shows the bay",
+                  "Switch the controls here: buttons, tilt or wheel"]
+    hints = [text("Hint %d" % k, t, 0, 330, 1300, 80, size=40, color=GOLD, active=False)
+             for k, t in enumerate(hint_texts)]
+    return obj("Tutorial", comps=[rect(0, 0, 1920, 1080)], kids=hints + [
+        obj("Mirror Buttons", comps=[rect(-120, 260, 200, 330, anchor=(1, 0))], kids=[
+            button("Right Mirror", "R", 0, -110, 180, 90, [], color=GREY),
+            button("Left Mirror", "L", 0, 0, 180, 90, [], color=GREY),
+            button("Top Mirror", "TOP", 0, 110, 180, 90, [], color=GREY),
+        ]),
+        obj("Mirrors", comps=[rect(0, 160, 600, 200, anchor=(0.5, 0))], kids=[
+            image("Right View", 0, 0, 600, 200, (0.1, 0.12, 0.16, 0.9), active=False),
+            image("Left View", 0, 0, 600, 200, (0.1, 0.12, 0.16, 0.9), active=False),
+            image("Top View", 0, 0, 600, 200, (0.1, 0.12, 0.16, 0.9), active=False),
+        ]),
+        button("Control Switch", "CONTROLS", 140, -220, 220, 90, [], color=GREY, anchor=(0, 1), size=34),
+    ])
+
+
 PANEL_PATHS = ["Canvas/Driving Panel", "Canvas/Pause Panel", "Canvas/Complete Panel", "Canvas/Failed Panel",
                "Canvas/Loading Panel", "Canvas/Start Panel"]
 
@@ -118,7 +141,7 @@ PANEL_PATHS = ["Canvas/Driving Panel", "Canvas/Pause Panel", "Canvas/Complete Pa
 def canvas():
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080]), stretch()],
                kids=[driving_panel(), pause_panel(), complete_panel(), failed_panel(), loading_panel(),
-                     start_panel()] + prompts())
+                     start_panel()] + prompts() + [tutorial_hints()])
 
 
 def ui_manager_fields(follow_cam_path, car_paths, confetti_paths):

@@ -107,8 +107,34 @@ def parking_level(n, mode_name="Parking", time_mode=False):
     kids.append(wall("Kerb Right", (12.5, 0, end_z / 2), (0.4, 0.3, end_z + 12), hits=False))
     kids.append(obj("Lane", pos=(0, -0.04, end_z / 2), comps=[mesh("box", (25, 0.1, end_z + 14), ASPHALT,
                                                                     smoothness=0.1)]))
+    if n == 1 and not time_mode:
+        kids += tutorial()
     kids.append(points(route_pts))
     return obj("Level %02d" % n, active=False, kids=kids)
+
+
+def tutorial():
+    """Parking level 1 teaches the mirrors and the control switch: volumes on the way show and
+    hide the hints."""
+    t = "Canvas/Tutorial/"
+    hints = [ref(t + "Hint %d" % k) for k in range(8)]
+    tut = obj("Tutorial", comps=[comp(
+        "Tutorial", tutorials1=hints, mirrorBtn=ref(t + "Mirror Buttons"), mirror=ref(t + "Mirrors"),
+        control=ref(t + "Control Switch"), rightMirrorBtn=ref(t + "Mirror Buttons/Right Mirror"),
+        leftMirrorBtn=ref(t + "Mirror Buttons/Left Mirror"), topMirrorBtn=ref(t + "Mirror Buttons/Top Mirror"),
+        rightMirror=ref(t + "Mirrors/Right View"), leftMirror=ref(t + "Mirrors/Left View"),
+        topMirror=ref(t + "Mirrors/Top View"), tutorialTrigger=ref("./Tutorial Trigger 1"))])
+
+    def hint_volume(name, z, calls):
+        return obj(name, pos=(0, 1, z), comps=[
+            box_collider((24, 2, 1), trigger=True), comp("TutorialTrigger"),
+            comp("Trigger", TagToCheck="Player",
+                 EventAction=[{"call": "Tutorial." + op, "arg": on, "target": "./Tutorial"} for op, on in calls])])
+    return [tut,
+            hint_volume("Tutorial Trigger 1", 3, [("ChangeControlSetActive", True)]),
+            hint_volume("Tutorial Trigger 2", 9, [("ChangeControlSetActive", False), ("RightMirrorSetActive", True)]),
+            hint_volume("Tutorial Trigger 3", 16, [("RightMirrorSetActive", False), ("TopMirrorSetActive", True)]),
+            hint_volume("Tutorial Trigger 4", 24, [("TopMirrorSetActive", False)])]
 
 
 def urban_level(n):
