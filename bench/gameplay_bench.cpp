@@ -1,0 +1,62 @@
+// One frame of the real gameplay scene in a window (a parking level with the car driving):
+// simulation and draw submission, vsync off, with the per-stage split as counters.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "app/App.h"
+#include "core/GameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
+#include "platform/vehicle/DriveInput.h"
+
+namespace th {
+namespace {
+
+void BM_GameplayFrame(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    cfg.allowOffscreen = true;
+    cfg.msaaSamples = 0;
+    std::string why;
+    auto window = Window::Open(cfg, &why);
+    if (!window) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    RegisterAllTypes();
+    EngineConfig ec;
+    ec.buildList = {{"Splash", "scenes/splash.json"}, {"MainMenu", "scenes/menu.json"},
+                    {"New Scene", "scenes/gameplay.json"}};
+    Engine engine(ec);
+    RenderModule module(*window);
+    engine.AddModule(&module);
+    auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->ModeSelected = 0;
+    gm->LevelSelected = 6;
+    engine.LoadScene("New Scene");
+    for (int i = 0; i < 330; ++i) engine.Frame(1 / 60.0f);  // past the start delay
+    DriveInput::SetDrive(0.4f, 0.1f, false);
+    double sim = 0, scene = 0, ui = 0, submit = 0;
+    for (auto _ : state) {
+        engine.Frame(1 / 60.0f);
+        sim += module.frameTimes().simulationMs;
+        scene += module.stageTimes().scene;
+        ui += module.stageTimes().ui;
+        submit += module.stageTimes().submit;
+    }
+    auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+    state.counters["simulation_ms"] = avg(sim);
+    state.counters["scene_ms"] = avg(scene);
+    state.counters["ui_ms"] = avg(ui);
+    state.counters["submit_ms"] = avg(submit);
+    state.counters["meshes"] = module.drawStats().meshes;
+    DriveInput::Reset();
+    engine.RemoveModule(&module);
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+}  // namespace th
