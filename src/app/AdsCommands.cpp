@@ -6,7 +6,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/ads/NativeWebView.h"
 #include "platform/analytics/LocalAnalytics.h"
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 
 namespace th {
 

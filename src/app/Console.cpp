@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "core/PlayerData.h"
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 #include "platform/engine/Registry.h"
 #include "platform/store/Prefs.h"
 

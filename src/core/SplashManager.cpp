@@ -3,7 +3,7 @@
 #include "core/PlayerData.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
 
 namespace th {

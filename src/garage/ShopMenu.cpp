@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
 #include "garage/MenuLink.h"
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/UiTween.h"

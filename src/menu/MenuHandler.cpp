@@ -10,7 +10,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"

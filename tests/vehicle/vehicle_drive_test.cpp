@@ -179,13 +179,15 @@ TEST_F(VehicleDriveTest, CrossesRoughGroundUprightAndOnItsWheels) {
     const int cols = 41, rows = 121;
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
-            float h = 0.2f * std::sin(j * 1.3f) * std::cos(i * 0.9f) + 0.08f * std::sin(j * 3.1f + i);
+            float h =
+                0.2f * std::sin(j * 1.3f) * std::cos(i * 0.9f) + 0.08f * std::sin(j * 3.1f + i);
             float ramp = Clamp01(std::min(j, rows - 1 - j) / 8.0f);
             heights += (heights.empty() ? "" : ", ") + std::to_string(ramp * (0.3f + h));
         }
     std::string field = R"({"name": "Rough", "layer": "Ground", "position": [0, 0, 62],
         "components": [{"type": "HeightFieldCollider", "columns": 41, "rows": 121, "spacing": 1,
-                        "heights": [)" + heights + "]}]}";
+                        "heights": [)" +
+                        heights + "]}]}";
     car = LoadCar("pickup.json", field);
     ASSERT_NE(car, nullptr);
     Seconds(2);
@@ -196,12 +198,13 @@ TEST_F(VehicleDriveTest, CrossesRoughGroundUprightAndOnItsWheels) {
         Steps(1);
         ++steps;
         int down = 0;
-        for (auto* w : car->wheels()) down += w->isGrounded;
+        for (auto* w : car->wheels())
+            down += w->isGrounded;
         airborne += down < 2;
         lowest = std::min(lowest, car->transform().up().y);
     }
-    EXPECT_LT(steps, 2000);          // got across
-    EXPECT_GT(lowest, 0.9f);         // rocks, never rolls
+    EXPECT_LT(steps, 2000);           // got across
+    EXPECT_GT(lowest, 0.9f);          // rocks, never rolls
     EXPECT_LT(airborne, steps / 10);  // the suspension keeps the tyres on the ground
     EXPECT_NEAR(car->transform().position().x, 0, 6.0f);  // nobody steers: the bumps nudge it
 }

@@ -11,8 +11,8 @@
 #include "platform/vehicle/VehicleInfo.h"
 #include "platform/vehicle/VehicleLights.h"
 #include "platform/vehicle/VehicleModel.h"
-#include "platform/vehicle/WheelPose.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "platform/vehicle/WheelPose.h"
 
 namespace th {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Inspect.h"
+#include "platform/engine/FieldPath.h"
 
 #include <charconv>
 #include <cstdlib>
