@@ -28,7 +28,8 @@ void BM_GameplayFrame(benchmark::State& state) {
     }
     RegisterAllTypes();
     EngineConfig ec;
-    ec.buildList = {{"Splash", "scenes/splash.json"}, {"MainMenu", "scenes/menu.json"},
+    ec.buildList = {{"Splash", "scenes/splash.json"},
+                    {"MainMenu", "scenes/menu.json"},
                     {"New Scene", "scenes/gameplay.json"}};
     Engine engine(ec);
     RenderModule module(*window);
@@ -37,7 +38,8 @@ void BM_GameplayFrame(benchmark::State& state) {
     gm->ModeSelected = 0;
     gm->LevelSelected = 6;
     engine.LoadScene("New Scene");
-    for (int i = 0; i < 330; ++i) engine.Frame(1 / 60.0f);  // past the start delay
+    for (int i = 0; i < 330; ++i)
+        engine.Frame(1 / 60.0f);  // past the start delay
     DriveInput::SetDrive(0.4f, 0.1f, false);
     double sim = 0, scene = 0, ui = 0, submit = 0;
     for (auto _ : state) {

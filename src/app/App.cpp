@@ -15,27 +15,28 @@
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
 #include "level/LevelTypes.h"
+#include "level/UIManager.h"
 #include "menu/MenuTypes.h"
-#include "services/ServiceTypes.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/analytics/LocalAnalytics.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/vehicle/VehicleTypes.h"
-#include "platform/analytics/LocalAnalytics.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
-#include "level/UIManager.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Input.h"
-#include "platform/render/RenderModule.h"
-#include "platform/render/SyntheticEvents.h"
-#include "platform/render/Window.h"
-#include "platform/vehicle/DriveInput.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/Input.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/SyntheticEvents.h"
+#include "platform/render/Window.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/VehicleTypes.h"
+#include "services/ServiceTypes.h"
 
 namespace th {
 
@@ -193,31 +194,40 @@ int RunApp(const AppOptions& opt) {
                 }
             }
             if (!render)
-                std::cout << "trailhead: no window (" << why << "); running the demo script headless\n";
+                std::cout << "trailhead: no window (" << why
+                          << "); running the demo script headless\n";
         }
         if (render) {
             engine.AddModule(render.get());
+            render->SetAdPresenter(&LocalAdNetwork::Get());
             render->onInput = [] {
                 // Keys and the gamepad drive the player's car; Escape (or losing focus) pauses.
-                DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"), Input::Axis("Handbrake") > 0.5f);
+                DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"),
+                                    Input::Axis("Handbrake") > 0.5f);
                 if (Input::pauseRequested())
-                    if (UIManager* ui = UIManager::instance.get(); ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
+                    if (UIManager* ui = UIManager::instance.get();
+                        ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
                         ui->btnPause();
             };
-            render->SetConsoleHandler([&console](const std::string& line) { console.Execute(line, 0); });
-            console.stopRequested = [&render] { return Device::quitRequested() || render->quitRequested(); };
+            render->SetConsoleHandler(
+                [&console](const std::string& line) { console.Execute(line, 0); });
+            console.stopRequested = [&render] {
+                return Device::quitRequested() || render->quitRequested();
+            };
             console.AddCommand("screenshot", [&console, &render](const std::string& path) {
                 if (path.empty()) throw ScriptError{"screenshot <file.png>"};
                 render->RequestScreenshot(path);
                 console.RunFrames(1);  // the next drawn frame
-                if (!render->lastScreenshot().ok) throw ScriptError{"screenshot failed: " + render->lastScreenshot().error};
+                if (!render->lastScreenshot().ok)
+                    throw ScriptError{"screenshot failed: " + render->lastScreenshot().error};
             });
             // pointer click <x> <y>: a real mouse press and release at window point (x, y).
             console.AddCommand("pointer", [&console, &render](const std::string& args) {
                 std::istringstream in(args);
                 std::string verb;
                 float x = 0, y = 0;
-                if (!(in >> verb >> x >> y) || verb != "click") throw ScriptError{"pointer click <x> <y>"};
+                if (!(in >> verb >> x >> y) || verb != "click")
+                    throw ScriptError{"pointer click <x> <y>"};
                 SyntheticEvents events(render->window());
                 events.Click(Vec2{x, y});
                 console.RunFrames(1);

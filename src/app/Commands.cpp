@@ -45,10 +45,12 @@ void AddAppCommands(Console& console, Engine& engine) {
         std::istringstream in(args);
         float throttle = 0, steer = 0;
         int handbrake = 0;
-        if (!(in >> throttle >> steer)) throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
+        if (!(in >> throttle >> steer))
+            throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
         if (!(in >> handbrake)) handbrake = 0;
         std::string extra;
-        if (in >> extra || throttle < -1 || throttle > 1 || steer < -1 || steer > 1 || (handbrake != 0 && handbrake != 1))
+        if (in >> extra || throttle < -1 || throttle > 1 || steer < -1 || steer > 1 ||
+            (handbrake != 0 && handbrake != 1))
             throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
         DriveInput::SetDrive(throttle, steer, handbrake == 1);
     });
@@ -68,12 +70,13 @@ void AddAppCommands(Console& console, Engine& engine) {
         GameObject& target = ObjectAt(engine, args);
         CarController* car = CarController::FindPlayer();
         if (!car) throw ScriptError{"no player vehicle to drive"};
-        Autopilot::Start(Handle<CarController>(car), Handle<GameObject>(&target),
-                         [](const std::string& line) {
-                             // The report reads "autopilot: <what>"; print it as a trace line.
-                             auto colon = line.find(": ");
-                             Trace::Emit("autopilot", colon == std::string::npos ? line : line.substr(colon + 2));
-                         });
+        Autopilot::Start(
+            Handle<CarController>(car), Handle<GameObject>(&target), [](const std::string& line) {
+                // The report reads "autopilot: <what>"; print it as a trace line.
+                auto colon = line.find(": ");
+                Trace::Emit("autopilot",
+                            colon == std::string::npos ? line : line.substr(colon + 2));
+            });
     });
 }
 

@@ -36,14 +36,16 @@ bool LevelAutopilot::Start(std::string* why) {
     StopAll();
     auto* pilot = nsh->gameObject()->AddComponent<LevelAutopilot>();
     pilot->car_ = Handle<GameObject>(car);
-    pilot->driver_ = std::make_unique<RouteDriver>(RouteDriver::FromRouteObject(*route->gameObject()),
-                                                   [](float t, float s, bool h) { DriveInput::SetDrive(t, s, h); });
+    pilot->driver_ = std::make_unique<RouteDriver>(
+        RouteDriver::FromRouteObject(*route->gameObject()),
+        [](float t, float s, bool h) { DriveInput::SetDrive(t, s, h); });
     return true;
 }
 
 void LevelAutopilot::StopAll() {
     if (!Engine::Exists()) return;
-    for (LevelAutopilot* p : Engine::Get().FindObjectsOfType<LevelAutopilot>(true)) Engine::Get().Destroy(p);
+    for (LevelAutopilot* p : Engine::Get().FindObjectsOfType<LevelAutopilot>(true))
+        Engine::Get().Destroy(p);
 }
 
 void LevelAutopilot::FixedUpdate() {
@@ -56,7 +58,8 @@ void LevelAutopilot::FixedUpdate() {
     }
     Rigidbody* rb = BodyOf(car);
     // The level is won: the route is done.
-    if (UIManager* ui = UIManager::instance.get(); ui && ui->PanelAt(2) && ui->PanelAt(2)->activeSelf()) {
+    if (UIManager* ui = UIManager::instance.get();
+        ui && ui->PanelAt(2) && ui->PanelAt(2)->activeSelf()) {
         Trace::Emit("autopilot", "arrived");
         Engine::Get().Destroy(this);
         return;

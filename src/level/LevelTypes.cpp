@@ -1,13 +1,13 @@
 #include "level/LevelTypes.h"
 
 #include "level/CompleteOffroad.h"
-#include "level/LevelServices.h"
 #include "level/CompleteStatus.h"
 #include "level/DownPosition.h"
 #include "level/FailedStatus.h"
 #include "level/FailedWater.h"
 #include "level/LevelAutopilot.h"
 #include "level/LevelManager.h"
+#include "level/LevelServices.h"
 #include "level/Lift.h"
 #include "level/MudTrackChecker.h"
 #include "level/NewSceneHandler.h"
@@ -47,7 +47,8 @@ void InstallLevelServices() {
     LevelServices::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
     LevelServices::ReopenLevelGrid = [] { MenuHandler::isLevelSelectPannel = true; };
     AdRewardHooks::HideDoubleRewardButton = [] {
-        if (UIManager* ui = UIManager::instance.get(); ui && ui->doublerewardbtn) ui->doublerewardbtn->SetActive(false);
+        if (UIManager* ui = UIManager::instance.get(); ui && ui->doublerewardbtn)
+            ui->doublerewardbtn->SetActive(false);
     };
     AdRewardHooks::LevelsProgression = [] {
         if (UIManager* ui = UIManager::instance.get()) ui->LevelsProgression();

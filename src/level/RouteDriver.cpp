@@ -66,7 +66,8 @@ bool RouteDriver::Step(const GameObject& vehicle, Vec3 velocity, float dt) {
         ++index_;
         integral_ = 0;
         // Changing direction: stop first.
-        if (route_[static_cast<size_t>(index_)].reverse != wasReverse && std::fabs(forwardSpeed) > 0.3f) {
+        if (route_[static_cast<size_t>(index_)].reverse != wasReverse &&
+            std::fabs(forwardSpeed) > 0.3f) {
             out_(wasReverse ? 1.0f : -1.0f, 0, false);
             return true;
         }

@@ -23,7 +23,8 @@ namespace {
 
 EngineConfig GameConfig() {
     EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"}, {"MainMenu", "scenes/menu.json"},
+    cfg.buildList = {{"Splash", "scenes/splash.json"},
+                     {"MainMenu", "scenes/menu.json"},
                      {"New Scene", "scenes/gameplay.json"}};
     return cfg;
 }
@@ -49,7 +50,8 @@ protected:
     void TearDown() override { Trace::SetSink(nullptr); }
 
     void Frames(int n) {
-        for (int k = 0; k < n; ++k) engine_.Frame(1.0f / 60.0f);
+        for (int k = 0; k < n; ++k)
+            engine_.Frame(1.0f / 60.0f);
     }
 
     bool Load(int mode, int level) {
@@ -95,9 +97,11 @@ protected:
         }
         if (!o.won && o.note.empty()) o.note = "timed out";
         if (!o.won)
-            if (GameObject* car = NewSceneHandler::instance ? NewSceneHandler::instance->ChosenCar() : nullptr) {
+            if (GameObject* car =
+                    NewSceneHandler::instance ? NewSceneHandler::instance->ChosenCar() : nullptr) {
                 Vec3 p = car->transform().position();
-                o.note += " at " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+                o.note += " at " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                          std::to_string(p.z);
             }
         return o;
     }
@@ -113,7 +117,8 @@ TEST_F(ContentTest, EveryLevelOfEveryModeLoads) {
         ASSERT_TRUE(Load(m, 0)) << "mode " << m;
         EXPECT_EQ(NewSceneHandler::instance->LevelCount(m), counts[m]) << "mode " << m;
         for (int l = 0; l < counts[m]; ++l) {
-            auto& entry = NewSceneHandler::instance->Mode[static_cast<size_t>(m)].Levels[static_cast<size_t>(l)];
+            auto& entry = NewSceneHandler::instance->Mode[static_cast<size_t>(m)]
+                              .Levels[static_cast<size_t>(l)];
             EXPECT_TRUE(entry.LevelHandler) << "mode " << m << " level " << l + 1;
             EXPECT_TRUE(entry.SpawnPoint) << "mode " << m << " level " << l + 1;
         }
@@ -125,7 +130,11 @@ TEST_F(ContentTest, TheAutopilotWinsEveryLevel) {
         int index;
         const char* name;
         int count;
-    } modes[] = {{0, "parking", 30}, {2, "offroad", 30}, {3, "trolley", 30}, {4, "timed", 25}, {5, "urban", 30}};
+    } modes[] = {{0, "parking", 30},
+                 {2, "offroad", 30},
+                 {3, "trolley", 30},
+                 {4, "timed", 25},
+                 {5, "urban", 30}};
     // TRAILHEAD_LEVELS=mode:level limits the run to one level while tuning content.
     const char* only = std::getenv("TRAILHEAD_LEVELS");
     // TRAILHEAD_LEVEL_SAMPLE=n plays every n-th level only (the sanitizer build, which is slow).
@@ -135,13 +144,15 @@ TEST_F(ContentTest, TheAutopilotWinsEveryLevel) {
     report << "mode\tlevel\tresult\tseconds\n";
     for (auto& m : modes) {
         for (int l = 0; l < m.count; ++l) {
-            if (only && std::string(only) != std::to_string(m.index) + ":" + std::to_string(l + 1)) continue;
+            if (only && std::string(only) != std::to_string(m.index) + ":" + std::to_string(l + 1))
+                continue;
             if (l % every != 0) continue;
             Prefs::Install(nullptr);
             Prefs::Get().SetString("Mode", m.index == 0 ? "Parking" : "Other");
             Outcome o = Play(m.index, l);
             EXPECT_TRUE(o.won) << m.name << " level " << l + 1 << ": " << o.note;
-            report << m.name << "\t" << l + 1 << "\t" << (o.won ? "won" : o.note) << "\t" << o.seconds << "\n";
+            report << m.name << "\t" << l + 1 << "\t" << (o.won ? "won" : o.note) << "\t"
+                   << o.seconds << "\n";
         }
     }
     // Next to the test binary's working folder (the build tree under ctest).

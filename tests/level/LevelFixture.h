@@ -25,7 +25,8 @@ inline std::string LevelsJson(int count, const std::string& mode) {
     for (int k = 0; k < count; ++k) {
         if (k) s += ",";
         std::string base = "Modes/" + mode + "/L" + std::to_string(k);
-        s += R"({"LevelHandler": {"ref": ")" + base + R"("}, "SpawnPoint": {"ref": ")" + base + R"(/Spawn"}})";
+        s += R"({"LevelHandler": {"ref": ")" + base + R"("}, "SpawnPoint": {"ref": ")" + base +
+             R"(/Spawn"}})";
     }
     return s + "]";
 }
@@ -35,8 +36,11 @@ inline std::string ModeObjectJson(int count, const std::string& mode) {
     for (int k = 0; k < count; ++k) {
         if (k) s += ",";
         // Each level has its spawn point and one obstacle that counts hits.
-        s += R"({"name": "L)" + std::to_string(k) + R"(", "active": false, "children": [{"name": "Spawn", "position": [)" +
-             std::to_string(k * 10) + R"(, 1, 5]}, {"name": "Cone", "position": [0, 0, 20], "components": [{"type": "FailedStatus"}]}]})";
+        s +=
+            R"({"name": "L)" + std::to_string(k) +
+            R"(", "active": false, "children": [{"name": "Spawn", "position": [)" +
+            std::to_string(k * 10) +
+            R"(, 1, 5]}, {"name": "Cone", "position": [0, 0, 20], "components": [{"type": "FailedStatus"}]}]})";
     }
     return s + "]}";
 }
@@ -47,25 +51,30 @@ inline std::string GameplaySceneJson(const int (&counts)[7]) {
     std::string modes = "[", objects = "";
     for (int m = 0; m < 7; ++m) {
         if (m) modes += ",", objects += ",";
-        modes += R"({"ModeHandler": {"ref": "Modes/)" + std::string(names[m]) + R"("}, "Levels": )" +
-                 LevelsJson(counts[m], names[m]) + "}";
+        modes += R"({"ModeHandler": {"ref": "Modes/)" + std::string(names[m]) +
+                 R"("}, "Levels": )" + LevelsJson(counts[m], names[m]) + "}";
         objects += ModeObjectJson(counts[m], names[m]);
     }
     modes += "]";
     std::string panels;
-    for (int p = 0; p < 6; ++p) panels += std::string(p ? "," : "") + R"({"ref": "Canvas/Panel)" + std::to_string(p) + R"("})";
+    for (int p = 0; p < 6; ++p)
+        panels +=
+            std::string(p ? "," : "") + R"({"ref": "Canvas/Panel)" + std::to_string(p) + R"("})";
     const std::string restart =
         R"({"name": "Restart", "components": [{"type": "Button", "onClick": [{"call": "UIManager.btnRestart"}]}]})";
     std::string panelObjects = R"({"name": "Panel0", "active": false},
-        {"name": "Panel1", "active": false, "children": [)" + restart + R"(]},
+        {"name": "Panel1", "active": false, "children": [)" +
+                               restart + R"(]},
         {"name": "Panel2", "active": false, "children": [{"name": "Double"}, {"name": "S1", "active": false},
           {"name": "S2", "active": false}, {"name": "S3", "active": false}]},
-        {"name": "Panel3", "active": false, "children": [)" + restart + R"(]},
+        {"name": "Panel3", "active": false, "children": [)" +
+                               restart + R"(]},
         {"name": "Panel4", "active": false}, {"name": "Panel5", "active": true})";
     return R"({"templates": {"Sign": {"name": "Sign"}}, "objects": [
       {"name": "Controller", "components": [
         {"type": "NewSceneHandler", "Mode": )" +
-           modes + R"(, "Cars": [{"ref": "Car"}], "HitWarningSign": {"template": "Sign"}, "ReverseIndicator": {"ref": "Reverse"}},
+           modes +
+           R"(, "Cars": [{"ref": "Car"}], "HitWarningSign": {"template": "Sign"}, "ReverseIndicator": {"ref": "Reverse"}},
         {"type": "UIManager", "Panels": [)" +
            panels + R"(], "HitPanel": {"ref": "Canvas/Hits"}, "CrashImage": {"ref": "Canvas/Crash"},
          "TimerforTimeMode": {"ref": "Canvas/Timer"}, "doublerewardbtn": {"ref": "Canvas/Panel2/Double"},
@@ -95,14 +104,17 @@ inline std::string GameplaySceneJson(const int (&counts)[7]) {
 // own reloads ("New Scene") and the return to "MainMenu" really load.
 inline EngineConfig LevelTestConfig() {
     static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("th_level_" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("th_level_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d / "scenes");
         std::ofstream(d / "scenes" / "menu.json") << R"({"objects": [{"name": "Menu"}]})";
         return d.string();
     }();
     EngineConfig cfg;
     cfg.contentDir = dir;
-    cfg.buildList = {{"Splash", "scenes/menu.json"}, {"MainMenu", "scenes/menu.json"}, {"New Scene", "scenes/gameplay.json"}};
+    cfg.buildList = {{"Splash", "scenes/menu.json"},
+                     {"MainMenu", "scenes/menu.json"},
+                     {"New Scene", "scenes/gameplay.json"}};
     return cfg;
 }
 
@@ -112,7 +124,9 @@ protected:
         RegisterAllTypes();
         Prefs::Install(nullptr);
         LevelServices::Reset();
-        Trace::SetSink([this](const std::string& ch, const std::string& t) { traces.push_back(ch + ": " + t); });
+        Trace::SetSink([this](const std::string& ch, const std::string& t) {
+            traces.push_back(ch + ": " + t);
+        });
         gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     }
     void TearDown() override {
@@ -123,7 +137,8 @@ protected:
     void StartLevel(int mode, int level, const int (&counts)[7] = kCounts) {
         gm->ModeSelected = mode;
         gm->LevelSelected = level;
-        std::ofstream(engine.config().contentDir + "/scenes/gameplay.json") << GameplaySceneJson(counts);
+        std::ofstream(engine.config().contentDir + "/scenes/gameplay.json")
+            << GameplaySceneJson(counts);
         long before = engine.sceneLoadCount();
         ASSERT_TRUE(engine.LoadScene("New Scene"));
         Frames(1);
@@ -131,7 +146,8 @@ protected:
         Frames(1);
     }
     void Frames(int n) {
-        for (int k = 0; k < n; ++k) engine.Frame(1.0f / 60.0f);
+        for (int k = 0; k < n; ++k)
+            engine.Frame(1.0f / 60.0f);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     UIManager& ui() { return *UIManager::instance.get(); }
@@ -139,7 +155,8 @@ protected:
     bool PanelShown(int p) { return ui().PanelAt(p)->activeSelf(); }
     int Count(const std::string& line) {
         int c = 0;
-        for (auto& t : traces) c += t == line;
+        for (auto& t : traces)
+            c += t == line;
         return c;
     }
 

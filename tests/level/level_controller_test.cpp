@@ -58,11 +58,18 @@ struct ProgressCase {
 
 TEST_F(LevelTest, ProgressFollowsEachModesRuleAndLimit) {
     const ProgressCase cases[] = {
-        {0, 0, "UnlockLevels1", 0, 1},   {0, 4, "UnlockLevels1", 2, 3},   {0, 0, "UnlockLevels1", 5, 5},
-        {0, 29, "UnlockLevels1", 29, 29}, {0, 28, "UnlockLevels1", 28, 29},
-        {2, 29, "UnlockLevels2", 29, 29}, {3, 29, "UnlockLevelsTrolly", 29, 29},
-        {4, 23, "UnlockLevelsTimeModeParking", 23, 24}, {4, 24, "UnlockLevelsTimeModeParking", 24, 24},
-        {5, 2, "ModeUrbanLevel", 3, 4},  {5, 1, "ModeUrbanLevel", 4, 4},  {5, 29, "ModeUrbanLevel", 30, 30},
+        {0, 0, "UnlockLevels1", 0, 1},
+        {0, 4, "UnlockLevels1", 2, 3},
+        {0, 0, "UnlockLevels1", 5, 5},
+        {0, 29, "UnlockLevels1", 29, 29},
+        {0, 28, "UnlockLevels1", 28, 29},
+        {2, 29, "UnlockLevels2", 29, 29},
+        {3, 29, "UnlockLevelsTrolly", 29, 29},
+        {4, 23, "UnlockLevelsTimeModeParking", 23, 24},
+        {4, 24, "UnlockLevelsTimeModeParking", 24, 24},
+        {5, 2, "ModeUrbanLevel", 3, 4},
+        {5, 1, "ModeUrbanLevel", 4, 4},
+        {5, 29, "ModeUrbanLevel", 30, 30},
         {5, 28, "ModeUrbanLevel", 29, 30},
     };
     for (auto& c : cases) {
@@ -70,7 +77,8 @@ TEST_F(LevelTest, ProgressFollowsEachModesRuleAndLimit) {
         Prefs::Get().SetInt(c.key, c.before);
         StartLevel(c.mode, c.level);
         ui().LevelsProgression();
-        EXPECT_EQ(Prefs::Get().GetInt(c.key, -1), c.after) << "mode " << c.mode << " level " << c.level + 1;
+        EXPECT_EQ(Prefs::Get().GetInt(c.key, -1), c.after)
+            << "mode " << c.mode << " level " << c.level + 1;
     }
 }
 
@@ -96,7 +104,8 @@ TEST_F(LevelTest, FinishingAModeChainsIntoTheNext) {
         EXPECT_TRUE(PanelShown(4));
         EXPECT_EQ(gm->ModeSelected, c.nextMode) << "from mode " << c.mode;
         EXPECT_EQ(gm->LevelSelected, 0);
-        for (auto& [k, v] : c.writes) EXPECT_EQ(Prefs::Get().GetString(k, ""), v) << k;
+        for (auto& [k, v] : c.writes)
+            EXPECT_EQ(Prefs::Get().GetString(k, ""), v) << k;
         if (c.mode == 0) {
             EXPECT_EQ(PlayerData::Mode2Level(), 1);
         }
@@ -235,8 +244,8 @@ struct PresetCase {
 
 TEST_F(LevelTest, CameraPresetsByMode) {
     const PresetCase cases[] = {
-        {0, 7, 3, 2.5f, 55, 5},     {4, 7, 3, 2.5f, 55, 5},     {5, 7, 3, 2.5f, 55, 5},  // as authored
-        {2, 11, 5, 1.8f, 50, 17},   {3, 17, 6, 1.8f, 50, 17},   {1, 15, 9, 1.0f, 60, 26},
+        {0, 7, 3, 2.5f, 55, 5},   {4, 7, 3, 2.5f, 55, 5},   {5, 7, 3, 2.5f, 55, 5},  // as authored
+        {2, 11, 5, 1.8f, 50, 17}, {3, 17, 6, 1.8f, 50, 17}, {1, 15, 9, 1.0f, 60, 26},
         {6, 15, 9, 1.0f, 60, 26},
     };
     for (auto& c : cases) {

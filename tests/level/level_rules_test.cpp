@@ -1,12 +1,12 @@
 // Goals, hits and stars, the trolley finish and the timed-parking clock.
 #include "level/LevelFixture.h"
 
+#include "core/PlayerData.h"
 #include "level/CompleteOffroad.h"
 #include "level/CompleteStatus.h"
 #include "level/FailedStatus.h"
 #include "level/TimeParkingHandler.h"
 #include "level/Tutorial.h"
-#include "core/PlayerData.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Text.h"
@@ -19,13 +19,17 @@ using test::LevelTest;
 class LevelRulesTest : public LevelTest {
 protected:
     GameObject* Car() { return engine.FindPath("Car"); }
-    FailedStatus* Cone() { return engine.FindPath("Modes/P/L0/Cone")->GetComponent<FailedStatus>(); }
+    FailedStatus* Cone() {
+        return engine.FindPath("Modes/P/L0/Cone")->GetComponent<FailedStatus>();
+    }
     void HitWith(GameObject* who) {
         Collision c;
         c.gameObject = who;
         Cone()->OnCollisionEnter(c);
     }
-    bool Star(int k) { return engine.FindPath("Canvas/Panel2/S" + std::to_string(k))->activeSelf(); }
+    bool Star(int k) {
+        return engine.FindPath("Canvas/Panel2/S" + std::to_string(k))->activeSelf();
+    }
     BoxCollider* CarCollider() {
         GameObject* car = Car();
         auto* box = car->GetComponent<BoxCollider>();
@@ -69,7 +73,8 @@ TEST_F(LevelRulesTest, StarsFollowTheHitsAndLightInTime) {
     for (StarsCase c : {StarsCase{0, 3}, StarsCase{1, 2}, StarsCase{2, 1}, StarsCase{3, 1}}) {
         StartLevel(0, 0);
         Car()->tag = "Player";
-        for (int h = 0; h < c.hits; ++h) HitWith(Car());
+        for (int h = 0; h < c.hits; ++h)
+            HitWith(Car());
         traces.clear();
         ui().Completed();
         Seconds(0.15f);
@@ -138,9 +143,10 @@ TEST(TimeParkingClock, DisplayTruncates) {
     struct Case {
         float t;
         const char* shown;
-    } cases[] = {{74.98f, "01:14"}, {9.5f, "00:09"}, {0.0f, "00:00"}, {600.0f, "10:00"}, {59.999f, "00:59"},
-                 {-0.3f, "00:00"}};
-    for (auto& c : cases) EXPECT_EQ(TimeParkingHandler::Format(c.t), c.shown) << c.t;
+    } cases[] = {{74.98f, "01:14"}, {9.5f, "00:09"},    {0.0f, "00:00"},
+                 {600.0f, "10:00"}, {59.999f, "00:59"}, {-0.3f, "00:00"}};
+    for (auto& c : cases)
+        EXPECT_EQ(TimeParkingHandler::Format(c.t), c.shown) << c.t;
 }
 
 class ClockTest : public LevelTest {

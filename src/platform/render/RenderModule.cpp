@@ -11,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/render/Input.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/PngFile.h"
@@ -161,6 +162,11 @@ void RenderModule::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e);
+    // A full-screen advert lets go of whatever the game was holding when it came up.
+    if (ads_ && AdOverlay::Covering(*ads_)) {
+        pointer_.ReleaseAll();
+        ui_.CloseDropdown();
+    }
     if (onInput) onInput();
     stages_.events = MsSince(t0);
     beginEnd_ = SDL_GetPerformanceCounter();
@@ -219,8 +225,7 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
             mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             mouseInside_ = true;
             if (imguiMouse) break;
-            PointerDown(mouse_, 0);
-            mouseDown_ = true;
+            mouseDown_ = PointerDown(mouse_, 0);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -320,9 +325,11 @@ void RenderModule::HandleKey(const SDL_Event& e) {
     Input::SetKey(key, true);
 }
 
-void RenderModule::PointerDown(Vec2 p, int id) {
-    if (id == 0 && ui_.PressOnDropdownList(p)) return;
+bool RenderModule::PointerDown(Vec2 p, int id) {
+    if (ads_ && AdOverlay::Press(*ads_, p, window_.size())) return false;
+    if (id == 0 && ui_.PressOnDropdownList(p)) return true;
     pointer_.PointerDown(p, id);
+    return true;
 }
 
 void RenderModule::PointerUp(Vec2 p, int id) {
@@ -378,10 +385,14 @@ void RenderModule::Draw() {
     st.screen = window_.size();
     st.mouse = mouse_;
     st.mouseInside = mouseInside_;
-    st.hovered = mouseInside_ ? pointer_.Pick(mouse_) : nullptr;
+    bool covered = ads_ && AdOverlay::Covering(*ads_);
+    st.hovered = mouseInside_ && !covered ? pointer_.Pick(mouse_) : nullptr;
     st.pressed = pointer_.pressed(0);
     st.time = Time::unscaledTime();
     ui_.Draw(ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList(), st, content);
+    // Over the canvases, under the console and the overlay (ImGui windows draw above the
+    // background list).
+    if (ads_) AdOverlay::Draw(ImGui::GetBackgroundDrawList(), fonts_, *ads_, st.screen);
     bool shoot = !screenshotPath_.empty();
     // Screenshots show the game, not the developer panels.
     if (!shoot) {

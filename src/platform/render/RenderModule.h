@@ -5,13 +5,16 @@
 //               selected InputField, F11 fullscreen, F3 the frame-time overlay, backquote the
 //               console, window focus loss as a pause request, the window's close as quit.
 //   Draw        draws the active scene from Camera::main(), then every canvas through Dear
-//               ImGui, the console and the overlay; takes a requested screenshot; swaps.
+//               ImGui, the ad network's banners and full-screen advert (when it has an
+//               AdPresenter), the console and the overlay; takes a requested screenshot; swaps.
+// While a full-screen advert is up, presses go to it and never to the widgets underneath.
 // The window (and its OpenGL context) must outlive the module. Without a window none of this
 // runs; the components it draws are plain data then (ParticleSystem still simulates).
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/ads/AdPresenter.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/DebugConsole.h"
 #include "platform/render/DrawStats.h"
@@ -77,6 +80,11 @@ public:
     const DrawStats& drawStats() const { return scene_.stats(); }
     FrameOverlay& overlay() { return overlay_; }
 
+    // The ad network to draw and click; null (the default) draws no adverts. It must outlive
+    // the module or be reset to null first.
+    void SetAdPresenter(AdPresenter* ads) { ads_ = ads; }
+    AdPresenter* adPresenter() const { return ads_; }
+
     UiPointer& pointer() { return pointer_; }
     UiRenderer& ui() { return ui_; }
     SceneRenderer& scene() { return scene_; }
@@ -85,7 +93,8 @@ public:
 private:
     void HandleEvent(const SDL_Event& e);
     void HandleKey(const SDL_Event& e);
-    void PointerDown(Vec2 p, int id);
+    // False when an advert took the press (the interface never sees it).
+    bool PointerDown(Vec2 p, int id);
     void PointerUp(Vec2 p, int id);
     void Scroll(float dx, float dy);
     void Capture(int width, int height);
@@ -103,6 +112,7 @@ private:
     UiPointer pointer_;
     DebugConsole console_;
     FrameOverlay overlay_;
+    AdPresenter* ads_ = nullptr;
     std::function<void(const std::string&)> consoleHandler_;
     _SDL_GameController* pad_ = nullptr;
     int padInstance_ = -1;
