@@ -39,6 +39,7 @@ def driving_panel():
         ]),
         text("Keys", "W/S or arrows: drive   A/D: steer   Space: handbrake   Esc: pause", 0, -50, 1600, 60,
              size=30, color=(1, 1, 1, 0.85), anchor=(0.5, 1)),
+        tutorial_hints(),
     ])
 
 
@@ -120,7 +121,7 @@ def tutorial_hints():
     hints = [text("Hint %d" % k, t, 0, 330, 1300, 80, size=40, color=GOLD, active=False)
              for k, t in enumerate(hint_texts)]
     return obj("Tutorial", comps=[rect(0, 0, 1920, 1080)], kids=hints + [
-        obj("Mirror Buttons", comps=[rect(-120, 260, 200, 330, anchor=(1, 0))], kids=[
+        obj("Mirror Buttons", comps=[rect(-120, 430, 200, 330, anchor=(1, 0))], kids=[
             button("Right Mirror", "R", 0, -110, 180, 90, [], color=GREY),
             button("Left Mirror", "L", 0, 0, 180, 90, [], color=GREY),
             button("Top Mirror", "TOP", 0, 110, 180, 90, [], color=GREY),
@@ -141,7 +142,7 @@ PANEL_PATHS = ["Canvas/Driving Panel", "Canvas/Pause Panel", "Canvas/Complete Pa
 def canvas():
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080]), stretch()],
                kids=[driving_panel(), pause_panel(), complete_panel(), failed_panel(), loading_panel(),
-                     start_panel()] + prompts() + [tutorial_hints()])
+                     start_panel()] + prompts())
 
 
 def ui_manager_fields(follow_cam_path, car_paths, confetti_paths):

@@ -116,7 +116,7 @@ def parking_level(n, mode_name="Parking", time_mode=False):
 def tutorial():
     """Parking level 1 teaches the mirrors and the control switch: volumes on the way show and
     hide the hints."""
-    t = "Canvas/Tutorial/"
+    t = "Canvas/Driving Panel/Tutorial/"
     hints = [ref(t + "Hint %d" % k) for k in range(8)]
     tut = obj("Tutorial", comps=[comp(
         "Tutorial", tutorials1=hints, mirrorBtn=ref(t + "Mirror Buttons"), mirror=ref(t + "Mirrors"),
