@@ -36,7 +36,6 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/VehicleTypes.h"
-#include "services/ServiceTypes.h"
 
 namespace th {
 
@@ -69,7 +68,6 @@ void RegisterAllTypes() {
     RegisterVehicleTypes();
     RegisterRenderTypes();
     RegisterCoreTypes();
-    RegisterServiceTypes();
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterLevelTypes();
