@@ -74,6 +74,9 @@ def text(s, size=32, color=LIGHT, align=4, enabled=True):
     return c
 
 
+AUDIO = "Menu Audio"  # the effects player
+
+
 def button(*calls, interactable=True):
     c = {"type": "Button", "onClick": list(calls)}
     if not interactable:
@@ -458,14 +461,58 @@ def settings_panel():
         plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", P_MAIN)], 30, icon="icon_back"),
         label("Controls Label", "CONTROLS", 460, 230, 1000, 56, 36, ACCENT, 3),
         *schemes,
-        label("Sound Label", "SOUND", 460, 600, 400, 90, 36, ACCENT, 3),
-        obj("Sound Switch", rect(860, 600, 110, 90), image(CARD, "switch_frame"), button(menu("SoundToggle")),
+        label("Sound Label", "SOUND", 460, 580, 400, 90, 36, ACCENT, 3),
+        obj("Sound Switch", rect(860, 580, 110, 90), image(CARD, "switch_frame"), button(menu("SoundToggle")),
             children=[obj("CheckMark", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
-        plain_button("Rate Button", "RATE US", 460, 760, 480, 110, BLUE, [show(CANVAS + "/Rate Us")],
+        *sound_settings(),
+        plain_button("Rate Button", "RATE US", 460, 900, 480, 110, BLUE, [show(CANVAS + "/Rate Us")],
                      icon="icon_star"),
-        plain_button("Privacy Button", "PRIVACY", 980, 760, 480, 110, CARD,
+        plain_button("Privacy Button", "PRIVACY", 980, 900, 480, 110, CARD,
                      [menu("OpenURL", "https://trailhead.example/privacy")], icon="icon_link"),
     ], active=False)
+
+
+def sound_settings():
+    """The effects and music switches, the sound output choice and the two volume sliders."""
+    def switch(name, op, arg, x, y):
+        return obj(name, rect(x, y, 110, 90), image(CARD, "switch_frame"), button(call("_audioClips." + op, arg, AUDIO)),
+                   children=[obj("On", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))])
+
+    def slider(name, op, x, y, value):
+        return obj(name, rect(x, y, 480, 50), {"type": "Slider", "value": value,
+                                                "onValueChanged": [call("_audioClips." + op, None, AUDIO)]})
+    base = PANELS + "/Settings/"
+    return [
+        label("Effects Label", "EFFECTS", 1010, 580, 300, 90, 36, ACCENT, 3),
+        switch("Effects Switch", "SoundController", None, 1350, 580),
+        label("Music Label", "MUSIC", 460, 690, 400, 90, 36, ACCENT, 3),
+        switch("Music Switch", "MusicController", 0, 860, 690),
+        label("Output Label", "OUTPUT", 1010, 690, 300, 90, 36, ACCENT, 3),
+        obj("Sound Output", rect(1250, 700, 210, 70), image(LIGHT), {"type": "Dropdown", "options": ["ON", "OFF"]}),
+        label("Effects Volume Label", "EFFECTS VOLUME", 460, 790, 480, 40, 26, MUTED, 3),
+        slider("Effects Volume", "setVolume", 460, 830, 0.8),
+        label("Music Volume Label", "MUSIC VOLUME", 980, 790, 480, 40, 26, MUTED, 3),
+        slider("Music Volume", "setMusic", 980, 830, 0.5),
+    ]
+
+
+def menu_audio():
+    """The effects player (its own source is the effects channel) with the music channel."""
+    base = PANELS + "/Settings/"
+    return obj(AUDIO, {"type": "AudioSource", "volume": 0.8}, {
+        "type": "_audioClips",
+        "_Source": ref(AUDIO),
+        "_Clips": ["click", "back", "coin", "opponent_found", "star"],
+        "AS_Sound": ref(AUDIO),
+        "AS_Music": ref(AUDIO + "/Music"),
+        "volumeSlider": ref(base + "Effects Volume"),
+        "musicSlider": ref(base + "Music Volume"),
+        "soundOnMark": ref(base + "Effects Switch/On"),
+        "musicOnMark": ref(base + "Music Switch/On"),
+        "clickClip": 0,
+    }, {"type": "SoundControl", "soundDropdown": ref(base + "Sound Output")}, children=[
+        obj("Music", {"type": "AudioSource", "clip": "music_menu", "volume": 0.5, "loop": True, "playOnAwake": True}),
+    ])
 
 
 def versus_panel():
@@ -719,6 +766,7 @@ def build():
             obj("Menu Camera", {"type": "Camera", "fieldOfView": 50}),
             obj("Race Camera", {"type": "Camera", "depth": 1}, active=False),
             obj("EventSystem", {"type": "EventSystem"}),
+            menu_audio(),
             obj(MENU, menu_handler(), {
                 "type": "EnergyManager",
                 "energyText": ref(CANVAS + "/Profile Bar/Energy/Value"),

@@ -20,6 +20,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
@@ -195,6 +196,15 @@ int RunApp(const AppOptions& opt) {
                 std::cout << "trailhead: no window (" << why
                           << "); running the demo script headless\n";
         }
+        // Sound plays with the window; headless runs only keep the sources' state.
+        std::unique_ptr<AudioMixer> mixer;
+        if (render && !opt.noSound) {
+            mixer = std::make_unique<AudioMixer>(contentDir + "/sounds");
+            if (mixer->Open()) {
+                engine.AddModule(mixer.get());
+                AudioOutput::SetCurrent(mixer.get());
+            }
+        }
         if (render) {
             engine.AddModule(render.get());
             render->SetAdPresenter(&LocalAdNetwork::Get());
@@ -255,6 +265,10 @@ int RunApp(const AppOptions& opt) {
             }
         }
         if (render) engine.RemoveModule(render.get());
+        if (mixer && mixer->isOpen()) {
+            engine.RemoveModule(mixer.get());
+            AudioOutput::SetCurrent(nullptr);
+        }
         std::cout.flush();
     }
     Prefs::Get().Save();

@@ -15,6 +15,7 @@ struct AppOptions {
     bool seedGiven = false;
     int memoryMB = 0;  // 0: the machine's
     bool offline = false;
+    bool noSound = false;  // the window opens without the sound device
 };
 
 // The data folder the options name (created if missing).

@@ -13,7 +13,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
-                 "[--offline] [--content DIR] [--script FILE|-]\n");
+                 "[--offline] [--no-sound] [--content DIR] [--script FILE|-]\n");
 }
 
 bool ParseInt(const char* s, long* out) {
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
             opt.script = value("--script");
         } else if (a == "--offline") {
             opt.offline = true;
+        } else if (a == "--no-sound") {
+            opt.noSound = true;
         } else if (a == "--seed") {
             if (!ParseInt(value("--seed"), &n)) return Usage(), 2;
             opt.seed = static_cast<std::uint32_t>(n);

@@ -1,5 +1,11 @@
 #include "audio/VoiceDialogs.h"
 
+#include <algorithm>
+
+#include "audio/PlayContSound.h"
+#include "audio/SoundControl.h"
+#include "audio/_audioClips.h"
+#include "core/PlayerData.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 
@@ -9,8 +15,12 @@ Handle<VoiceDialogs> VoiceDialogs::Instance;
 
 void VoiceDialogs::Awake() {
     Instance = Handle<VoiceDialogs>(this);
-    // The background loop follows the stored sound slider (stored as value x 100).
-    if (_BGSound) _BGSound->volume = Prefs::Get().GetFloat("Sound_Intensity", 0.0f) / 100.0f;
+    // The background loop follows the menu's sound slider, stored as value x 100: 0..100 scales
+    // the loop's authored volume by 0..1. Until the slider has been moved the loop keeps its
+    // authored volume.
+    if (_BGSound && Prefs::Get().HasKey(PlayerData::kSoundIntensityKey))
+        _BGSound->volume = BackgroundVolume(_BGSound->volume,
+                                            Prefs::Get().GetFloat(PlayerData::kSoundIntensityKey));
 }
 
 void VoiceDialogs::PlayVoiceDialog(int clip_Number) {
@@ -34,8 +44,16 @@ void VoiceDialogs::Play(int clip_Number) {
         Trace::Emit("audio", "voice " + std::to_string(clip_Number));
 }
 
+float VoiceDialogs::BackgroundVolume(float authored, float storedIntensity) {
+    if (!(storedIntensity > 0)) return 0;  // NaN too
+    return authored * std::min(1.0f, storedIntensity / 100.0f);
+}
+
 void RegisterAudioTypes() {
     Registry::Get().Add<VoiceDialogs>("VoiceDialogs");
+    Registry::Get().Add<_audioClips>("_audioClips");
+    Registry::Get().Add<SoundControl>("SoundControl");
+    Registry::Get().Add<PlayContSound>("PlayContSound");
 }
 
 }  // namespace th

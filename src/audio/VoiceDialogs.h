@@ -1,6 +1,8 @@
 #pragma once
 // The voice-line and music player of a level scene. Lines are numbered; each one played is
-// traced as "audio: voice <n>".
+// traced as "audio: voice <n>" and plays one-shot on _Source, over whatever it is playing. A
+// number outside _Clips plays nothing. _MusicSource is the result music, _BGSound the level's
+// background loop.
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -25,6 +27,9 @@ public:
 
     // Plays a line through the scene's player, or only traces it when the scene has none.
     static void Play(int clip_Number);
+    // The background loop's volume for its authored volume and a stored "Sound_Intensity"
+    // (the menu slider x 100, read as 0..100 and clamped).
+    static float BackgroundVolume(float authored, float storedIntensity);
 
     static void Reflect(Fields<VoiceDialogs>& f) {
         f.field("_Source", &VoiceDialogs::_Source)

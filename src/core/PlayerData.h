@@ -43,6 +43,9 @@ public:
     static const Property* FindProperty(const std::string& name);
 
     // ---- keys reached by their raw text ----
+    // The menu's sound and music sliders, stored as value x 100 (floats, absent reads as 0).
+    static constexpr const char* kSoundIntensityKey = "Sound_Intensity";
+    static constexpr const char* kMusicIntensityKey = "Music_Intensity";
     static constexpr const char* kVehicleOwnedPrefix = "Unlock_Tarvo_";
     // "Unlock_Tarvo_<index>": present (any value) when the vehicle is owned.
     static std::string VehicleOwnedKey(int vehicle);

@@ -206,7 +206,7 @@ void MenuHandler::Start() {
             EnableRefrence(15);
     }
     if (parkingSlider) parkingSlider->anchoredPosition.x -= 30.0f * PlayerData::UnlockLevels1();
-    int sound = Prefs::Get().GetInt("SoundToggle", 0);
+    int sound = PlayerData::SoundToggle();
     if (sound == 0) SetActive(CheckMark, true);
     if (sound == 1) SetActive(CheckMark, false);
 }
@@ -629,11 +629,11 @@ void MenuHandler::setControlsColorinSettings() {
 
 void MenuHandler::SoundToggle() {
     if (CheckMark && CheckMark->activeSelf()) {
-        Prefs::Get().SetInt("SoundToggle", 1);
+        PlayerData::SetSoundToggle(1);
         CheckMark->SetActive(false);
         AudioListener::SetPause(true);
     } else {
-        Prefs::Get().SetInt("SoundToggle", 0);
+        PlayerData::SetSoundToggle(0);
         AudioListener::SetPause(false);
         SetActive(CheckMark, true);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/VoiceDialogs.h"
 #include "core/CoreTypes.h"
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
@@ -16,6 +17,7 @@
 #include "menu/MenuHandler.h"
 #include "menu/MenuServices.h"
 #include "menu/MenuTypes.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,6 +46,8 @@ inline EngineConfig MenuConfig() {
 inline void RegisterAll() {
     RegisterEngineTypes();
     RegisterUiTypes();
+    RegisterAudioPlatformTypes();
+    RegisterAudioTypes();
     RegisterCoreTypes();
     RegisterMenuTypes();
     RegisterGarageTypes();

@@ -83,6 +83,7 @@ def main():
         if index == 4:
             comps.append(comp("TimeParkingHandler", timeCountText=ref("Canvas/Driving Panel/TimerforTimeMode/Clock"),
                               totalLevelTime=time_limits))
+        kids.append(ambience("ambient_city" if index in (1, 6) else "ambient_countryside"))
         mode_nodes.append(obj(name, active=False, comps=comps, kids=kids))
         modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
 
@@ -110,9 +111,11 @@ def main():
                      BagAndGrill=[ref(p) for p in bag_paths], TrollyConnection=[ref(p) for p in hitch_paths],
                      HitWarningSign={"template": "HitWarningSign"},
                      ReverseIndicator=ref("Canvas/Reverse Hint")),
-                comp("VoiceDialogs", _Clips=["voice%02d" % k for k in range(12)]),
-            ]),
-            obj("UI Manager", comps=[ui_manager_fields("Main Camera", car_paths, confetti)]),
+                comp("VoiceDialogs", _Clips=["voice%02d" % k for k in range(12)], _Source=ref("Level Controller/Voice"),
+                     _MusicSource=ref("Level Controller/Result Music"), _BGSound=ref("Level Controller/Level Music")),
+            ], kids=level_sounds()),
+            obj("UI Manager", comps=[dict(ui_manager_fields("Main Camera", car_paths, confetti),
+                                          Horn=ref("Level Controller/Horn"))]),
             canvas_with_hints(),
             obj("Main Camera", pos=(0, 6, -11), rot=(17, 0, 0), comps=[
                 comp("Camera", fieldOfView=55, farClipPlane=600),
@@ -128,6 +131,22 @@ def main():
     }
     write("scenes/gameplay.json", scene)
     print("wrote content/scenes/gameplay.json and %d level files" % sum(m[3] for m in MODES))
+
+
+def sound(name, clip, volume=1.0, loop=False, play=False):
+    return obj(name, comps=[comp("AudioSource", clip=clip, volume=volume, loop=loop, playOnAwake=play)])
+
+
+def level_sounds():
+    """The voice lines, the result music, the level's music loop and the horn (all heard the
+    same wherever the camera is)."""
+    return [sound("Voice", ""), sound("Result Music", "result", 0.8), sound("Level Music", "music_level", 0.25, True, True),
+            sound("Horn", "horn", 0.9)]
+
+
+def ambience(clip):
+    # Each mode's surroundings: heard while its object is active.
+    return sound("Ambience", clip, 0.35, True, True)
 
 
 def canvas_with_hints():

@@ -216,7 +216,7 @@ def offroad_track(n, trolley=False):
             kids.append(slab("Bridge %d" % (s + 1), (x, -0.1, z + length / 2), (width, 0.2, length), CONCRETE))
             for wx in (-1, 1):
                 pond_x = x + wx * (width / 2 + 3)
-                kids.append(obj("Water %d %s" % (s + 1, "L" if wx < 0 else "R"), pos=(pond_x, -0.2, z + length / 2),
+                kids.append(obj("Water %d %s" % (s + 1, "L" if wx < 0 else "R"), pos=(pond_x, -0.2, z + length / 2), layer="Water",
                                 comps=[mesh("box", (6, 0.1, length), WATER, transparent=True, smoothness=0.9),
                                        box_collider((6, 1.2, length), trigger=True, center=(0, 0.5, 0)),
                                        comp("FailedWater")]))

@@ -42,6 +42,22 @@ def spray(name, x, z):
              startColor=rgba(0.3, 0.2, 0.1, 0.9), endColor=rgba(0.3, 0.2, 0.1, 0))])
 
 
+def car_sounds():
+    src = "./All Audio Sources/"
+    return comp("VehicleSounds", engineSource=ref(src + "Engine"), squealSource=ref(src + "Squeal"),
+                skidSource=ref(src + "Skid"), effectsSource=ref(src + "Effects"))
+
+
+def sound_sources():
+    """The car's sources, under the child the level switches off when the car is parked. They
+    sit in the world at the car, heard at full level from the follow camera's distance."""
+    def source(name, clip, loop):
+        return obj(name, comps=[comp("AudioSource", clip=clip, loop=loop, spatialBlend=1.0, minDistance=12,
+                                     maxDistance=120)])
+    return obj("All Audio Sources", kids=[source("Engine", "engine_loop", True), source("Squeal", "squeal_loop", True),
+                                          source("Skid", "skid_loop", True), source("Effects", "", False)])
+
+
 def part_nodes(parts):
     """The drawn primitives of a VehicleModel as MeshRenderer objects."""
     out = []
@@ -111,6 +127,8 @@ def player_vehicles():
         node["components"].append(comp("MudTrackChecker", rb=ref("."), leftTireMudParticle=ref("./Mud Spray L"),
                                        rightTireMudParticle=ref("./Mud Spray R")))
         kids = node.setdefault("children", [])
+        node["components"].append(car_sounds())
+        kids[:] = [k for k in kids if k["name"] != "All Audio Sources"] + [sound_sources()]
         kids.append(spray("Mud Spray L", -0.8, -rear + 0.6))
         kids.append(spray("Mud Spray R", 0.8, -rear + 0.6))
         # The hitch point sits behind the rear bumper; its connector is what the trolley's hitch

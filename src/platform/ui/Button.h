@@ -8,6 +8,8 @@ namespace th {
 class Button : public Selectable {
 public:
     Event<> onClick;
+    // Runs before the onClick of any button that clicks (the interface's click sound).
+    static Event<> anyClicked;
 
     // What a pointer press does. Returns false and does nothing when the object is inactive in
     // the hierarchy or the button is not interactable; otherwise makes the button the current

@@ -11,6 +11,7 @@
 #include "platform/vehicle/VehicleInfo.h"
 #include "platform/vehicle/VehicleLights.h"
 #include "platform/vehicle/VehicleModel.h"
+#include "platform/vehicle/VehicleSounds.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "platform/vehicle/WheelPose.h"
 
@@ -21,6 +22,7 @@ void RegisterVehicleTypes() {
     auto& r = Registry::Get();
     r.Add<WheelCollider>("WheelCollider");
     r.Add<CarController>("CarController");
+    r.Add<VehicleSounds>("VehicleSounds");
     r.Add<AIDriver>("AIDriver");
     r.Add<DashboardDisplay>("DashboardDisplay");
     r.Add<ThrottleButton>("ThrottleButton");
