@@ -21,6 +21,12 @@ const PlayerData::Property* PlayerData::FindProperty(const std::string& name) {
     return nullptr;
 }
 
+int PlayerData::IntDefault(const std::string& key) {
+    for (auto& p : Properties())
+        if (p.isInt && key == p.key) return p.intDefault;
+    return 0;
+}
+
 int PlayerData::ReadInt(const char* key, int def) {
     return Prefs::Get().GetInt(key, def);
 }

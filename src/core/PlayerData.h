@@ -41,6 +41,8 @@ public:
     };
     static const std::vector<Property>& Properties();
     static const Property* FindProperty(const std::string& name);
+    // The default an integer key reads with through its property; 0 for a key without one.
+    static int IntDefault(const std::string& key);
 
     // ---- keys reached by their raw text ----
     static constexpr const char* kVehicleOwnedPrefix = "Unlock_Tarvo_";
