@@ -74,7 +74,7 @@ void UIManager::LevelsProgression() {
     const ModeInfo* m = FindMode(LevelChoice::Mode());
     // City records its own progress; free drive has none.
     if (m && m->countedByLevelController) {
-        const int n = PlayerData::ReadInt(m->progressKey, PlayerData::IntDefault(m->progressKey));
+        const int n = PlayerData::ReadInt(m->progressKey, SavedKey::IntDefault(m->progressKey));
         if (m->counting == ModeCounting::CompletedCount) {
             // The count rises by one when the finished level is above it, except on the mode's
             // last level.

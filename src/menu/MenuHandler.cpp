@@ -176,7 +176,7 @@ void MenuHandler::Start() {
             EnableRefrence(m->gridPanel);
     }
     if (parkingSlider) parkingSlider->anchoredPosition.x -= 30.0f * PlayerData::UnlockLevels1();
-    int sound = Prefs::Get().GetInt("SoundToggle", 0);
+    int sound = Prefs::Get().GetInt(key::SoundToggle, SavedKey::IntDefault(key::SoundToggle));
     if (sound == 0) SetActive(CheckMark, true);
     if (sound == 1) SetActive(CheckMark, false);
 }
@@ -187,7 +187,7 @@ void MenuHandler::DrawGrid(const Grid& g) {
     const auto& b = this->*g.buttons;
     const int count = static_cast<int>(b.size());
     const ModeInfo& info = g.info();
-    const int n = PlayerData::ReadInt(info.progressKey, PlayerData::IntDefault(info.progressKey));
+    const int n = PlayerData::ReadInt(info.progressKey, SavedKey::IntDefault(info.progressKey));
     const bool parking = info.index == kModeParking;
     auto open = [&](int i) {
         GameObject* go = b[static_cast<size_t>(i)].get();
@@ -604,11 +604,11 @@ void MenuHandler::setControlsColorinSettings() {
 
 void MenuHandler::SoundToggle() {
     if (CheckMark && CheckMark->activeSelf()) {
-        Prefs::Get().SetInt("SoundToggle", 1);
+        Prefs::Get().SetInt(key::SoundToggle, 1);
         CheckMark->SetActive(false);
         AudioListener::SetPause(true);
     } else {
-        Prefs::Get().SetInt("SoundToggle", 0);
+        Prefs::Get().SetInt(key::SoundToggle, 0);
         AudioListener::SetPause(false);
         SetActive(CheckMark, true);
     }
