@@ -1,0 +1,24 @@
+#include "city/SignalChecker.h"
+
+#include "city/CityHandler.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/CarController.h"
+
+namespace th {
+
+float SignalChecker::yaxisRotation = 0;
+
+void SignalChecker::OnTriggerEnter(Collider& other) {
+    GameObject* entering = other.gameObject();
+    if (!entering->CompareTag("Player")) return;
+    if (auto* car = entering->GetComponentInParent<CarController>())
+        yaxisRotation = car->transform().heading();
+    CityHandler* city = CityHandler::Instance.get();
+    if (!city) return;
+    if (redLight && redLight->activeInHierarchy())
+        city->CountChallan(CityHandler::SignalBreakChallan);
+    else
+        city->UpdateBonus(true, CityHandler::SignalBonus);
+}
+
+}  // namespace th
