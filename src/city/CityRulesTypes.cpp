@@ -3,6 +3,7 @@
 #include "city/CharacterMove.h"
 #include "city/CheckPointsHandler.h"
 #include "city/CheckPointsTriggered.h"
+#include "city/CityAutopilot.h"
 #include "city/CityHandler.h"
 #include "city/CompletePannel.h"
 #include "city/DestroyVehicle.h"
@@ -35,6 +36,7 @@ void RegisterCityRulesTypes() {
     r.Add<StopBarrier>("StopBarrier");
     r.Add<TransparentContainer>("TransparentContainer");
     r.Add<DestroyVehicle>("DestroyVehicle");
+    r.Add<CityAutopilot>("CityAutopilot");
 }
 
 }  // namespace th

@@ -6,9 +6,13 @@
 namespace th {
 
 void DoubleLineChecker::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject()->CompareTag("Player")) return;
+    if (!other.gameObject()->CompareTag("Player") || !touch_.Enter(other)) return;
     if (CityHandler* city = CityHandler::Instance.get())
         city->CountChallan(CityHandler::WrongLaneChallan);
+}
+
+void DoubleLineChecker::OnTriggerExit(Collider& other) {
+    touch_.Exit(other);
 }
 
 }  // namespace th

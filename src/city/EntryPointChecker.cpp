@@ -15,7 +15,7 @@ EntryPointChecker::Turn EntryPointChecker::Classify(float d) {
 
 void EntryPointChecker::OnTriggerEnter(Collider& other) {
     GameObject* entering = other.gameObject();
-    if (!entering->CompareTag("Player")) return;
+    if (!entering->CompareTag("Player") || !touch_.Enter(other)) return;
     auto* car = entering->GetComponentInParent<CarController>();
     CityHandler* city = CityHandler::Instance.get();
     if (!car || !city) return;
@@ -29,6 +29,10 @@ void EntryPointChecker::OnTriggerEnter(Collider& other) {
         case Turn::None:
             break;
     }
+}
+
+void EntryPointChecker::OnTriggerExit(Collider& other) {
+    touch_.Exit(other);
 }
 
 }  // namespace th

@@ -1,6 +1,7 @@
 #pragma once
 // A junction exit: compares the vehicle's heading with the one stored at the last signal and,
 // for a left or right turn, asks CityHandler to judge the indicator.
+#include "city/BodyTouch.h"
 #include "platform/engine/Registry.h"
 
 namespace th {
@@ -14,8 +15,12 @@ public:
     static Turn Classify(float d);
 
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
     static void Reflect(Fields<EntryPointChecker>&) {}
+
+private:
+    BodyTouch touch_;
 };
 
 }  // namespace th

@@ -10,7 +10,7 @@ float SignalChecker::yaxisRotation = 0;
 
 void SignalChecker::OnTriggerEnter(Collider& other) {
     GameObject* entering = other.gameObject();
-    if (!entering->CompareTag("Player")) return;
+    if (!entering->CompareTag("Player") || !touch_.Enter(other)) return;
     if (auto* car = entering->GetComponentInParent<CarController>())
         yaxisRotation = car->transform().heading();
     CityHandler* city = CityHandler::Instance.get();
@@ -19,6 +19,10 @@ void SignalChecker::OnTriggerEnter(Collider& other) {
         city->CountChallan(CityHandler::SignalBreakChallan);
     else
         city->UpdateBonus(true, CityHandler::SignalBonus);
+}
+
+void SignalChecker::OnTriggerExit(Collider& other) {
+    touch_.Exit(other);
 }
 
 }  // namespace th

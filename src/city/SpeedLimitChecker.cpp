@@ -6,6 +6,10 @@
 
 namespace th {
 
+void SpeedLimitChecker::OnTriggerEnter(Collider& other) {
+    if (other.gameObject()->CompareTag("Player")) touch_.Enter(other);
+}
+
 void SpeedLimitChecker::OnTriggerStay(Collider& other) {
     if (!other.gameObject()->CompareTag("Player") || isChallaned) return;
     CarController* car = CityHandler::PlayerCar();
@@ -16,7 +20,7 @@ void SpeedLimitChecker::OnTriggerStay(Collider& other) {
 }
 
 void SpeedLimitChecker::OnTriggerExit(Collider& other) {
-    if (!other.gameObject()->CompareTag("Player") || isChallaned) return;
+    if (!other.gameObject()->CompareTag("Player") || !touch_.Exit(other) || isChallaned) return;
     if (CityHandler* city = CityHandler::Instance.get())
         city->UpdateBonus(true, CityHandler::SpeedLimitBonus);
 }

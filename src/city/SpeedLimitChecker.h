@@ -1,6 +1,7 @@
 #pragma once
 // A speed-limit zone: the first moment the player's car goes faster than speedLimit (km/h)
 // inside it is fined, once for the level; every leave of a zone never broken pays a bonus.
+#include "city/BodyTouch.h"
 #include "platform/engine/Registry.h"
 
 namespace th {
@@ -10,6 +11,7 @@ public:
     int speedLimit = 60;
     bool isChallaned = false;
 
+    void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
@@ -17,6 +19,9 @@ public:
         f.field("speedLimit", &SpeedLimitChecker::speedLimit)
             .field("isChallaned", &SpeedLimitChecker::isChallaned);
     }
+
+private:
+    BodyTouch touch_;
 };
 
 }  // namespace th

@@ -8,8 +8,13 @@ void StopBarrier::OnTriggerStay(Collider& other) {
     if (other.gameObject()->CompareTag("Player") && animator) animator->Play("Stop");
 }
 
+void StopBarrier::OnTriggerEnter(Collider& other) {
+    if (other.gameObject()->CompareTag("Player")) touch_.Enter(other);
+}
+
 void StopBarrier::OnTriggerExit(Collider& other) {
-    if (other.gameObject()->CompareTag("Player") && animator) animator->Play("Back");
+    if (other.gameObject()->CompareTag("Player") && touch_.Exit(other) && animator)
+        animator->Play("Back");
 }
 
 void StopBarrier::EnableAnimator() {

@@ -5,13 +5,14 @@
 namespace th {
 
 void TransparentContainer::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject()->CompareTag("Player") || !TransContainer) return;
+    if (!other.gameObject()->CompareTag("Player") || !touch_.Enter(other) || !TransContainer)
+        return;
     temp = TransContainer->material;
     TransContainer->material = Trans_Material;
 }
 
 void TransparentContainer::OnTriggerExit(Collider& other) {
-    if (!other.gameObject()->CompareTag("Player") || !TransContainer) return;
+    if (!other.gameObject()->CompareTag("Player") || !touch_.Exit(other) || !TransContainer) return;
     TransContainer->material = temp;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A container that turns see-through while the player's vehicle is behind it, so the camera
 // keeps the car in view.
+#include "city/BodyTouch.h"
 #include "platform/engine/Registry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,6 +22,9 @@ public:
             .field("Trans_Material", &TransparentContainer::Trans_Material)
             .field("temp", &TransparentContainer::temp);
     }
+
+private:
+    BodyTouch touch_;
 };
 
 }  // namespace th

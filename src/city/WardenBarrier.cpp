@@ -14,7 +14,7 @@ void WardenBarrier::Start() {
 }
 
 void WardenBarrier::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject()->CompareTag("Player") || !anim) return;
+    if (!other.gameObject()->CompareTag("Player") || !touch_.Enter(other) || !anim) return;
     if (wardenState == BarrierOpener)
         anim->SetBool("isButtonPress", true);
     else
@@ -22,7 +22,7 @@ void WardenBarrier::OnTriggerEnter(Collider& other) {
 }
 
 void WardenBarrier::OnTriggerExit(Collider& other) {
-    if (!other.gameObject()->CompareTag("Player") || !anim) return;
+    if (!other.gameObject()->CompareTag("Player") || !touch_.Exit(other) || !anim) return;
     if (wardenState == RevesrseIndicator) anim->SetBool("isReverseIndication", false);
 }
 

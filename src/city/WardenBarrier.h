@@ -2,6 +2,7 @@
 // A street actor beside a barrier: a warden who waves the driver back while the player's
 // vehicle stands in front of him, or a guard who presses the barrier's button once the vehicle
 // arrives (the barrier then opens for good).
+#include "city/BodyTouch.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Registry.h"
 
@@ -21,6 +22,9 @@ public:
     static void Reflect(Fields<WardenBarrier>& f) {
         f.field("anim", &WardenBarrier::anim).field("wardenState", &WardenBarrier::wardenState);
     }
+
+private:
+    BodyTouch touch_;
 };
 
 }  // namespace th

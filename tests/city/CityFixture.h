@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "city/CityAutopilot.h"
 #include "city/CityHandler.h"
 #include "city/CityServices.h"
 #include "city/GamePlayUIHandler.h"
@@ -24,6 +25,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/DriveInput.h"
 
 namespace th::test {
 
@@ -33,6 +35,9 @@ struct CityRoute {
     Vec3 spawn{0, 0, 0};
     std::vector<Vec3> tasks{{0, 0, 40}};
     std::vector<bool> checkpointNewTask{false};  // one checkpoint per entry
+    std::vector<Vec3> checkpointAt;              // where they stand (default: off the task line)
+    std::vector<Vec3> drive;                     // the autopilot's "Route" points
+    json extra = json::array();                  // more objects in the level (checkers)
 };
 
 inline json Ref(const std::string& path) {
@@ -71,22 +76,30 @@ inline json CityLevelNode(int k, const CityRoute& r) {
             json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 3, 2}}},
                          {{"type", "CheckPointsTriggered"},
                           {"isGenerateNewTask", static_cast<bool>(r.checkpointNewTask[c])}}})));
-        // Off the task line, so a car placed by a test never drives into one by accident.
-        cps.back()["position"] = {-200, 0, 20.0 * (c + 1)};
-        cpRefs.push_back(Ref(base + "/Route/" + name));
+        // Off the task line unless told, so a car placed by a test never drives into one.
+        Vec3 at = c < r.checkpointAt.size() ? r.checkpointAt[c] : Vec3{-200, 0, 20.0f * (c + 1)};
+        cps.back()["position"] = {at.x, at.y, at.z};
+        cpRefs.push_back(Ref(base + "/Checkpoints/" + name));
     }
-    json level = Node(
-        "L" + std::to_string(k), json::array({{{"type", "LevelIndications"}, {"allTasks", tasks}}}),
-        json::array(
-            {json{{"name", "Spawn"}, {"position", {r.spawn.x, r.spawn.y, r.spawn.z}}},
-             Node("Points", json::array(), points),
-             Node("Route", json::array({{{"type", "CheckPointsHandler"}, {"checkPoints", cpRefs}}}),
-                  cps)}),
-        false);
-    return level;
+    json drive = json::array();
+    for (size_t d = 0; d < r.drive.size(); ++d)
+        drive.push_back(json{{"name", "F" + std::to_string(d)},
+                             {"position", {r.drive[d].x, r.drive[d].y, r.drive[d].z}}});
+    json kids = json::array(
+        {json{{"name", "Spawn"}, {"position", {r.spawn.x, r.spawn.y, r.spawn.z}}},
+         Node("Points", json::array(), points),
+         Node("Checkpoints",
+              json::array({{{"type", "CheckPointsHandler"}, {"checkPoints", cpRefs}}}), cps),
+         Node("Route", json::array(), drive)});
+    for (auto& e : r.extra)
+        kids.push_back(e);
+    return Node("L" + std::to_string(k),
+                json::array({{{"type", "LevelIndications"}, {"allTasks", tasks}}}), kids, false);
 }
 
-inline std::string CitySceneJson(const std::vector<CityRoute>& routes) {
+// realCar: the gameplay scene's first car (wheels, engine, "Player" colliders) on a wide
+// ground instead of the bare box.
+inline std::string CitySceneJson(const std::vector<CityRoute>& routes, bool realCar = false) {
     const char* names[7] = {"P", "City", "O", "T", "TP", "U", "Free"};
     json modes = json::array(), modeNodes = json::array();
     for (int m = 0; m < 7; ++m) {
@@ -202,6 +215,15 @@ inline std::string CitySceneJson(const std::vector<CityRoute>& routes) {
         Node("Modes", json::array(), modeNodes),
     });
     objects[4]["tag"] = "Player";
+    if (realCar) {
+        objects[4] =
+            json{{"include", "scenes/gameplay/car0.json"}, {"name", "Car"}, {"active", false}};
+        objects.push_back(json{
+            {"name", "Ground"},
+            {"layer", "Ground"},
+            {"position", {0, -0.5, 0}},
+            {"components", json::array({{{"type", "BoxCollider"}, {"size", {1000, 1, 1000}}}})}});
+    }
     return json{{"objects", objects}}.dump();
 }
 
@@ -223,17 +245,20 @@ protected:
         Trace::SetSink(nullptr);
         Prefs::Install(nullptr);
         CarController::ResetClassSettings();
+        DriveInput::Reset();
+        CityAutopilot::rulesToBreak.clear();
     }
 
     // Loads the city scene on level `level` of mode 1 (or `mode`) and runs its first frames;
     // `play` then does what the end of the intro does: level object on, driving panel, vehicle
     // placed, city display shown.
     void Load(std::vector<CityRoute> routes = {CityRoute{}}, int level = 0, int mode = 1,
-              bool play = true) {
+              bool play = true, bool realCar = false) {
         gm->ModeSelected = mode;
         gm->LevelSelected = level;
         std::string err;
-        ASSERT_TRUE(engine.LoadSceneFromText(CitySceneJson(routes), "city.json", &err, 2)) << err;
+        ASSERT_TRUE(engine.LoadSceneFromText(CitySceneJson(routes, realCar), "city.json", &err, 2))
+            << err;
         Frames(1);
         if (!play) return;
         NewSceneHandler& n = *NewSceneHandler::instance.get();

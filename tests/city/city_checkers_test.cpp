@@ -94,6 +94,7 @@ TEST_F(CityCheckersTest, ARedSignalFinesAndAnyOtherPays) {
     GameObject* red = engine.CreateObject("Red");
     signal->redLight = Handle<GameObject>(red);
     signal->OnTriggerEnter(CarCollider());
+    signal->OnTriggerExit(CarCollider());
     EXPECT_EQ(city().challanCounter, 1);
     EXPECT_EQ(TextAt("Canvas/CityUI/Alert/Text"), "Move When Signal Turns Green");
     red->SetActive(false);
@@ -127,11 +128,37 @@ TEST_F(CityCheckersTest, TheSpeedLimitFinesOnceAboveTheLimitAndPaysForCleanLeave
 TEST_F(CityCheckersTest, EachDoubleLineCrossingIsFined) {
     Load();
     auto* line = Place<DoubleLineChecker>("Line");
-    line->OnTriggerEnter(CarCollider());
-    line->OnTriggerEnter(CarCollider());
+    for (int k = 0; k < 2; ++k) {
+        line->OnTriggerEnter(CarCollider());
+        line->OnTriggerExit(CarCollider());
+    }
     EXPECT_EQ(city().challanCounter, 2);
     EXPECT_EQ(Count("audio: voice 9"), 2);
     EXPECT_EQ(TextAt("Canvas/CityUI/Alert/Text"), "Double Line Crossed");
+}
+
+TEST_F(CityCheckersTest, ACarWithTwoCollidersEntersAndLeavesAsOneBody) {
+    Load();
+    GameObject* cabin = engine.CreateObject("Cabin", &Car()->transform());
+    cabin->tag = "Player";
+    Collider& second = *cabin->AddComponent<BoxCollider>();
+    Frames(1);
+    ASSERT_EQ(second.attachedRigidbody(), CarCollider().attachedRigidbody());
+    auto* line = Place<DoubleLineChecker>("Line");
+    auto* box = Place<TransparentContainer>("Container");
+    auto* mesh = box->gameObject()->AddComponent<MeshRenderer>();
+    box->TransContainer = Handle<MeshRenderer>(mesh);
+    box->Trans_Material.transparent = true;
+    for (auto* c : {&CarCollider(), &second}) {
+        line->OnTriggerEnter(*c);
+        box->OnTriggerEnter(*c);
+    }
+    EXPECT_EQ(city().challanCounter, 1);
+    EXPECT_TRUE(mesh->material.transparent);
+    box->OnTriggerExit(CarCollider());
+    EXPECT_TRUE(mesh->material.transparent);  // the cabin is still behind it
+    box->OnTriggerExit(second);
+    EXPECT_FALSE(mesh->material.transparent);
 }
 
 TEST_F(CityCheckersTest, CheckersIgnoreBodiesThatAreNotThePlayers) {

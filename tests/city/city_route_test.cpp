@@ -15,13 +15,15 @@ using test::CityTest;
 class CityRouteTest : public CityTest {
 protected:
     void PlaceCar(Vec3 p) { Car()->transform().SetPosition(p); }
-    GameObject* Checkpoint(int c) { return Obj("Modes/City/L0/Route/CP" + std::to_string(c)); }
+    GameObject* Checkpoint(int c) {
+        return Obj("Modes/City/L0/Checkpoints/CP" + std::to_string(c));
+    }
     void Pass(int c) {
         GameObject* cp = Checkpoint(c);
         cp->GetComponent<CheckPointsTriggered>()->OnTriggerEnter(CarCollider());
     }
     CheckPointsHandler& chain() {
-        return *Obj("Modes/City/L0/Route")->GetComponent<CheckPointsHandler>();
+        return *Obj("Modes/City/L0/Checkpoints")->GetComponent<CheckPointsHandler>();
     }
     std::string Icon() { return Obj("Canvas/CityUI/Icon")->GetComponent<Image>()->sprite; }
 };
