@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/Console.h"
 #include "audio/VoiceDialogs.h"
+#include "city/CityTypes.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
 #include "level/LevelTypes.h"
@@ -71,6 +72,7 @@ void RegisterAllTypes() {
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterLevelTypes();
+    RegisterCityTypes();
 }
 
 namespace {

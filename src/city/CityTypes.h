@@ -1,0 +1,5 @@
+#pragma once
+namespace th {
+// Registers the city's component types.
+void RegisterCityTypes();
+}  // namespace th
