@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "app/Wiring.h"
 #include "audio/VoiceDialogs.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
@@ -150,6 +151,7 @@ int RunApp(const AppOptions& opt) {
     Device::SetLinkHandler([](const std::string& url) { Trace::Emit("link", url); });
     Random::InitState(opt.seed);
     RegisterAllTypes();
+    WireGame();
 
     EngineConfig cfg;
     cfg.contentDir = contentDir;
