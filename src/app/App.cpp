@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "app/Wiring.h"
 #include "audio/VoiceDialogs.h"
 #include "city/CityTypes.h"
 #include "core/CoreTypes.h"
@@ -152,6 +153,7 @@ int RunApp(const AppOptions& opt) {
     Device::SetLinkHandler([](const std::string& url) { Trace::Emit("link", url); });
     Random::InitState(opt.seed);
     RegisterAllTypes();
+    WireGame();
 
     EngineConfig cfg;
     cfg.contentDir = contentDir;

@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
-#include "garage/MenuLink.h"
+#include "garage/GarageLinks.h"
 #include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
 #include "platform/store/Prefs.h"
@@ -193,7 +193,7 @@ void ShopMenu::UpdateStatus() {
     fill(AccelerationFilled, AccelerationFillAmount);
     fill(HandlingFilled, HandlingFillAmount);
     fill(BrakesFilled, BrakesFillAmount);
-    MenuLink::CoinsText();
+    if (GarageLinks::CoinsText) GarageLinks::CoinsText();
 }
 
 void ShopMenu::CustomSelect(int index) {
@@ -220,7 +220,8 @@ void ShopMenu::BuyTarvo() {
 }
 
 void ShopMenu::BuyTarvoRewardedVideo() {
-    MenuLink::ShowRewardedVideoAd(Car_Unlock_Key + std::to_string(CurrentTarvo));
+    if (GarageLinks::ShowRewardedVideoAd)
+        GarageLinks::ShowRewardedVideoAd(Car_Unlock_Key + std::to_string(CurrentTarvo));
 }
 
 void ShopMenu::SaveCurrent() {
@@ -343,7 +344,7 @@ void ShopMenu::UpgradeVehicle(int item) {
         }
     }
     VehicleUpgradeStatus();
-    MenuLink::CoinsText();
+    if (GarageLinks::CoinsText) GarageLinks::CoinsText();
     SaveVehicleData(CurrentTarvo);
 }
 

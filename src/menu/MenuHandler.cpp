@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
+#include "garage/ShopMenu.h"
 #include "menu/BoundCall.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuServices.h"
@@ -365,7 +366,7 @@ void MenuHandler::LoadCityModeScene() {
 }
 
 void MenuHandler::EnableRefrence(int index) {
-    if (index == 1) BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    if (index == 1) UpdateGarage();
     for (auto& panel : Refrence)
         SetActive(panel, false);
     SetActive(profilePanel, index == 0 || index == 1 || index == 11);
@@ -491,8 +492,13 @@ void MenuHandler::ShowRewardedVideoAd(std::string rewardInfo) {
     Services().ShowRewardedVideoAd(rewardInfo);
 }
 
+void MenuHandler::UpdateGarage() {
+    if (!shopMenuReference) return;
+    if (auto* shop = shopMenuReference->GetComponent<ShopMenu>()) shop->UpdateStatus();
+}
+
 void MenuHandler::HandleCarUnlockReward() {
-    BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    UpdateGarage();
 }
 
 void MenuHandler::HandleUserEarnedEvent(std::string rewardInfo) {

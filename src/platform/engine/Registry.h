@@ -188,6 +188,14 @@ public:
     const ComponentType* Find(std::type_index t) const;
     std::vector<const ComponentType*> All() const;
 
+    // Code that calls an operation by its name (not a scene file or the console, which report
+    // their own errors) and finds no such operation on the type reports it here: the game logs an
+    // error, and the test binary installs a handler that fails the running test, so a renamed
+    // operation cannot go quiet.
+    using MissingCallHandler = std::function<void(const std::string& what)>;
+    static void SetMissingCallHandler(MissingCallHandler handler);  // null: log an error
+    static void ReportMissingCall(const std::string& what);
+
 private:
     const ComponentType& Insert(std::unique_ptr<ComponentType> ct);
     std::map<std::string, std::unique_ptr<ComponentType>> byName_;
