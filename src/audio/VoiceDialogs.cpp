@@ -5,7 +5,7 @@
 #include "audio/PlayContSound.h"
 #include "audio/SoundControl.h"
 #include "audio/_audioClips.h"
-#include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 
@@ -18,9 +18,9 @@ void VoiceDialogs::Awake() {
     // The background loop follows the menu's sound slider, stored as value x 100: 0..100 scales
     // the loop's authored volume by 0..1. Until the slider has been moved the loop keeps its
     // authored volume.
-    if (_BGSound && Prefs::Get().HasKey(PlayerData::kSoundIntensityKey))
-        _BGSound->volume = BackgroundVolume(_BGSound->volume,
-                                            Prefs::Get().GetFloat(PlayerData::kSoundIntensityKey));
+    if (_BGSound && Prefs::Get().HasKey(key::Sound_Intensity))
+        _BGSound->volume =
+            BackgroundVolume(_BGSound->volume, Prefs::Get().GetFloat(key::Sound_Intensity));
 }
 
 void VoiceDialogs::PlayVoiceDialog(int clip_Number) {

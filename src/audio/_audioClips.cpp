@@ -1,6 +1,6 @@
 #include "audio/_audioClips.h"
 
-#include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Trace.h"
@@ -15,9 +15,9 @@ void _audioClips::Awake() {
     Instance = Handle<_audioClips>(this);
     if (!_Source) _Source = Handle<AudioSource>(gameObject()->GetComponent<AudioSource>());
     // The property defaults of "_sound" and "_music" are 0; the channels treat an absent key as on.
-    _isOn = Prefs::Get().GetInt("_sound", 1) == 1;
+    _isOn = Prefs::Get().GetInt(key::_sound, SavedKey::IntDefault(key::_sound)) == 1;
     if (AS_Sound) AS_Sound->mute = !_isOn;
-    _isOnMusic = Prefs::Get().GetInt("_music", 1) == 1;
+    _isOnMusic = Prefs::Get().GetInt(key::_music, SavedKey::IntDefault(key::_music)) == 1;
     if (AS_Music) AS_Music->mute = !_isOnMusic;
     // The sliders start from the channels' authored volumes; the stored intensities are not
     // read back.
@@ -52,7 +52,7 @@ void _audioClips::PlayAudioClip(int clip_Number) {
 void _audioClips::SoundController() {
     _isOn = !_isOn;
     if (AS_Sound) AS_Sound->mute = !_isOn;
-    Prefs::Get().SetInt("_sound", _isOn ? 1 : 0);
+    Prefs::Get().SetInt(key::_sound, _isOn ? 1 : 0);
     ShowMarks();
     Log::Info(_isOn ? "Sound_ On" : "Sound_ Off");
 }
@@ -60,20 +60,20 @@ void _audioClips::SoundController() {
 void _audioClips::MusicController(int /*isOn*/) {
     _isOnMusic = !_isOnMusic;
     if (AS_Music) AS_Music->mute = !_isOnMusic;
-    Prefs::Get().SetInt("_music", _isOnMusic ? 1 : 0);
+    Prefs::Get().SetInt(key::_music, _isOnMusic ? 1 : 0);
     ShowMarks();
     Log::Info(_isOnMusic ? "Music_ On" : "Music_ Off");
 }
 
 void _audioClips::setVolume() {
     if (!volumeSlider) return;
-    Prefs::Get().SetFloat(PlayerData::kSoundIntensityKey, volumeSlider->value * 100.0f);
+    Prefs::Get().SetFloat(key::Sound_Intensity, volumeSlider->value * 100.0f);
     if (AS_Sound) AS_Sound->volume = volumeSlider->value;
 }
 
 void _audioClips::setMusic() {
     if (!musicSlider) return;
-    Prefs::Get().SetFloat(PlayerData::kMusicIntensityKey, musicSlider->value * 100.0f);
+    Prefs::Get().SetFloat(key::Music_Intensity, musicSlider->value * 100.0f);
     if (AS_Music) AS_Music->volume = musicSlider->value;
 }
 

@@ -1,7 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/ModeTable.h"
-#include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Prefs.h"
@@ -20,7 +20,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     // The menu's sound switch stores 1 under "SoundToggle" when all game audio is paused.
-    AudioListener::SetPause(PlayerData::SoundToggle() == 1);
+    AudioListener::SetPause(
+        Prefs::Get().GetInt(key::SoundToggle, SavedKey::IntDefault(key::SoundToggle)) == 1);
 }
 
 void GameManager::CounterHandling() {
