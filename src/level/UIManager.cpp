@@ -8,6 +8,7 @@
 #include "level/LevelServices.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -39,7 +40,7 @@ void UIManager::Start() {
     }
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) Cars = nsh->Cars;
     isFullAlpha = true;
-    if (LevelsCount) LevelsCount->text = std::to_string(LevelSelected + 1);
+    if (LevelsCount) LevelsCount->text = std::to_string(static_cast<long long>(LevelSelected) + 1);
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + "is Started");
@@ -56,7 +57,7 @@ void UIManager::Completed() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
         v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
-    PlayerData::SetGameCoins(PlayerData::GameCoins() + 500);
+    PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
     if (CoinsText) CoinsText->text = "500";
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
@@ -71,11 +72,12 @@ Routine UIManager::SwitchOffCamera() {
 }
 
 void UIManager::LevelsProgression() {
-    const int L = LevelSelected;
+    // Wide, so a level index or a counter at the int limits cannot wrap.
+    const long long L = LevelSelected;
     // A completed-count rises by one when the finished level is above it, up to the mode's
     // last counting level.
     auto raise = [L](int count, void (*set)(int), int lastCounted) {
-        if (count < L + 1 && L + 1 != lastCounted) set(count + 1);
+        if (count < L + 1 && L + 1 != lastCounted) set(SaturatingAdd(count, 1));
     };
     switch (ModeSelected) {
         case kModeParking:
@@ -93,7 +95,7 @@ void UIManager::LevelsProgression() {
             break;
         case kModeUrbanParking:
             if (L + 1 >= PlayerData::ModeUrbanLevel() && L + 1 < 30)
-                PlayerData::SetModeUrbanLevel(L + 2);
+                PlayerData::SetModeUrbanLevel(static_cast<int>(L + 2));
             break;
         default:
             break;  // city records its own progress; free drive has none
@@ -116,11 +118,11 @@ void UIManager::btnNext() {
     EnablePanels(4);
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    const int L = LevelSelected;
+    const long long L = LevelSelected;
     int levels = nsh ? nsh->LevelCount(ModeSelected) : 0;
     if (gm) {
         if (L + 1 < levels) {
-            gm->LevelSelected = L + 1;
+            gm->LevelSelected = static_cast<int>(L + 1);
         } else {
             // The mode is finished: play chains into the next one.
             int next = ModeSelected;

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
+#include "platform/engine/Math.h"
 #include "menu/BoundCall.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuServices.h"
@@ -259,7 +260,9 @@ void MenuHandler::DrawGrid(const Grid& g) {
 
     SetActive(this->*g.unlockAllButton, n < g.unlockAllShownBelow);
 
-    int shown = g.counting == Grid::CompletedCount ? n + 1 : (n == 0 && g.zeroReadsAsOne ? 1 : n);
+    // Saturating: the stored counter may hold any value another program wrote.
+    int shown = g.counting == Grid::CompletedCount ? SaturatingAdd(n, 1)
+                                                   : (n == 0 && g.zeroReadsAsOne ? 1 : n);
     std::string text = (n == g.fullCounter ? "" : "   ") + std::to_string(shown) + "/";
     if (GameObject* holder = (this->*g.counterText).get())
         if (Transform* child = holder->transform().GetChild(1))
@@ -308,6 +311,10 @@ void MenuHandler::FreeMode() {
 }
 
 void MenuHandler::StartLevel(const char* levelKey, int index) {
+    if (index < 1) {
+        Log::Warning("no level " + std::to_string(index) + " to start (levels count from 1)");
+        return;
+    }
     Prefs::Get().SetInt(levelKey, index);
     if (GameManager* gm = GameManager::instance.get()) gm->LevelSelected = index - 1;
     // A failure here leaves the menu on its panel.
