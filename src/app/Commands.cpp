@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/AdsCommands.h"
+#include "app/CinemaCommands.h"
 #include "level/LevelAutopilot.h"
 #include "platform/engine/Trace.h"
 #include "platform/vehicle/Autopilot.h"
@@ -39,6 +40,7 @@ void AddAppCommands(Console& console, Engine& engine) {
         EventSystem::SetSelection(&ObjectAt(engine, args));
     });
     AddAdsCommands(console);
+    AddCinemaCommands(console, engine);
 
     // drive <throttle -1..1> <steer -1..1> [handbrake 0|1]: held until changed.
     console.AddCommand("drive", [](const std::string& args) {
