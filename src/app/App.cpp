@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/Console.h"
 #include "audio/VoiceDialogs.h"
+#include "city/CityRulesTypes.h"
 #include "city/CityTypes.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     RegisterGarageTypes();
     RegisterLevelTypes();
     RegisterCityTypes();
+    RegisterCityRulesTypes();
 }
 
 namespace {
