@@ -1,12 +1,11 @@
 #include "level/LevelManager.h"
 
-#include "core/GameManager.h"
+#include "level/LevelChoice.h"
 
 namespace th {
 
 void LevelManager::ActivateLevel() {
-    GameManager* gm = GameManager::instance.get();
-    int i = gm ? gm->LevelSelected : 0;
+    int i = LevelChoice::Level();
     if (i < 0 || i >= static_cast<int>(Levels.size())) return;
     currentLevel = Levels[static_cast<size_t>(i)];
 }
