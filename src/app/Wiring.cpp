@@ -31,6 +31,7 @@ void WireLevel() {
         Ads([&](AdsController& a) { a.ShowRewardedVideoAd(info); });
     };
     LevelServices::ShowBanner = [] { Ads([](AdsController& a) { a.ShowBanner(); }); };
+    LevelServices::ShowMediumRect = [] { Ads([](AdsController& a) { a.ShowMediumRect(); }); };
     LevelServices::HideMediumRect = [] { Ads([](AdsController& a) { a.HideMediumRect(); }); };
     LevelServices::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
     LevelServices::ReopenLevelGrid = [] { MenuHandler::isLevelSelectPannel = true; };

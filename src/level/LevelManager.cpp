@@ -10,4 +10,14 @@ void LevelManager::ActivateLevel() {
     currentLevel = Levels[static_cast<size_t>(i)];
 }
 
+RouteTaskList* LevelManager::GetCurrentLevelIndicationsInstance() const {
+    GameObject* level = currentLevel.get();
+    return level ? level->GetComponent<RouteTaskList>() : nullptr;
+}
+
+std::string LevelManager::GetCurrentLevelIndications() const {
+    RouteTaskList* tasks = GetCurrentLevelIndicationsInstance();
+    return tasks ? tasks->GetAllTaskString() : std::string();
+}
+
 }  // namespace th

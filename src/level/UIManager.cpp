@@ -229,7 +229,15 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .op("btnMenu", &UIManager::btnMenu)
         .op("btnNext", &UIManager::btnNext)
         .op("btnDoubleCoins", &UIManager::btnDoubleCoins)
-        .op("SkipLevel", &UIManager::SkipLevel);
+        .op("SkipLevel", &UIManager::SkipLevel)
+        .op("LeftIndicatorButton", &UIManager::LeftIndicatorButton)
+        .op("RightIndicatorButton", &UIManager::RightIndicatorButton)
+        .op("BtnHorn", &UIManager::BtnHorn)
+        .op("BtnAc", &UIManager::BtnAc)
+        .op("btnControls", &UIManager::btnControls)
+        .op("ControlChanger", &UIManager::ControlChanger)
+        .op("btnVisibility", &UIManager::btnVisibility)
+        .op("btnHider", &UIManager::btnHider);
 }
 
 }  // namespace th
