@@ -86,7 +86,8 @@ void AddAppCommands(Console& console, Engine& engine) {
                     throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
                 rules.insert(rule);
             }
-            if (args.size() == 5) throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
+            if (args.size() == 5)
+                throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
             CityAutopilot::rulesToBreak = rules;
             std::string list;
             for (auto& r : rules)

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "trailhead-store-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
@@ -48,7 +48,7 @@ class TempDir {
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -168,7 +168,7 @@ void PrintTo(const Backend& backend, std::ostream* out) {
 }
 
 class KeyValueStoreTest : public testing::TestWithParam<Backend> {
-  protected:
+protected:
     void SetUp() override {
         store_ = GetParam().open(path_);
         ASSERT_NE(store_, nullptr);
@@ -306,14 +306,14 @@ INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreTest, testing::ValuesIn(kBackend
 // ---- File store only ----
 
 class SqliteStoreTest : public testing::Test {
-  protected:
+protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
 
 // Kills the child (if it still runs) and reaps it when the test leaves early.
 class Child {
-  public:
+public:
     explicit Child(pid_t pid) : pid_(pid) {}
     ~Child() {
         if (pid_ > 0) {
@@ -332,7 +332,7 @@ class Child {
         return status;
     }
 
-  private:
+private:
     pid_t pid_;
 };
 
@@ -513,7 +513,7 @@ void PrintTo(const DamageCase& damage, std::ostream* out) {
 }
 
 class SqliteDamagedFileTest : public testing::TestWithParam<DamageCase> {
-  protected:
+protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };

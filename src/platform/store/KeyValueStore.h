@@ -22,7 +22,7 @@ enum class StoreKind { Int, Float, String };
 using StoreValue = std::variant<std::int32_t, float, std::string>;
 
 class KeyValueStore {
-  public:
+public:
     virtual ~KeyValueStore() = default;
 
     virtual std::int32_t GetInt(const std::string& key, std::int32_t def = 0) const = 0;

@@ -8,7 +8,7 @@ namespace th {
 namespace {
 
 class MemoryStore final : public KeyValueStore {
-  public:
+public:
     std::int32_t GetInt(const std::string& key, std::int32_t def) const override {
         return values_.Read(key, def);
     }
@@ -30,7 +30,7 @@ class MemoryStore final : public KeyValueStore {
     }
     void Save() override {}
 
-  private:
+private:
     ValueMap values_;
 };
 

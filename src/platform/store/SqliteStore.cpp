@@ -336,7 +336,7 @@ std::optional<std::string> MoveAside(const std::string& path, std::string* error
 }
 
 class SqliteStore final : public KeyValueStore {
-  public:
+public:
     SqliteStore(std::string path, Opened opened)
         : path_(std::move(path)),
           db_(std::move(opened.db)),
@@ -387,7 +387,7 @@ class SqliteStore final : public KeyValueStore {
             Log::Warning("store: cannot checkpoint " + path_ + ": " + sqlite3_errmsg(db_.get()));
     }
 
-  private:
+private:
     static int BindText(sqlite3_stmt* st, int index, const std::string& text) {
         return sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
