@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/AdsCommands.h"
+#include "app/CinemaCommands.h"
 #include "city/CityAutopilot.h"
 #include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
@@ -43,6 +44,7 @@ void AddAppCommands(Console& console, Engine& engine) {
         EventSystem::SetSelection(&ObjectAt(engine, args));
     });
     AddAdsCommands(console);
+    AddCinemaCommands(console, engine);
 
     // drive <throttle -1..1> <steer -1..1> [handbrake 0|1]: held until changed.
     console.AddCommand("drive", [](const std::string& args) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/VoiceDialogs.h"
-#include "city/CityServices.h"
 #include "city/GamePlayUIHandler.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
@@ -15,6 +14,7 @@
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
 
@@ -120,8 +120,9 @@ void CityHandler::Start() {
 
     Invoke(
         [] {
-            if (GameObject* car = PlayerVehicle())
-                CityServices::RemoveCloseAICars(car->transform().position(), 1000.0f);
+            GameObject* car = PlayerVehicle();
+            if (TrafficSystem* traffic = TrafficSystem::instance.get(); traffic && car)
+                traffic->RemoveCloseAICars(car->transform().position(), 1000.0f);
         },
         3.0f);
 

@@ -5,6 +5,7 @@
 
 #include "core/PlayerData.h"
 #include "menu/EnergyClock.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 
 namespace th {
@@ -62,7 +63,7 @@ void EnergyManager::Update() {
         if (t) t->text = r;
     Timer();
     if (secondLeft < 0) {
-        PlayerData::SetEnergy(PlayerData::Energy() + 1);
+        PlayerData::SetEnergy(SaturatingAdd(PlayerData::Energy(), 1));
         SetEnergyValueText();
         ResetTime();
     }
