@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BenchDir {
-  public:
+public:
     BenchDir() {
         std::string pattern = (fs::temp_directory_path() / "trailhead-store-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -29,7 +29,7 @@ class BenchDir {
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     fs::path path_;
 };
 

@@ -7,12 +7,14 @@
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
+#include "level/LevelChoice.h"
 #include "level/LevelServices.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
@@ -108,7 +110,7 @@ void CityHandler::OnDestroy() {
 void CityHandler::Start() {
     GameManager* gm = GameManager::instance.get();
     UIManager* ui = UIManager::instance.get();
-    if (gm && gm->ModeSelected == kModeFreeDrive && ui && ui->LevelsCount)
+    if (gm && LevelChoice::Mode() == kModeFreeDrive && ui && ui->LevelsCount)
         if (GameObject* holder = ui->LevelsCount->gameObject()->parent()) holder->SetActive(false);
 
     int control = PlayerData::Control();
@@ -178,6 +180,7 @@ void CityHandler::SeatBeltButton() {
 }
 
 void CityHandler::CountChallan(AlertType alerts) {
+    Log::Info(std::string("Challan: ") + AlertText(alerts));
     challanCounter += 1;
     if (Challan) Challan->text = std::to_string(challanCounter);
     VoiceDialogs::Play(kVoiceFine);
@@ -237,7 +240,7 @@ void CityHandler::OnCompleteLevel() {
     // Progress: only finishing the highest open level opens the next, never past the last one.
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    int levels = nsh && gm ? nsh->LevelCount(gm->ModeSelected) : 0;
+    int levels = nsh && gm ? nsh->LevelCount(LevelChoice::Mode()) : 0;
     int s = PlayerData::CityModeSelectedLevel();
     int u = PlayerData::UnlockLevelsCityMode();
     if (s >= u && s < levels) {
@@ -254,7 +257,7 @@ void CityHandler::OnCompleteLevel() {
     LevelServices::ShowInterstitialAd();
     LevelServices::ShowMediumRect();
     LevelServices::LogEvent(ModeAnalyticsName(kModeCity) + " Level" +
-                            std::to_string(gm ? gm->LevelSelected : 0) + "is Completed");
+                            std::to_string(gm ? LevelChoice::Level() : 0) + "is Completed");
 }
 
 Routine CityHandler::DelayedPanel(Handle<GameObject> panel, float time) {

@@ -9,6 +9,8 @@ namespace th {
 bool CityHooks::Call(const std::string& type, const std::string& op) {
     const ComponentType* t = Registry::Get().Find(type);
     const Operation* o = t ? t->Op(op) : nullptr;
+    // The controller is built with the intro: a type or operation not found is a rename.
+    if (!o) Registry::ReportMissingCall(type + "." + op);
     Component* c = t && o && Engine::Exists() ? Engine::Get().FindComponent(*t) : nullptr;
     if (!c || o->arg != ValueKind::None) {
         Log::Info("city: no " + type + "." + op + " to call");

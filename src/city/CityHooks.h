@@ -8,7 +8,8 @@ namespace th {
 
 struct CityHooks {
     // Runs operation `op` (no argument) of the first `type` component of an active object.
-    // Returns false, and logs why, when there is none.
+    // Returns false, and logs why, when there is none; a type or operation that is not there at
+    // all is reported as a missing call (a failed test in the test binary).
     static bool Call(const std::string& type, const std::string& op);
     // CityHandler.ActivateGameplayUI: the city display and the start-engine prompt.
     static void ActivateGameplayUI() { Call("CityHandler", "ActivateGameplayUI"); }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/PlayerData.h"
-#include "platform/engine/Math.h"
 #include "menu/EnergyClock.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 
 namespace th {

@@ -218,8 +218,8 @@ TEST_F(SceneTest, HostileContentFailsWithTheFileAndThePath) {
     EXPECT_EQ(err, "scenes/app.json: /objects/0/position/2: a number too large to read");
 }
 
-// Random damage to a real content file (a vehicle, with bodies, wheels and references): a load either works or fails with a message naming the
-// file, and never takes the process down.
+// Random damage to a real content file (a vehicle, with bodies, wheels and references): a load
+// either works or fails with a message naming the file, and never takes the process down.
 TEST_F(SceneTest, MutatedContentFilesNeverCrashTheLoader) {
     RegisterAllTypes();
     const std::string content = TRAILHEAD_CONTENT_DIR;

@@ -67,7 +67,7 @@ def part_nodes(parts):
         if shape == "cylinder":
             size = [size[0], size[1], size[0]]
         color = part.get("color", [0.8, 0.8, 0.8, 1])
-        out.append(obj("Part %d" % (k + 1), pos=part.get("offset", [0, 0, 0]), rot=part.get("rotation", [0, 0, 0]),
+        out.append(obj("Piece %d" % (k + 1), pos=part.get("offset", [0, 0, 0]), rot=part.get("rotation", [0, 0, 0]),
                        comps=[comp("MeshRenderer", shape=shape, size=size,
                                    material={"color": color, "smoothness": 0.5})]))
     return out

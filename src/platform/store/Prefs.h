@@ -8,7 +8,7 @@
 namespace th {
 
 class Prefs {
-  public:
+public:
     static KeyValueStore& Get();
     // Replaces the store in use; the old one is closed. Passing null installs a fresh
     // in-memory store.

@@ -13,7 +13,7 @@
 namespace th {
 
 class ValueMap {
-  public:
+public:
     // T is std::int32_t, float or std::string.
     template <class T>
     T Read(const std::string& key, const T& def) const {
@@ -36,7 +36,7 @@ class ValueMap {
     }
     void Erase(const std::string& key) { values_.erase(key); }
 
-  private:
+private:
     std::unordered_map<std::string, StoreValue> values_;
 };
 
