@@ -23,6 +23,9 @@ struct ModeInfo {
     const char* levelKey;     // the level-choice key, "" when none
     const char* progressKey;  // "" when none
     int levelLimit;           // levels the progress code counts
+    // False while the mode's own scene parts are still being built: the menu shows its entry as
+    // coming soon (the entry does nothing) and finished levels do not chain into it.
+    bool playable;
 };
 
 // Modes 0..6; nullptr for any other index.
@@ -35,5 +38,12 @@ constexpr const char* kRacingIdentifier = "Racing";
 constexpr const char* kRaceLevelKey = "Mode3Level";
 constexpr const char* kRaceProgressKey = "UnlockLevels3";
 constexpr int kRaceLevels = 10;
+// The drag race's `playable` switch, and the index that stands for the race where a mode index is
+// asked for (ModePlayable, the menu's coming-soon marks).
+constexpr bool kRacingPlayable = false;
+constexpr int kRaceEntry = -1;
+
+// Whether the mode (0..6, or kRaceEntry) can be played; false for any other index.
+bool ModePlayable(int index);
 
 }  // namespace th

@@ -17,6 +17,8 @@ void CompleteOffroad::OnTriggerEnter(Collider& other) {
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     if (gm && gm->ModeSelected == kModeTrolly && !(nsh && nsh->isTrollyAttached)) return;
+    // A level that has failed (or is already won) is not won again.
+    if (UIManager* ui = UIManager::instance.get(); ui && !ui->ClaimWin()) return;
     Log::Info("Car:" + entering->name);
     StartCoroutine(Sequence());
     if (auto* box = gameObject()->GetComponent<BoxCollider>()) box->SetEnabled(false);

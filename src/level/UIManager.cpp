@@ -6,8 +6,10 @@
 #include "core/PlayerData.h"
 #include "level/FailedStatus.h"
 #include "level/LevelServices.h"
+#include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -43,14 +45,44 @@ void UIManager::Start() {
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + "is Started");
+    GateDriving();
+}
+
+void UIManager::Update() {
+    GateDriving();
+}
+
+bool UIManager::LevelRunning() const {
+    GameObject* driving = PanelAt(0);
+    return driving && driving->activeInHierarchy() && !LevelOver();
+}
+
+void UIManager::GateDriving() {
+    int open = LevelRunning() ? 1 : 0;
+    if (open == gate_) return;
+    gate_ = open;
+    for (auto& car : Cars)
+        SetVehicleControl(car.get(), open == 1);
+}
+
+bool UIManager::ClaimWin() {
+    if (LevelOver()) return false;
+    won_ = true;
+    GateDriving();
+    return true;
 }
 
 void UIManager::EnablePanels(int index) {
     for (size_t k = 0; k < Panels.size(); ++k)
         if (GameObject* p = Panels[k].get()) p->SetActive(static_cast<int>(k) == index);
+    GateDriving();
 }
 
 void UIManager::Completed() {
+    // A failed level stays failed, and a won one pays once.
+    if (Fail || paid_) return;
+    paid_ = true;
+    won_ = true;
     EnablePanels(2);
     CarController::lightsOn = true;
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
@@ -112,56 +144,74 @@ void UIManager::LevelsProgression() {
     gm->skiplevel = false;
 }
 
+namespace {
+// The mode that play chains into when the last level of `finished` is done.
+int ChainedMode(int finished) {
+    switch (finished) {
+        case kModeParking:
+            return kModeCity;
+        case kModeCity:
+            return kModeOffRoad;
+        case kModeOffRoad:
+            return kModeTrolly;
+        case kModeTrolly:
+            return kModeTimeParking;
+        case kModeTimeParking:
+            return kModeUrbanParking;
+        default:
+            return kModeFreeDrive;  // urban parking, and free drive itself
+    }
+}
+}  // namespace
+
 void UIManager::btnNext() {
-    EnablePanels(4);
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     const int L = LevelSelected;
     int levels = nsh ? nsh->LevelCount(ModeSelected) : 0;
+    const bool finished = L + 1 >= levels;
+    if (finished && !ModePlayable(ChainedMode(ModeSelected))) {
+        // Nothing to chain into yet: the panel stays, with its way back to the menu.
+        Log::Info("the next mode is not playable yet");
+        return;
+    }
+    EnablePanels(4);
     if (gm) {
-        if (L + 1 < levels) {
+        if (!finished) {
             gm->LevelSelected = L + 1;
         } else {
             // The mode is finished: play chains into the next one.
-            int next = ModeSelected;
             int level = 0;
             switch (ModeSelected) {
                 case kModeParking:
                     PlayerData::SetMode2Level(1);
                     PlayerData::SetMode("OffRoad");
-                    next = kModeCity;
                     break;
                 case kModeCity:
                     PlayerData::SetOffroadMode("Open");
                     PlayerData::SetMode2Unlock("Shown");
-                    next = kModeOffRoad;
                     break;
                 case kModeOffRoad:
                     PlayerData::SetTrollyMode("Open");
                     PlayerData::SetMode4Unlock("Shown");
-                    next = kModeTrolly;
                     break;
                 case kModeTrolly:
                     PlayerData::SetTimeModeParking("Open");
                     PlayerData::SetMode5Unlock("Shown");
-                    next = kModeTimeParking;
                     break;
                 case kModeTimeParking:
                     PlayerData::SetUrbanModeParking("Open");
                     PlayerData::SetMode2Unlock("Shown");
-                    next = kModeUrbanParking;
                     break;
                 case kModeUrbanParking:
-                    next = kModeFreeDrive;
                     level = Random::Range(1, 10);
                     break;
                 default:  // free drive stays free drive at the same index
-                    next = kModeFreeDrive;
                     level = gm->LevelSelected;
                     break;
             }
             bool toFree = ModeSelected == kModeUrbanParking;
-            gm->ModeSelected = next;
+            gm->ModeSelected = ChainedMode(ModeSelected);
             gm->LevelSelected = level;
             if (toFree && nsh) nsh->FreeMode();
         }
@@ -175,10 +225,11 @@ void UIManager::Next() {
 }
 
 void UIManager::Failed() {
-    if (Fail) return;
+    // A won level cannot fail afterwards (or while its result is on the way).
+    if (LevelOver()) return;
     Fail = true;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
-    EnablePanels(3);
+    EnablePanels(3);  // closes the vehicle's controls too
     LevelServices::ShowInterstitialAd();
     LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
                             std::to_string(LevelSelected) + " is Failed");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/GameManager.h"
+#include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "menu/BoundCall.h"
 #include "menu/EnergyManager.h"
@@ -129,7 +130,7 @@ void TintChild2(GameObject* button, Color c) {
 }
 
 bool IsWebLink(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    return url.starts_with("https://") || url.starts_with("http://");
 }
 
 }  // namespace
@@ -202,7 +203,7 @@ void MenuHandler::Start() {
             EnableRefrence(13);
         else if (mode == "Racing")
             Mode3_Level(1);
-        else if (mode == "CityDrivingSignals")
+        else if (mode == "CityDrivingSignals" && ModePlayable(kModeCity))
             EnableRefrence(15);
     }
     if (parkingSlider) parkingSlider->anchoredPosition.x -= 30.0f * PlayerData::UnlockLevels1();
@@ -303,6 +304,8 @@ void MenuHandler::SelectMode_2() {
 }
 
 void MenuHandler::FreeMode() {
+    // Entries of modes that cannot be played yet lead nowhere (see ComingSoon).
+    if (!ModePlayable(kModeFreeDrive)) return;
     SelectMode_2();
     Engine::Get().LoadScene(2);
 }
@@ -335,10 +338,12 @@ void MenuHandler::ModeUrbanParking_Level(int index) {
     StartLevel("UrbanModeSelectedLevel", index);
 }
 void MenuHandler::CityModeDriving_Level(int index) {
+    if (!ModePlayable(kModeCity)) return;
     StartLevel("CityModeSelectedLevel", index);
 }
 
 void MenuHandler::Mode3_Level(int index) {
+    if (!ModePlayable(kRaceEntry)) return;
     PlayerData::SetEnergy(100);
     if (PlayerData::Energy() > 0) {
         // The canvas has a single render mode in this engine; the race camera takes over.
@@ -425,8 +430,10 @@ void MenuHandler::SnapTo(RectTransform& target) {
 
 void MenuHandler::VersusRetry() {
     if (PlayerData::Versus() == 1) {
-        EnableRefrence(5);
-        Mode3_Level(1);
+        if (ModePlayable(kRaceEntry)) {
+            EnableRefrence(5);
+            Mode3_Level(1);
+        }
         PlayerData::SetVersus(0);
     }
 }
@@ -700,7 +707,7 @@ void MenuHandler::OpenURL(std::string url) {
 }
 
 void MenuHandler::openUrl(std::string ul) {
-    OpenURL(std::move(ul));
+    OpenURL(ul);
 }
 
 void MenuHandler::Exit() {

@@ -1,6 +1,7 @@
 #include "menu/MenuTypes.h"
 
 #include "menu/ActiveSwitch.h"
+#include "menu/ComingSoon.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/ProfileHandler.h"
@@ -16,6 +17,7 @@ void RegisterMenuTypes() {
     r.Add<ProfileHandler>("ProfileHandler");
     r.Add<RateUsHandler>("RateUsHandler");
     r.Add<ActiveSwitch>("ActiveSwitch");
+    r.Add<ComingSoon>("ComingSoon");
     // What a paid-out video changes in the menu, on the ad controller's side.
     AdRewardHooks::HandleCarUnlockReward = [] {
         if (MenuHandler* m = MenuHandler::Instance()) m->HandleCarUnlockReward();

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "trailhead-store-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
@@ -48,7 +48,7 @@ class TempDir {
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -168,7 +168,7 @@ void PrintTo(const Backend& backend, std::ostream* out) {
 }
 
 class KeyValueStoreTest : public testing::TestWithParam<Backend> {
-  protected:
+protected:
     void SetUp() override {
         store_ = GetParam().open(path_);
         ASSERT_NE(store_, nullptr);
@@ -246,18 +246,26 @@ TEST_P(KeyValueStoreTest, AbsentAndOtherKindReadsReturnTheCallersDefault) {
     check();
 }
 
+// "k<from><to>", built by appending (GCC 12 at -O3 warns, -Wrestrict, about `"k" + std::string`).
+std::string Key(std::size_t from, std::size_t to) {
+    std::string key = "k";
+    key += std::to_string(from);
+    key += std::to_string(to);
+    return key;
+}
+
 TEST_P(KeyValueStoreTest, WritingAnotherKindReplacesTheValue) {
     const StoreValue values[] = {std::int32_t{11}, 0.5f, std::string("replaced")};
     for (std::size_t from = 0; from < 3; ++from)
         for (std::size_t to = 0; to < 3; ++to) {
-            const std::string key = "k" + std::to_string(from) + std::to_string(to);
+            const std::string key = Key(from, to);
             Write(*store_, key, values[from]);
             Write(*store_, key, values[to]);
         }
     auto check = [&] {
         for (std::size_t from = 0; from < 3; ++from)
             for (std::size_t to = 0; to < 3; ++to) {
-                const std::string key = "k" + std::to_string(from) + std::to_string(to);
+                const std::string key = Key(from, to);
                 EXPECT_TRUE(Holds(*store_, key, values[to]));
                 EXPECT_TRUE(OtherKindsReadDefaults(*store_, key, to));
             }
@@ -306,14 +314,14 @@ INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreTest, testing::ValuesIn(kBackend
 // ---- File store only ----
 
 class SqliteStoreTest : public testing::Test {
-  protected:
+protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
 
 // Kills the child (if it still runs) and reaps it when the test leaves early.
 class Child {
-  public:
+public:
     explicit Child(pid_t pid) : pid_(pid) {}
     ~Child() {
         if (pid_ > 0) {
@@ -332,7 +340,7 @@ class Child {
         return status;
     }
 
-  private:
+private:
     pid_t pid_;
 };
 
@@ -513,7 +521,7 @@ void PrintTo(const DamageCase& damage, std::ostream* out) {
 }
 
 class SqliteDamagedFileTest : public testing::TestWithParam<DamageCase> {
-  protected:
+protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
