@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/Console.h"
 #include "audio/VoiceDialogs.h"
+#include "city/CityRulesTypes.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
 #include "level/LevelTypes.h"
@@ -72,6 +73,7 @@ void RegisterAllTypes() {
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterLevelTypes();
+    RegisterCityRulesTypes();
 }
 
 namespace {

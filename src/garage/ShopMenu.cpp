@@ -255,15 +255,17 @@ void ShopMenu::SaveVehicleData(int vehicleIndex) {
     const VehicleUpgrade* r = Record(vehicleIndex);
     if (!r) return;
     KeyValueStore& s = Prefs::Get();
-    s.SetInt(PlayerData::VehicleKey("Speed", vehicleIndex), r->maxSpeed);
-    s.SetInt(PlayerData::VehicleKey("Torque", vehicleIndex), r->engineTorque);
-    s.SetFloat(PlayerData::VehicleKey("Acceleration", vehicleIndex), r->accleleration);
-    s.SetInt(PlayerData::VehicleKey("Weight", vehicleIndex), r->weight);
-    s.SetInt(PlayerData::VehicleKey("engineUpgradeLevel", vehicleIndex), r->engineUpgradeLevel);
-    s.SetInt(PlayerData::VehicleKey("chipTuningUpgradeLevel", vehicleIndex),
+    s.SetInt(PlayerData::VehicleKey(key::VehicleSpeed, vehicleIndex), r->maxSpeed);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleTorque, vehicleIndex), r->engineTorque);
+    s.SetFloat(PlayerData::VehicleKey(key::VehicleAcceleration, vehicleIndex), r->accleleration);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleWeight, vehicleIndex), r->weight);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleEngineUpgrade, vehicleIndex),
+             r->engineUpgradeLevel);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleChipTuningUpgrade, vehicleIndex),
              r->chipTuningUpgradeLevel);
-    s.SetInt(PlayerData::VehicleKey("exhaustUpgradeLevel", vehicleIndex), r->exhaustUpgradeLevel);
-    s.SetInt(PlayerData::VehicleKey("bodyUpgradeLevel", vehicleIndex), r->bodyUpgradeLevel);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleExhaustUpgrade, vehicleIndex),
+             r->exhaustUpgradeLevel);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleBodyUpgrade, vehicleIndex), r->bodyUpgradeLevel);
     VehicleUpgrade::Publish(vehicleSpecs);
 }
 

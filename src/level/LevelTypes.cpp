@@ -41,6 +41,9 @@ void InstallLevelServices() {
     LevelServices::ShowBanner = [] {
         if (AdsController* ads = AdsController::Instance.get()) ads->ShowBanner();
     };
+    LevelServices::ShowMediumRect = [] {
+        if (AdsController* ads = AdsController::Instance.get()) ads->ShowMediumRect();
+    };
     LevelServices::HideMediumRect = [] {
         if (AdsController* ads = AdsController::Instance.get()) ads->HideMediumRect();
     };

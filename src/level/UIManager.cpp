@@ -5,6 +5,7 @@
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "level/FailedStatus.h"
+#include "level/LevelChoice.h"
 #include "level/LevelServices.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
@@ -34,17 +35,15 @@ GameObject* UIManager::PanelAt(int index) const {
 
 void UIManager::Start() {
     GameManager* gm = GameManager::instance.get();
-    if (gm) {
-        ModeSelected = gm->ModeSelected;
-        LevelSelected = gm->LevelSelected;
-        CarSelected = gm->CarSelected;
-    }
+    ModeSelected = LevelChoice::Mode();
+    LevelSelected = LevelChoice::Level();
+    if (gm) CarSelected = gm->CarSelected;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) Cars = nsh->Cars;
     isFullAlpha = true;
-    if (LevelsCount) LevelsCount->text = std::to_string(LevelSelected + 1);
+    if (LevelsCount) LevelsCount->text = std::to_string(LevelChoice::Level() + 1);
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + "is Started");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
     GateDriving();
 }
 
@@ -93,8 +92,8 @@ void UIManager::Completed() {
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
-                            std::to_string(LevelSelected) + "is Completed");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
+                            std::to_string(LevelChoice::Level()) + "is Completed");
 }
 
 Routine UIManager::SwitchOffCamera() {
@@ -103,39 +102,26 @@ Routine UIManager::SwitchOffCamera() {
 }
 
 void UIManager::LevelsProgression() {
-    const int L = LevelSelected;
-    // A completed-count rises by one when the finished level is above it, up to the mode's
-    // last counting level.
-    auto raise = [L](int count, void (*set)(int), int lastCounted) {
-        if (count < L + 1 && L + 1 != lastCounted) set(count + 1);
-    };
-    switch (ModeSelected) {
-        case kModeParking:
-            raise(PlayerData::UnlockLevels1(), PlayerData::SetUnlockLevels1, 30);
-            break;
-        case kModeOffRoad:
-            raise(PlayerData::UnlockLevels2(), PlayerData::SetUnlockLevels2, 30);
-            break;
-        case kModeTrolly:
-            raise(PlayerData::UnlockLevelsTrolly(), PlayerData::SetUnlockLevelsTrolly, 30);
-            break;
-        case kModeTimeParking:
-            raise(PlayerData::UnlockLevelsTimeModeParking(),
-                  PlayerData::SetUnlockLevelsTimeModeParking, 25);
-            break;
-        case kModeUrbanParking:
-            if (L + 1 >= PlayerData::ModeUrbanLevel() && L + 1 < 30)
-                PlayerData::SetModeUrbanLevel(L + 2);
-            break;
-        default:
-            break;  // city records its own progress; free drive has none
+    const int L = LevelChoice::Level();
+    const ModeInfo* m = FindMode(LevelChoice::Mode());
+    // City records its own progress; free drive has none.
+    if (m && m->countedByLevelController) {
+        const int n = PlayerData::ReadInt(m->progressKey, SavedKey::IntDefault(m->progressKey));
+        if (m->counting == ModeCounting::CompletedCount) {
+            // The count rises by one when the finished level is above it, except on the mode's
+            // last level.
+            if (n < L + 1 && L + 1 != m->levels) PlayerData::WriteInt(m->progressKey, n + 1);
+        } else if (m->counting == ModeCounting::HighestOpen) {
+            // Finishing the highest open level opens the next one, up to the last.
+            if (L + 1 >= n && L + 1 < m->levels) PlayerData::WriteInt(m->progressKey, L + 2);
+        }
     }
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->skiplevel) return;
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     int cityLevels = nsh ? nsh->LevelCount(kModeCity) : 0;
     int cityLevel = PlayerData::CityModeSelectedLevel();
-    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && gm->ModeSelected == kModeCity &&
+    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && LevelChoice::Mode() == kModeCity &&
         cityLevel < cityLevels) {
         PlayerData::SetUnlockLevelsCityMode(cityLevel + 1);
         PlayerData::SetCityModeSelectedLevel(cityLevel + 1);
@@ -144,33 +130,18 @@ void UIManager::LevelsProgression() {
     gm->skiplevel = false;
 }
 
-namespace {
-// The mode that play chains into when the last level of `finished` is done.
-int ChainedMode(int finished) {
-    switch (finished) {
-        case kModeParking:
-            return kModeCity;
-        case kModeCity:
-            return kModeOffRoad;
-        case kModeOffRoad:
-            return kModeTrolly;
-        case kModeTrolly:
-            return kModeTimeParking;
-        case kModeTimeParking:
-            return kModeUrbanParking;
-        default:
-            return kModeFreeDrive;  // urban parking, and free drive itself
-    }
-}
-}  // namespace
-
 void UIManager::btnNext() {
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    const int L = LevelSelected;
-    int levels = nsh ? nsh->LevelCount(ModeSelected) : 0;
+    const int mode = LevelChoice::Mode();
+    const int L = LevelChoice::Level();
+    int levels = nsh ? nsh->LevelCount(mode) : 0;
     const bool finished = L + 1 >= levels;
-    if (finished && !ModePlayable(ChainedMode(ModeSelected))) {
+    // Play chains into the mode's next one (free drive, and anything unknown, stays in free
+    // drive).
+    const ModeInfo* m = FindMode(mode);
+    const int nextIndex = m ? m->nextMode : kModeFreeDrive;
+    if (finished && !ModePlayable(nextIndex)) {
         // Nothing to chain into yet: the panel stays, with its way back to the menu.
         Log::Info("the next mode is not playable yet");
         return;
@@ -180,40 +151,23 @@ void UIManager::btnNext() {
         if (!finished) {
             gm->LevelSelected = L + 1;
         } else {
-            // The mode is finished: play chains into the next one.
-            int level = 0;
-            switch (ModeSelected) {
-                case kModeParking:
-                    PlayerData::SetMode2Level(1);
-                    PlayerData::SetMode("OffRoad");
-                    break;
-                case kModeCity:
-                    PlayerData::SetOffroadMode("Open");
-                    PlayerData::SetMode2Unlock("Shown");
-                    break;
-                case kModeOffRoad:
-                    PlayerData::SetTrollyMode("Open");
-                    PlayerData::SetMode4Unlock("Shown");
-                    break;
-                case kModeTrolly:
-                    PlayerData::SetTimeModeParking("Open");
-                    PlayerData::SetMode5Unlock("Shown");
-                    break;
-                case kModeTimeParking:
-                    PlayerData::SetUrbanModeParking("Open");
-                    PlayerData::SetMode2Unlock("Shown");
-                    break;
-                case kModeUrbanParking:
-                    level = Random::Range(1, 10);
-                    break;
-                default:  // free drive stays free drive at the same index
-                    level = gm->LevelSelected;
-                    break;
+            // The mode is finished: on into the next one.
+            const ModeInfo& next = *FindMode(nextIndex);
+            if (m) {
+                if (const ModeInfo* stored = FindMode(m->chainStoresMode)) {
+                    PlayerData::WriteInt(stored->levelKey, 1);
+                    PlayerData::SetMode(stored->identifier);
+                }
+                if (m->chainOpensNext) PlayerData::WriteString(next.openFlagKey, "Open");
+                if (*m->chainShownKey) PlayerData::WriteString(m->chainShownKey, "Shown");
             }
-            bool toFree = ModeSelected == kModeUrbanParking;
-            gm->ModeSelected = ChainedMode(ModeSelected);
+            int level = 0;
+            if (next.index == kModeFreeDrive)
+                // Free drive starts on a random spawn, and stays at the same one once there.
+                level = m && m->index != kModeFreeDrive ? Random::Range(1, 10) : gm->LevelSelected;
+            gm->ModeSelected = next.index;
             gm->LevelSelected = level;
-            if (toFree && nsh) nsh->FreeMode();
+            if (mode == kModeUrbanParking && nsh) nsh->FreeMode();
         }
     }
     LevelServices::HideMediumRect();
@@ -231,8 +185,8 @@ void UIManager::Failed() {
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
     EnablePanels(3);  // closes the vehicle's controls too
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
-                            std::to_string(LevelSelected) + " is Failed");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
+                            std::to_string(LevelChoice::Level()) + " is Failed");
 }
 
 void UIManager::btnPause() {
@@ -247,8 +201,8 @@ void UIManager::btnPause() {
             gm->AdsCounterPause = 0;
         }
     }
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
-                            std::to_string(LevelSelected) + " is Paused");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
+                            std::to_string(LevelChoice::Level()) + " is Paused");
 }
 
 void UIManager::btnResume() {
@@ -316,7 +270,15 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .op("btnMenu", &UIManager::btnMenu)
         .op("btnNext", &UIManager::btnNext)
         .op("btnDoubleCoins", &UIManager::btnDoubleCoins)
-        .op("SkipLevel", &UIManager::SkipLevel);
+        .op("SkipLevel", &UIManager::SkipLevel)
+        .op("LeftIndicatorButton", &UIManager::LeftIndicatorButton)
+        .op("RightIndicatorButton", &UIManager::RightIndicatorButton)
+        .op("BtnHorn", &UIManager::BtnHorn)
+        .op("BtnAc", &UIManager::BtnAc)
+        .op("btnControls", &UIManager::btnControls)
+        .op("ControlChanger", &UIManager::ControlChanger)
+        .op("btnVisibility", &UIManager::btnVisibility)
+        .op("btnHider", &UIManager::btnHider);
 }
 
 }  // namespace th

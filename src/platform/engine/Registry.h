@@ -147,10 +147,15 @@ public:
                                 : std::is_same_v<V, float>       ? ValueKind::Float
                                 : std::is_same_v<V, bool>        ? ValueKind::Bool
                                 : std::is_same_v<V, std::string> ? ValueKind::String
+                                : std::is_enum_v<V>              ? ValueKind::Int
                                                                  : ValueKind::None;
-        static_assert(k != ValueKind::None, "bound operations take int, float, bool or string");
+        static_assert(k != ValueKind::None,
+                      "bound operations take int, float, bool, string or an enumeration");
         ops_->push_back({name, k, [fn](Component& c, const OpArg& a) {
-                             (static_cast<T&>(c).*fn)(std::get<V>(a));
+                             if constexpr (std::is_enum_v<V>)
+                                 (static_cast<T&>(c).*fn)(static_cast<V>(std::get<int>(a)));
+                             else
+                                 (static_cast<T&>(c).*fn)(std::get<V>(a));
                          }});
         return *this;
     }
@@ -234,6 +239,10 @@ TypeDesc MakeDesc() {
         d.kind = ValueKind::Bool, d.name = "bool";
     } else if constexpr (std::is_same_v<T, std::string>) {
         d.kind = ValueKind::String, d.name = "string";
+    } else if constexpr (std::is_enum_v<T>) {
+        // Enumerations over int are read and written as their number.
+        static_assert(std::is_same_v<std::underlying_type_t<T>, int>, "enum fields are over int");
+        d.kind = ValueKind::Int, d.name = "int";
     } else if constexpr (std::is_same_v<T, Vec2>) {
         d.kind = ValueKind::Vec2, d.name = "Vec2";
     } else if constexpr (std::is_same_v<T, Vec3>) {
