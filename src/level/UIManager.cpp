@@ -11,6 +11,7 @@
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -40,7 +41,8 @@ void UIManager::Start() {
     if (gm) CarSelected = gm->CarSelected;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) Cars = nsh->Cars;
     isFullAlpha = true;
-    if (LevelsCount) LevelsCount->text = std::to_string(LevelChoice::Level() + 1);
+    if (LevelsCount)
+        LevelsCount->text = std::to_string(static_cast<long long>(LevelChoice::Level()) + 1);
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
@@ -87,7 +89,7 @@ void UIManager::Completed() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
         v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
-    PlayerData::SetGameCoins(PlayerData::GameCoins() + 500);
+    PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
     if (CoinsText) CoinsText->text = "500";
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
@@ -102,7 +104,8 @@ Routine UIManager::SwitchOffCamera() {
 }
 
 void UIManager::LevelsProgression() {
-    const int L = LevelChoice::Level();
+    // Wide, so a level index or a counter at the int limits cannot wrap.
+    const long long L = LevelChoice::Level();
     const ModeInfo* m = FindMode(LevelChoice::Mode());
     // City records its own progress; free drive has none.
     if (m && m->countedByLevelController) {
@@ -110,10 +113,12 @@ void UIManager::LevelsProgression() {
         if (m->counting == ModeCounting::CompletedCount) {
             // The count rises by one when the finished level is above it, except on the mode's
             // last level.
-            if (n < L + 1 && L + 1 != m->levels) PlayerData::WriteInt(m->progressKey, n + 1);
+            if (n < L + 1 && L + 1 != m->levels)
+                PlayerData::WriteInt(m->progressKey, SaturatingAdd(n, 1));
         } else if (m->counting == ModeCounting::HighestOpen) {
             // Finishing the highest open level opens the next one, up to the last.
-            if (L + 1 >= n && L + 1 < m->levels) PlayerData::WriteInt(m->progressKey, L + 2);
+            if (L + 1 >= n && L + 1 < m->levels)
+                PlayerData::WriteInt(m->progressKey, static_cast<int>(L + 2));
         }
     }
     GameManager* gm = GameManager::instance.get();
@@ -134,7 +139,7 @@ void UIManager::btnNext() {
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     const int mode = LevelChoice::Mode();
-    const int L = LevelChoice::Level();
+    const long long L = LevelChoice::Level();
     int levels = nsh ? nsh->LevelCount(mode) : 0;
     const bool finished = L + 1 >= levels;
     // Play chains into the mode's next one (free drive, and anything unknown, stays in free
@@ -149,7 +154,7 @@ void UIManager::btnNext() {
     EnablePanels(4);
     if (gm) {
         if (!finished) {
-            gm->LevelSelected = L + 1;
+            gm->LevelSelected = static_cast<int>(L + 1);
         } else {
             // The mode is finished: on into the next one.
             const ModeInfo& next = *FindMode(nextIndex);

@@ -6,7 +6,6 @@
 #include "menu/MenuHandler.h"
 #include "menu/ProfileHandler.h"
 #include "menu/RateUsHandler.h"
-#include "services/AdRewardHooks.h"
 
 namespace th {
 
@@ -18,13 +17,6 @@ void RegisterMenuTypes() {
     r.Add<RateUsHandler>("RateUsHandler");
     r.Add<ActiveSwitch>("ActiveSwitch");
     r.Add<ComingSoon>("ComingSoon");
-    // What a paid-out video changes in the menu, on the ad controller's side.
-    AdRewardHooks::HandleCarUnlockReward = [] {
-        if (MenuHandler* m = MenuHandler::Instance()) m->HandleCarUnlockReward();
-    };
-    AdRewardHooks::CoinsText = [] {
-        if (MenuHandler* m = MenuHandler::Instance()) m->CoinsText();
-    };
 }
 
 }  // namespace th

@@ -1,8 +1,10 @@
-#include "city/CityRulesTypes.h"
+#include "city/CityTypes.h"
 
 #include "city/CharacterMove.h"
 #include "city/CheckPointsHandler.h"
 #include "city/CheckPointsTriggered.h"
+#include "city/CinematicCameraManager.h"
+#include "city/CinematicLevelManager.h"
 #include "city/CityAutopilot.h"
 #include "city/CityHandler.h"
 #include "city/CompletePannel.h"
@@ -14,13 +16,24 @@
 #include "city/SignalChecker.h"
 #include "city/SpeedLimitChecker.h"
 #include "city/StopBarrier.h"
+#include "city/StopPoints.h"
+#include "city/TrafficController.h"
 #include "city/TransparentContainer.h"
 #include "city/WardenBarrier.h"
+#include "platform/cinema/TimelinePlayer.h"
+#include "platform/traffic/TrafficSystem.h"
 
 namespace th {
 
-void RegisterCityRulesTypes() {
+void RegisterCityTypes() {
+    RegisterCinemaTypes();
+    RegisterTrafficTypes();
     auto& r = Registry::Get();
+    r.Add<CinematicCameraManager>("CinematicCameraManager");
+    r.Add<CinematicLevelManager>("CinematicLevelManager");
+    r.Add<StopPoints>("StopPoints");
+    r.Add<TrafficController>("TrafficController");
+    r.Add<TrafficData>("TrafficData");
     r.Add<CityHandler>("CityHandler");
     r.Add<GamePlayUIHandler>("GamePlayUIHandler");
     r.Add<CompletePannel>("CompletePannel");
