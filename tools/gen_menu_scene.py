@@ -194,6 +194,7 @@ COUNTER_FIELD = {
     "TimeModeParking": "TimeModeLevelText", "UrbanModeParking": "UrbanModeLevelText",
     "CityDrivingSignals": "CityModeDrivingLevelText",
 }
+RACE_ENTRY = -1  # the drag race has no mode index; the mode table's stand-in for it
 CARD_W, CARD_H, CARD_GAP = 340, 540, 40
 MODES_PATH = PANELS + "/Main/Mode Scroller/Modes"
 
@@ -235,8 +236,17 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
             plain_button("Video Button", "FREE", 174, 400, 150, 110, GREEN, [menu(unlock_op, 1)], 28,
                          icon="icon_video", stacked=True),
         ], active=ident != "CityDrivingSignals"))
+    # Shown by ComingSoon while the mode table marks the mode not playable yet; the card's
+    # button then takes no presses.
+    kids.append(obj("Coming Soon", stretch(), image(SHADE), children=[
+        label("Caption", "COMING SOON", 0, 150, CARD_W, 60, 38, GOLD),
+        label("Note", "IN A LATER UPDATE", 0, 214, CARD_W, 40, 24, LIGHT),
+    ], active=False))
+    path = card_path(ident)
+    coming_soon = {"type": "ComingSoon", "modeIndex": RACE_ENTRY if index is None else index,
+                   "label": ref(path + "/Coming Soon"), "buttons": [ref(f"{path}/{ident}")]}
     return obj(ident + " Card", rect(20 + i * (CARD_W + CARD_GAP), 10, CARD_W, CARD_H),
-               image(CARD, "card_frame"), children=kids)
+               image(CARD, "card_frame"), coming_soon, children=kids)
 
 
 def main_panel():

@@ -30,6 +30,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Input.h"
+#include "platform/render/KeyMap.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SyntheticEvents.h"
@@ -266,9 +267,32 @@ int RunApp(const AppOptions& opt) {
                 events.Click(Vec2{x, y});
                 console.RunFrames(1);
             });
+            // key down|up|press <name>: a real key event (names as SDL spells them: w, space,
+            // escape, up, ...); press is down, one frame, up.
+            console.AddCommand("key", [&console, &render](const std::string& args) {
+                std::istringstream in(args);
+                std::string verb, name, extra;
+                const char* usage = "key down|up|press <key name>";
+                if (!(in >> verb >> name) || (in >> extra) ||
+                    (verb != "down" && verb != "up" && verb != "press"))
+                    throw ScriptError{usage};
+                Key key = KeyFromName(name);
+                if (key == Key::Unknown) throw ScriptError{"unknown key '" + name + "'"};
+                SyntheticEvents events(render->window());
+                if (verb != "up") events.Key(key, true);
+                if (verb == "press") {
+                    console.RunFrames(1);
+                    events.Key(key, false);
+                }
+                if (verb == "up") events.Key(key, false);
+                console.RunFrames(1);
+            });
         } else {
             console.AddCommand("screenshot", [](const std::string&) {
                 throw ScriptError{"screenshot needs a window (run without --headless)"};
+            });
+            console.AddCommand("key", [](const std::string&) {
+                throw ScriptError{"key needs a window (run without --headless)"};
             });
         }
 
