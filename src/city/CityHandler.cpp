@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/VoiceDialogs.h"
-#include "city/CityServices.h"
 #include "city/GamePlayUIHandler.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
@@ -14,6 +13,8 @@
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
 
@@ -119,8 +120,9 @@ void CityHandler::Start() {
 
     Invoke(
         [] {
-            if (GameObject* car = PlayerVehicle())
-                CityServices::RemoveCloseAICars(car->transform().position(), 1000.0f);
+            GameObject* car = PlayerVehicle();
+            if (TrafficSystem* traffic = TrafficSystem::instance.get(); traffic && car)
+                traffic->RemoveCloseAICars(car->transform().position(), 1000.0f);
         },
         3.0f);
 
@@ -177,6 +179,7 @@ void CityHandler::SeatBeltButton() {
 }
 
 void CityHandler::CountChallan(AlertType alerts) {
+    Log::Info(std::string("Challan: ") + AlertText(alerts));
     challanCounter += 1;
     if (Challan) Challan->text = std::to_string(challanCounter);
     VoiceDialogs::Play(kVoiceFine);

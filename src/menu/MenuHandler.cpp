@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
+#include "garage/ShopMenu.h"
 #include "menu/BoundCall.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuServices.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"
 
@@ -230,8 +232,9 @@ void MenuHandler::DrawGrid(const Grid& g) {
 
     SetActive(this->*g.unlockAllButton, n < info.unlockAllShownBelow);
 
+    // Saturating: the stored counter may hold any value another program wrote.
     int shown = info.counting == ModeCounting::CompletedCount
-                    ? n + 1
+                    ? SaturatingAdd(n, 1)
                     : (n == 0 && info.zeroReadsAsOne ? 1 : n);
     // The full grid's counter carries no padding.
     std::string text = (n == info.allLevelsValue ? "" : "   ") + std::to_string(shown) + "/";
@@ -282,6 +285,10 @@ void MenuHandler::FreeMode() {
 }
 
 void MenuHandler::StartLevel(const char* levelKey, int index) {
+    if (index < 1) {
+        Log::Warning("no level " + std::to_string(index) + " to start (levels count from 1)");
+        return;
+    }
     Prefs::Get().SetInt(levelKey, index);
     if (GameManager* gm = GameManager::instance.get()) gm->LevelSelected = index - 1;
     // A failure here leaves the menu on its panel.
@@ -365,7 +372,7 @@ void MenuHandler::LoadCityModeScene() {
 }
 
 void MenuHandler::EnableRefrence(int index) {
-    if (index == 1) BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    if (index == 1) UpdateGarage();
     for (auto& panel : Refrence)
         SetActive(panel, false);
     SetActive(profilePanel, index == 0 || index == 1 || index == 11);
@@ -491,8 +498,13 @@ void MenuHandler::ShowRewardedVideoAd(std::string rewardInfo) {
     Services().ShowRewardedVideoAd(rewardInfo);
 }
 
+void MenuHandler::UpdateGarage() {
+    if (!shopMenuReference) return;
+    if (auto* shop = shopMenuReference->GetComponent<ShopMenu>()) shop->UpdateStatus();
+}
+
 void MenuHandler::HandleCarUnlockReward() {
-    BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    UpdateGarage();
 }
 
 void MenuHandler::HandleUserEarnedEvent(std::string rewardInfo) {

@@ -11,7 +11,6 @@
 #include "app/App.h"
 #include "city/CityAutopilot.h"
 #include "city/CityHandler.h"
-#include "city/CityServices.h"
 #include "city/GamePlayUIHandler.h"
 #include "city/LevelIndications.h"
 #include "city/SignalChecker.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/store/Prefs.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DriveInput.h"
@@ -54,6 +54,11 @@ inline json Node(const std::string& name, json components = json::array(),
 
 inline json TextNode(const std::string& name) {
     return Node(name, json::array({{{"type", "Text"}}}));
+}
+
+// The seat-belt button's and sign's animator: one bool, "isActive".
+inline json BeltAnimator() {
+    return json{{"type", "Animator"}, {"parameters", json::array({{{"name", "isActive"}}})}};
 }
 
 inline json CityLevelNode(int k, const CityRoute& r) {
@@ -158,8 +163,7 @@ inline std::string CitySceneJson(const std::vector<CityRoute>& routes, bool real
                       {"rightIndicatorButton", Ref("Canvas/CityUI/Right")}}}),
         json::array(
             {Node("Group", {}, {}, false),
-             Node("SeatBelt", json::array({{{"type", "Animator"}}, {{"type", "Button"}}}), {},
-                  false),
+             Node("SeatBelt", json::array({BeltAnimator(), {{"type", "Button"}}}), {}, false),
              TextNode("Fines"), TextNode("Bonus"),
              Node(
                  "Alert", {},
@@ -167,15 +171,19 @@ inline std::string CitySceneJson(const std::vector<CityRoute>& routes, bool real
                  false),
              Node("Left", json::array({{{"type", "Image"}}})),
              Node("Right", json::array({{{"type", "Image"}}})), Node("StartEngine", {}, {}, false),
-             Node("BeltSign", json::array({{{"type", "Animator"}}}), {}, false),
-             TextNode("Distance"), Node("Icon", json::array({{{"type", "Image"}}})),
+             Node("BeltSign", json::array({BeltAnimator()}), {}, false), TextNode("Distance"),
+             Node("Icon", json::array({{{"type", "Image"}}})),
              Node("Progress", json::array({{{"type", "Slider"}}})), TextNode("Challan"),
              TextNode("BonusTotal")}));
     panelNodes.push_back(display);
     panelNodes.push_back(Node("LevelNo", {}, json::array({TextNode("Count")})));
     panelNodes.push_back(Node("Loading", {}, {}, false));
     panelNodes.push_back(Node("Ac", json::array({{{"type", "Image"}, {"color", {0, 1, 0, 1}}}})));
-    panelNodes.push_back(Node("Slide", json::array({{{"type", "Animator"}}})));
+    panelNodes.push_back(
+        Node("Slide",
+             json::array({{{"type", "Animator"},
+                           {"states", json::array({{{"name", "Forward"}, {"offset", {0, -120, 0}}},
+                                                   {{"name", "Backward"}}})}}})));
     json confetti =
         json::array({Node("Confetti1", {}, {}, false), Node("Confetti2", {}, {}, false)});
     json objects = json::array({
@@ -213,6 +221,11 @@ inline std::string CitySceneJson(const std::vector<CityRoute>& routes, bool real
                           {{"type", "CarController"}}}),
              json::array(), false),
         Node("Modes", json::array(), modeNodes),
+        Node("Traffic",
+             json::array({{{"type", "TrafficSystem"},
+                           {"maxCars", 0},
+                           {"carTemplates", json::array({{{"template", "TrafficCar"}}})},
+                           {"lanes", json::array({{{"points", {{-20, 0, 8}, {980, 0, 8}}}}})}}})),
     });
     objects[4]["tag"] = "Player";
     if (realCar) {
@@ -224,7 +237,8 @@ inline std::string CitySceneJson(const std::vector<CityRoute>& routes, bool real
             {"position", {0, -0.5, 0}},
             {"components", json::array({{{"type", "BoxCollider"}, {"size", {1000, 1, 1000}}}})}});
     }
-    return json{{"objects", objects}}.dump();
+    return json{{"templates", {{"TrafficCar", {{"name", "Traffic Car"}}}}}, {"objects", objects}}
+        .dump();
 }
 
 class CityTest : public ::testing::Test {
@@ -233,7 +247,6 @@ protected:
         RegisterAllTypes();
         Prefs::Install(nullptr);
         LevelServices::Reset();
-        CityServices::Reset();
         SignalChecker::yaxisRotation = 0;
         Trace::SetSink([this](const std::string& ch, const std::string& t) {
             traces.push_back(ch + ": " + t);

@@ -21,6 +21,18 @@ namespace {
 using test::CityTest;
 using Turn = EntryPointChecker::Turn;
 
+AnimParameter Bool(const char* name) {
+    AnimParameter p;
+    p.name = name;
+    return p;
+}
+
+AnimState State(const char* name) {
+    AnimState s;
+    s.name = name;
+    return s;
+}
+
 class CityCheckersTest : public CityTest {
 protected:
     // Checkers stand well away from the car, so only the calls a test makes reach them.
@@ -187,7 +199,7 @@ protected:
         dest->transform().SetPosition(to);
         auto* p = Place<CharacterMove>("Walker");
         p->transform().SetPosition(at);
-        p->gameObject()->AddComponent<Animator>();
+        p->gameObject()->AddComponent<Animator>()->parameters = {Bool("isWalk"), Bool("isStep")};
         p->destination = Handle<GameObject>(dest);
         p->ragDoll = Handle<GameObject>(body);
         p->hipBoneRagDoll = Handle<Rigidbody>(hip);
@@ -261,9 +273,11 @@ TEST_F(CityCheckersTest, TheWardenWavesWhileThePlayerIsThereAndTheGuardOpensOnce
     auto* warden = Place<WardenBarrier>("Warden");
     GameObject* figure = engine.CreateObject("Figure", &warden->transform());
     auto* wardenAnim = figure->AddComponent<Animator>();
+    wardenAnim->parameters = {Bool("isReverseIndication")};
     auto* guard = Place<WardenBarrier>("Guard");
     guard->wardenState = WardenBarrier::BarrierOpener;
     auto* guardAnim = guard->gameObject()->AddComponent<Animator>();
+    guardAnim->parameters = {Bool("isButtonPress")};
     Frames(1);
     EXPECT_EQ(warden->anim.get(), wardenAnim);
     EXPECT_TRUE(wardenAnim->GetBool("isReverseIndication"));
@@ -281,6 +295,7 @@ TEST_F(CityCheckersTest, TheStopBarrierLowersWhileThePlayerStaysAndRisesAfter) {
     auto* barrier = Place<StopBarrier>("Barrier");
     GameObject* arm = engine.CreateObject("Arm");
     auto* anim = arm->AddComponent<Animator>();
+    anim->states = {State("Stop"), State("Back")};
     barrier->animator = Handle<Animator>(anim);
     barrier->OnTriggerStay(Stranger());
     EXPECT_EQ(anim->currentState, "");

@@ -258,10 +258,14 @@ TEST_F(CityScoringTest, StartUpHidesTheDisplayClearsTrafficAndAppliesTheControlT
         Load({test::CityRoute{}}, 0, 1, false);
         EXPECT_EQ(CarController::controlType, r.applied) << "stored " << r.stored;
         EXPECT_FALSE(Shown("Canvas/CityUI"));
+        TrafficSystem* traffic = TrafficSystem::instance.get();
+        ASSERT_NE(traffic, nullptr);
+        traffic->SpawnAt(0, 10);
+        traffic->SpawnAt(0, 40);
         Seconds(2.9f);
-        EXPECT_EQ(Count("traffic: RemoveCloseAICars 1000"), 0);
-        Seconds(0.2f);
-        EXPECT_EQ(Count("traffic: RemoveCloseAICars 1000"), 1);
+        EXPECT_EQ(traffic->carCount, 2);
+        Seconds(0.2f);  // 3 s after the start: the traffic near the player is gone
+        EXPECT_EQ(traffic->carCount, 0);
     }
 }
 

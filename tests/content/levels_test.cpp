@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Wiring.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
@@ -62,6 +63,7 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes();
+        WireGame();
         Prefs::Install(nullptr);  // a fresh store in memory
         LevelServices::Reset();
         Trace::SetSink([this](const std::string& ch, const std::string& t) {

@@ -450,7 +450,8 @@ def speed_zones(grid, keys):
         length = dist2((sx, sz), (ex, ez))
         sign_x, sign_z = sx + r[0] * (half_width(idx) - off + 1.5 + off), sz + r[1] * (half_width(idx) + 1.5)
         kids.append(obj("Speed Zone %d" % n, pos=world(mx, mz, 1.5), rot=(0, yaw_of(h), 0), comps=[
-            box_collider((half_width(idx), 3, length), trigger=True)], kids=[]))
+            box_collider((half_width(idx), 3, length), trigger=True), comp("SpeedLimitChecker", speedLimit=limit)],
+            kids=[]))
         kids.append(obj("Speed Sign %d" % n, pos=world(sign_x, sign_z, KERB), rot=(0, yaw_of(h) + 180, 0), kids=[
             obj("Post", pos=(0, 1.2, 0), comps=[mesh("cylinder", (0.08, 2.4, 0.08), POLE)]),
             obj("Ring", pos=(0, 2.6, 0), rot=(90, 0, 0), comps=[mesh("cylinder", (0.8, 0.04, 0.8), rgba(0.85, 0.1, 0.1))]),
@@ -471,7 +472,7 @@ def double_line_volumes(grid, segs):
         off = lane_offsets(idx)[0]
         mx, mz = (sx + ex) / 2 - r[0] * off, (sz + ez) / 2 - r[1] * off
         kids.append(obj("Double Line %d" % n, pos=world(mx, mz, 0.5), rot=(0, yaw_of(h), 0), comps=[
-            box_collider((0.4, 1.0, dist2((sx, sz), (ex, ez)) - 4), trigger=True)]))
+            box_collider((0.4, 1.0, dist2((sx, sz), (ex, ez)) - 4), trigger=True), comp("DoubleLineChecker")]))
     return obj("Double Lines", kids=kids)
 
 
@@ -488,7 +489,9 @@ def warden_and_barrier():
                  transitions=[{"from": "Back", "to": "Open", "conditions": [{"parameter": "isButtonPress"}]},
                               {"from": "Stop", "to": "Open", "conditions": [{"parameter": "isButtonPress"}]}]),
         ], kids=[obj("Arm", pos=(2.8, 0, 0), comps=[mesh("box", (5.6, 0.15, 0.15), rgba(0.9, 0.1, 0.1))])]),
-        obj("Barrier Zone", pos=world(x, z + 6, 1.0), comps=[box_collider((5, 2, 6), trigger=True)]),
+        obj("Barrier Zone", pos=world(x, z + 6, 1.0), comps=[
+            box_collider((5, 2, 6), trigger=True),
+            comp("WardenBarrier", wardenState=1, anim=ref(MAP + "/Rules/Car Park/Barrier"))]),
         person("Guard", world(x - 4.5, z + 1, 0), rgba(0.2, 0.25, 0.5), extra=[]),
         obj("Button", pos=world(x - 4, z + 1.8, 1.1), comps=[mesh("box", (0.3, 0.3, 0.2), rgba(0.9, 0.75, 0.1), unlit=True)]),
         obj("Warden", pos=world(x + 4, z + 12, 0), comps=[
@@ -500,7 +503,9 @@ def warden_and_barrier():
             kids=[obj("Body", pos=(0, 1.0, 0), comps=[mesh("cylinder", (0.45, 1.2, 0.45), rgba(0.95, 0.55, 0.1))]),
                   obj("Head", pos=(0, 1.75, 0), comps=[mesh("sphere", (0.25, 0.25, 0.25), rgba(0.85, 0.68, 0.55))]),
                   obj("Arm", pos=(0.35, 1.3, 0.2), rot=(0, 0, 60), comps=[mesh("box", (0.12, 0.7, 0.12), rgba(0.95, 0.55, 0.1))])]),
-        obj("Warden Zone", pos=world(x + 4, z + 12, 1.0), comps=[box_collider((8, 2, 10), trigger=True)]),
+        obj("Warden Zone", pos=world(x + 4, z + 12, 1.0), comps=[
+            box_collider((8, 2, 10), trigger=True),
+            comp("WardenBarrier", wardenState=0, anim=ref(MAP + "/Rules/Car Park/Warden"))]),
         obj("Car Park Surface", pos=world(x + 4, z + 20, 0.05), comps=[
             mesh("box", (24, 0.1, 30), rgba(0.3, 0.31, 0.33)), box_collider((24, 0.1, 30))]),
     ])

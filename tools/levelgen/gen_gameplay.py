@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 
 from canvas import canvas, ui_manager_fields  # noqa: E402
 from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
+import city_routes  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
 from nodes import comp, obj, ref, rgba  # noqa: E402
 from props import GRASS, mesh, box_collider  # noqa: E402
@@ -101,7 +102,8 @@ def main():
                     need = route_length(node) / 4.0 + 12
                     time_limits.append(round(need * (2.2 - 0.03 * n)))
             else:
-                node = city_level(n - 1, city_spawns)
+                node = (city_routes.city_level(n - 1, city_spawns[n - 1]) if index == 1
+                        else city_level(n - 1, city_spawns))
             rel = "levels/%s/level%02d.json" % (folder, n)
             write(rel, node)
             kids.append({"include": rel})
@@ -119,6 +121,8 @@ def main():
         else:
             mode_nodes.append(obj(name, active=False, comps=comps, kids=kids))
             modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
+
+    city["children"] += city_routes.city_controller()
 
     cars, car_paths, bag_paths, hitch_paths = player_vehicles()
     car_includes = []

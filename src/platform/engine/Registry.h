@@ -11,6 +11,7 @@
 //                                                  f.op("btnNext", &UIManager::btnNext); } };
 //   Registry::Get().Add<UIManager>("UIManager");
 #include <cassert>
+#include <cfloat>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,9 @@ struct FieldDesc {
     std::string name;
     const TypeDesc* type = nullptr;
     std::function<void*(void*)> access;  // owner -> field
+    // The sane range of a number field (each member of a vector); scene files outside it fail.
+    float min = -FLT_MAX;
+    float max = FLT_MAX;
 };
 
 struct Operation {
@@ -113,6 +117,14 @@ public:
         return *this;
     }
 
+    // Limits the field declared last to [lo, hi] (see FieldDesc).
+    Fields& range(float lo, float hi) {
+        assert(!d_.fields.empty());
+        d_.fields.back().min = lo;
+        d_.fields.back().max = hi;
+        return *this;
+    }
+
     // Fields and operations of a base class registered the same way.
     template <class B>
     Fields& base() {
@@ -123,9 +135,10 @@ public:
         B::Reflect(bf);
         for (auto& f : bd.fields) {
             auto acc = f.access;
-            d_.fields.push_back({f.name, f.type, [acc](void* o) -> void* {
-                                     return acc(static_cast<B*>(static_cast<T*>(o)));
-                                 }});
+            d_.fields.push_back(
+                {f.name, f.type,
+                 [acc](void* o) -> void* { return acc(static_cast<B*>(static_cast<T*>(o))); },
+                 f.min, f.max});
         }
         if (ops_)
             for (auto& op : bops)
@@ -187,6 +200,14 @@ public:
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index t) const;
     std::vector<const ComponentType*> All() const;
+
+    // Code that calls an operation by its name (not a scene file or the console, which report
+    // their own errors) and finds no such operation on the type reports it here: the game logs an
+    // error, and the test binary installs a handler that fails the running test, so a renamed
+    // operation cannot go quiet.
+    using MissingCallHandler = std::function<void(const std::string& what)>;
+    static void SetMissingCallHandler(MissingCallHandler handler);  // null: log an error
+    static void ReportMissingCall(const std::string& what);
 
 private:
     const ComponentType& Insert(std::unique_ptr<ComponentType> ct);
