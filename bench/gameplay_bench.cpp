@@ -43,7 +43,8 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     gm->ModeSelected = mode;
     gm->LevelSelected = level;
     engine.LoadScene("New Scene");
-    engine.Frame(1 / 60.0f);
+    engine.Frame(1 / 60.0f);  // the scene switches
+    engine.Frame(1 / 60.0f);  // and starts: the intro is there to skip
     if (city)
         if (auto* intro = CinematicCameraManager::Instance.get()) intro->SkipButton();
     for (int i = 0; i < (city ? 900 : 330); ++i)
