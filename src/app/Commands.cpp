@@ -6,6 +6,7 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DriveInput.h"
+#include "racing/RaceAutopilot.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -54,17 +55,24 @@ void AddAppCommands(Console& console, Engine& engine) {
             throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
         DriveInput::SetDrive(throttle, steer, handbrake == 1);
     });
-    // autopilot goal | <object path> | off
+    // autopilot goal | race perfect|early|late | <object path> | off
     console.AddCommand("autopilot", [&engine](const std::string& args) {
         if (args == "off") {
             Autopilot::Stop();
             LevelAutopilot::StopAll();
+            RaceAutopilot::StopAll();
             DriveInput::SetDrive(0, 0, false);
             return;
         }
         if (args == "goal") {
             std::string why;
             if (!LevelAutopilot::Start(&why)) throw ScriptError{why};
+            return;
+        }
+        if (args.rfind("race", 0) == 0 && (args.size() == 4 || args[4] == ' ')) {
+            std::string why;
+            if (!RaceAutopilot::Start(args.size() > 5 ? args.substr(5) : "", &why))
+                throw ScriptError{why};
             return;
         }
         GameObject& target = ObjectAt(engine, args);
