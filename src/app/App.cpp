@@ -11,7 +11,9 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "app/Wiring.h"
 #include "audio/VoiceDialogs.h"
+#include "city/CityTypes.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
 #include "level/LevelTypes.h"
@@ -73,6 +75,7 @@ void RegisterAllTypes() {
     RegisterGarageTypes();
     RegisterLevelTypes();
     RegisterRacingTypes();
+    RegisterCityTypes();
 }
 
 namespace {
@@ -152,6 +155,7 @@ int RunApp(const AppOptions& opt) {
     Device::SetLinkHandler([](const std::string& url) { Trace::Emit("link", url); });
     Random::InitState(opt.seed);
     RegisterAllTypes();
+    WireGame();
 
     EngineConfig cfg;
     cfg.contentDir = contentDir;

@@ -13,8 +13,6 @@ Handle<EnergyManager> EnergyManager::Instance;
 
 namespace {
 
-constexpr const char* kEnergyTimeKey = "EnergyTime";
-
 // Truncates toward zero, saturating at the int range (a clock far off must not overflow).
 int Truncate(float v) {
     if (std::isnan(v)) return 0;
@@ -42,12 +40,12 @@ void EnergyManager::OnDestroy() {
 
 void EnergyManager::Start() {
     KeyValueStore& s = Prefs::Get();
-    if (!s.HasKey("Energy")) {
+    if (!s.HasKey(key::Energy)) {
         PlayerData::SetEnergy(maxEnergy);
         ResetTime();
     }
     // An absent or damaged refill time restarts the interval from now.
-    if (auto stored = EnergyClock::Parse(s.GetString(kEnergyTimeKey, "")))
+    if (auto stored = EnergyClock::Parse(s.GetString(key::EnergyTime, "")))
         lastEnergy = *stored;
     else
         ResetTime();
@@ -76,7 +74,7 @@ void EnergyManager::SetEnergyValueText() {
 
 void EnergyManager::ResetTime() {
     lastEnergy = EnergyClock::NowTicks();
-    Prefs::Get().SetString(kEnergyTimeKey, std::to_string(lastEnergy));
+    Prefs::Get().SetString(key::EnergyTime, std::to_string(lastEnergy));
 }
 
 void EnergyManager::Timer() {

@@ -329,14 +329,14 @@ void GameHandler::WinResult() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get()) v->PlayMusic();
     if (Text* t = PlayerReward.get()) t->text = std::to_string(Drawn(_PlayerReward));
     if (Text* t = OpponentReward.get()) t->text = std::to_string(Drawn(_OpponentRewardOnFail));
-    if (Text* t = LoserName.get()) t->text = PlayerData::OpponentName();
+    if (Text* t = LoserName.get()) t->text = PlayerData::ReadString(key::OpponentName);
     if (Text* t = PlayerBonus.get()) t->text = "+" + std::to_string(Drawn(_PlayerBonus));
     if (Text* t = OpponentBonus.get()) t->text = "+" + std::to_string(Drawn(_OpponentBonusOnFail));
     if (Text* t = WinnerName.get()) t->text = PlayerData::PlayerName();
     if (GameObject* b = At(ResultToShow, 0)) b->SetActive(true);
     if (GameObject* b = At(ResultToShow, 1)) b->SetActive(false);
-    SetAvatar(AvatarPlayer.get(), PlayerData::PlayerAvatar());
-    SetAvatar(AvatarOpponent.get(), PlayerData::OpponentAvatar());
+    SetAvatar(AvatarPlayer.get(), PlayerData::ReadString(key::PlayerAvatar));
+    SetAvatar(AvatarOpponent.get(), PlayerData::ReadString(key::OpponentAvatar));
     SetActive(_Next, true);
     SetActive(_Retry, false);
     SetActive(upgrade, false);
@@ -350,14 +350,14 @@ void GameHandler::FailedResult() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get()) v->PlayMusic();
     if (Text* t = OpponentReward.get()) t->text = std::to_string(Drawn(_OpponentReward));
     if (Text* t = PlayerReward.get()) t->text = std::to_string(Drawn(_PlayerRewardOnFail));
-    if (Text* t = WinnerName.get()) t->text = PlayerData::OpponentName();
+    if (Text* t = WinnerName.get()) t->text = PlayerData::ReadString(key::OpponentName);
     if (Text* t = PlayerBonus.get()) t->text = "+" + std::to_string(Drawn(_PlayerBonusOnFail));
     if (Text* t = OpponentBonus.get()) t->text = "+" + std::to_string(Drawn(_OpponentBonus));
     if (Text* t = LoserName.get()) t->text = PlayerData::PlayerName();
     if (GameObject* b = At(ResultToShow, 0)) b->SetActive(false);
     if (GameObject* b = At(ResultToShow, 1)) b->SetActive(true);
-    SetAvatar(AvatarPlayer.get(), PlayerData::OpponentAvatar());
-    SetAvatar(AvatarOpponent.get(), PlayerData::PlayerAvatar());
+    SetAvatar(AvatarPlayer.get(), PlayerData::ReadString(key::OpponentAvatar));
+    SetAvatar(AvatarOpponent.get(), PlayerData::ReadString(key::PlayerAvatar));
     SetActive(_Retry, true);
     SetActive(upgrade, true);
     SetActive(_Next, false);
@@ -408,7 +408,7 @@ void GameHandler::DisableLose() {
 
 void GameHandler::ResultAnimation(int backdrop) {
     if (GameObject* bg = At(resultBg, backdrop)) bg->SetActive(false);
-    if (RaceTimeline* a = resultAnimation.get()) a->Play();
+    if (TimelinePlayer* a = resultAnimation.get()) a->Play();
     ShowInterstitial();
 }
 

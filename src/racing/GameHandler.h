@@ -13,6 +13,7 @@
 
 #include "garage/VehicleUpgrade.h"
 #include "platform/anim/Animator.h"
+#include "platform/cinema/TimelinePlayer.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -21,7 +22,6 @@
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/CarController.h"
 #include "racing/LevelShift.h"
-#include "racing/RaceTimeline.h"
 
 namespace th {
 
@@ -47,7 +47,7 @@ public:
     Handle<Image> AvatarOpponent;  // the loser's picture
     std::vector<std::string> Avatar;
     std::vector<Handle<GameObject>> resultBg;  // 0 won, 1 lost
-    Handle<RaceTimeline> resultAnimation;
+    Handle<TimelinePlayer> resultAnimation;
 
     // ---- driving HUD ----
     Handle<GameObject> Play;    // the throttle button (ThrottleButton + Image)

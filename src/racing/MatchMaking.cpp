@@ -1,6 +1,7 @@
 #include "racing/MatchMaking.h"
 
 #include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "menu/MenuHandler.h"
 #include "platform/engine/Random.h"
 #include "platform/store/Prefs.h"
@@ -65,7 +66,7 @@ void MatchMaking::OnDestroy() {
 
 void MatchMaking::ShowPlayerSide() {
     ShowNamed(FlagPlayer.get(), Flag, PlayerData::PlayerFlag());
-    ShowNamed(AvatarPlayer.get(), Avatar, PlayerData::PlayerAvatar());
+    ShowNamed(AvatarPlayer.get(), Avatar, PlayerData::ReadString(key::PlayerAvatar));
     if (Text* t = PlayerName.get()) t->text = PlayerData::PlayerName();
 }
 
@@ -143,9 +144,10 @@ void MatchMaking::MatchMake() {
 }
 
 void MatchMaking::SetOpponentStats() {
-    PlayerData::SetOpponentName(OpponentName ? OpponentName->text : std::string());
+    PlayerData::WriteString(key::OpponentName, OpponentName ? OpponentName->text : std::string());
     PlayerData::SetFlagOpponent(indexflag);
-    PlayerData::SetOpponentAvatar(OpponentAvatar ? OpponentAvatar->sprite : std::string());
+    PlayerData::WriteString(key::OpponentAvatar,
+                            OpponentAvatar ? OpponentAvatar->sprite : std::string());
     Invoke([this] { ToGame(); }, 1.0f);
 }
 
@@ -179,14 +181,14 @@ void MatchMaking::UpdateName() {
 void MatchMaking::UpdateNameStats() {
     PlayerData::SetPlayerName(Showname ? Showname->text : std::string());
     PlayerData::SetPlayerFlag(PlayerFlag ? PlayerFlag->sprite : std::string());
-    PlayerData::SetPlayerAvatar(PlayerAvatar ? PlayerAvatar->sprite : std::string());
+    PlayerData::WriteString(key::PlayerAvatar, PlayerAvatar ? PlayerAvatar->sprite : std::string());
     SetActive(ProfilePanel, false);
     ShowPlayerSide();
     if (MenuHandler* m = MenuHandler::Instance()) m->EnableRefrence(0);
 }
 
 void MatchMaking::ProfileBack() {
-    if (!Prefs::Get().HasKey("PlayerProfile")) UpdateName();
+    if (!Prefs::Get().HasKey(key::PlayerProfile)) UpdateName();
     PlayerData::SetPlayerProfile(1);
 }
 

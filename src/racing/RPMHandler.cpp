@@ -1,5 +1,6 @@
 #include "racing/RPMHandler.h"
 
+#include "keys/SavedKeys.h"
 #include "platform/store/Prefs.h"
 #include "racing/GameHandler.h"
 #include "racing/RacingModeTutorial.h"
@@ -58,7 +59,7 @@ void RPMHandler::Apply(DashboardDisplay& display, GameHandler& gh, CarController
     if (Image* red = gh.redAntiClockwise.get())
         red->SetFillAmount(AntiClockwiseFill(display.val, red->fillAmount));
 
-    if (!Prefs::Get().HasKey(RacingModeTutorial::kDoneKey) && display.tutorialCount == 0 &&
+    if (!Prefs::Get().HasKey(key::RacingTutorial) && display.tutorialCount == 0 &&
         car.currentGear != 0 && inside)
         if (RacingModeTutorial* tut = RacingModeTutorial::Instance.get()) {
             tut->GearTutorial();

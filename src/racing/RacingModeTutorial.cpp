@@ -1,6 +1,7 @@
 #include "racing/RacingModeTutorial.h"
 
 #include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "platform/engine/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/CarController.h"
@@ -12,7 +13,7 @@ Handle<RacingModeTutorial> RacingModeTutorial::Instance;
 
 namespace {
 bool Done() {
-    return Prefs::Get().HasKey(RacingModeTutorial::kDoneKey);
+    return Prefs::Get().HasKey(key::RacingTutorial);
 }
 void Show(std::vector<Handle<GameObject>>& panels, size_t i, bool on) {
     if (i < panels.size() && panels[i]) panels[i]->SetActive(on);

@@ -17,8 +17,6 @@ public:
     Handle<GameObject> gearBtn;
     Handle<GameObject> countDown;
 
-    static constexpr const char* kDoneKey = "RacingTutorial";
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

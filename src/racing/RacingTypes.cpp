@@ -8,7 +8,6 @@
 #include "racing/RPMHandler.h"
 #include "racing/RaceAutopilot.h"
 #include "racing/RaceCountDown.h"
-#include "racing/RaceTimeline.h"
 #include "racing/RacingModeTutorial.h"
 #include "racing/TimeLineManager.h"
 
@@ -22,7 +21,6 @@ void RegisterRacingTypes() {
     r.Add<TimeLineManager>("TimeLineManager");
     r.Add<RacingModeTutorial>("RacingModeTutorial");
     r.Add<CountDown>("CountDown");
-    r.Add<RaceTimeline>("RaceTimeline");
     r.Add<MatchMaking>("MatchMaking");
     r.Add<RaceAutopilot>("RaceAutopilot");
     RPMHandler::Install();

@@ -2,6 +2,7 @@
 
 #include "audio/VoiceDialogs.h"
 #include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "platform/store/Prefs.h"
 #include "racing/GameHandler.h"
 #include "racing/RacingModeTutorial.h"
@@ -29,7 +30,7 @@ void TimeLineManager::EndTimeLine() {
             if (CarController* car = gh->GetPlayerVehicle())
                 cam->playerCar = Handle<GameObject>(car->gameObject());
     if (VoiceDialogs* v = VoiceDialogs::Instance.get()) v->PlayVoiceDialog(5);
-    if (Prefs::Get().HasKey(RacingModeTutorial::kDoneKey))
+    if (Prefs::Get().HasKey(key::RacingTutorial))
         if (GameObject* c = countDown.get()) c->SetActive(true);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Wiring.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
@@ -62,6 +63,7 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes();
+        WireGame();
         Prefs::Install(nullptr);  // a fresh store in memory
         LevelServices::Reset();
         Trace::SetSink([this](const std::string& ch, const std::string& t) {
@@ -133,12 +135,13 @@ protected:
     std::string last_;
 };
 
+// The gameplay scene holds as many levels of each mode as the mode table says the game has.
 TEST_F(ContentTest, EveryLevelOfEveryModeLoads) {
-    const int counts[7] = {30, 10, 30, 30, 25, 30, 10};
-    for (int m = 0; m < 7; ++m) {
+    for (const ModeInfo& mode : AllModes()) {
+        const int m = mode.index;
         ASSERT_TRUE(Load(m, 0)) << "mode " << m;
-        EXPECT_EQ(NewSceneHandler::instance->LevelCount(m), counts[m]) << "mode " << m;
-        for (int l = 0; l < counts[m]; ++l) {
+        EXPECT_EQ(NewSceneHandler::instance->LevelCount(m), mode.levels) << "mode " << m;
+        for (int l = 0; l < NewSceneHandler::instance->LevelCount(m); ++l) {
             auto& entry = NewSceneHandler::instance->Mode[static_cast<size_t>(m)]
                               .Levels[static_cast<size_t>(l)];
             EXPECT_TRUE(entry.LevelHandler) << "mode " << m << " level " << l + 1;
@@ -167,7 +170,7 @@ std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
 std::vector<LevelCase> AllLevelCases() {
     std::vector<LevelCase> cases;
     for (int m : kPlayedModes)
-        for (int l = 0; l < FindMode(m)->levelLimit; ++l)
+        for (int l = 0; l < FindMode(m)->levels; ++l)
             for (int shift : {-1, 0, 1})
                 cases.push_back({m, l, shift});
     return cases;

@@ -14,7 +14,7 @@ protected:
     // Plays one race to its result panel; true when the player won.
     bool Race(int level, const std::string& style, float* seconds) {
         PlayerData::SetMode3Level(level);
-        Prefs::Get().SetInt("RacingTutorial", 1);
+        Prefs::Get().SetInt(key::RacingTutorial, 1);
         GameHandler& gh = Load();
         std::string why;
         EXPECT_TRUE(RaceAutopilot::Start(style, &why)) << why;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "keys/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -51,7 +52,7 @@ protected:
     }
     // Through the intro and the countdown to the start (the tutorial already done).
     GameHandler& Started() {
-        Prefs::Get().SetInt("RacingTutorial", 1);
+        Prefs::Get().SetInt(key::RacingTutorial, 1);
         GameHandler& gh = Load();
         for (int f = 0; f < 10 * 60 && !gh.isGameStart; ++f)
             Frames(1);

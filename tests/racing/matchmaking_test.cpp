@@ -97,8 +97,8 @@ TEST_F(MatchMakingTest, CountryOfTheFlagShownPicksTheNameList) {
     // One and then two seconds later the opponent is stored.
     mm->OpponentAvatar->sprite = "avatar_1";
     Frames(61);
-    EXPECT_EQ(PlayerData::OpponentName(), name);
-    EXPECT_EQ(PlayerData::OpponentAvatar(), "avatar_1");
+    EXPECT_EQ(PlayerData::ReadString(key::OpponentName), name);
+    EXPECT_EQ(PlayerData::ReadString(key::OpponentAvatar), "avatar_1");
     // A flag outside the table keeps the previous country.
     mm->Flagopponent->sprite = "Atlantis";
     mm->FlagIndex();
@@ -129,7 +129,7 @@ TEST_F(MatchMakingTest, LeavingTheProfileFirstTimeMakesAUserName) {
     EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << name;
     EXPECT_EQ(PlayerData::PlayerProfile(), 1);
     EXPECT_EQ(PlayerData::PlayerFlag(), "UAE");
-    EXPECT_EQ(PlayerData::PlayerAvatar(), "avatar_1");
+    EXPECT_EQ(PlayerData::ReadString(key::PlayerAvatar), "avatar_1");
     // Later visits change nothing.
     mm->Showname->text = "";
     mm->ProfileBack();

@@ -230,9 +230,9 @@ TEST_F(RaceTest, AWinRaisesRaceProgressByOneWhateverTheLevel) {
 
 TEST_F(RaceTest, FinishTaggedAIMakesTheOpponentTheWinner) {
     PlayerData::SetPlayerName("Me");
-    PlayerData::SetPlayerAvatar("avatar_3");
-    PlayerData::SetOpponentName("Omar_Dunes");
-    PlayerData::SetOpponentAvatar("avatar_5");
+    PlayerData::WriteString(key::PlayerAvatar, "avatar_3");
+    PlayerData::WriteString(key::OpponentName, "Omar_Dunes");
+    PlayerData::WriteString(key::OpponentAvatar, "avatar_5");
     GameHandler& gh = Started();
     EndRace* finish = engine.FindObjectOfType<EndRace>();
     ASSERT_NE(finish, nullptr);

@@ -22,16 +22,26 @@ from vehicles import player_vehicles  # noqa: E402
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
-MODES = [
+# The level designs by mode index; the modes' names, folders and level counts are in the mode
+# table (src/core/modes.json), which the game is built from too.
+DESIGNS = {
+    0: lambda n: parking_level(n),
+    2: offroad_level,
+    3: trolley_level,
+    4: lambda n: parking_level(n + 2, time_mode=True),
+    5: urban_level,
+}
+
+
+def load_modes():
+    with open(os.path.join(ROOT, "src", "core", "modes.json")) as f:
+        rows = json.load(f)["modes"]
     # (mode index, folder, object name, level count, designer)
-    (0, "parking", "Parking Mode", 30, lambda n: parking_level(n)),
-    (1, "city", "City Mode", 10, None),
-    (2, "offroad", "Offroad Mode", 30, offroad_level),
-    (3, "trolley", "Trolly Mode", 30, trolley_level),
-    (4, "timed", "Time Parking Mode", 25, lambda n: parking_level(n + 2, time_mode=True)),
-    (5, "urban", "Urban Parking Mode", 30, urban_level),
-    (6, "free", "Free Drive Mode", 10, None),
-]
+    return [(m["index"], m["levelFolder"], m["sceneObject"], m["levels"], DESIGNS.get(m["index"]))
+            for m in rows]
+
+
+MODES = load_modes()
 
 # Ten spawn points on the city map; city levels and free drive start from them.
 CITY_SPAWNS = [(0, 0, 0), (40, 0, 0), (-40, 0, 0), (0, 0, 40), (0, 0, -40), (40, 0, 40), (-40, 0, 40),

@@ -98,11 +98,11 @@ def stand(name, x, z, flip):
     for r in range(4):
         rows.append(obj("Row %d" % r, pos=(x + flip * r * 1.2, 0.5 + r * 0.8, z),
                         comps=[mesh("box", (1.2, 1.0 + r * 1.6, 40), rgba(0.55, 0.57, 0.6))]))
-        for k in range(8):
+        for k in range(4):
             colour = [rgba(0.85, 0.2, 0.2), rgba(0.2, 0.4, 0.85), rgba(0.95, 0.8, 0.2), rgba(0.9, 0.9, 0.9)][
                 (r + k) % 4]
-            rows.append(obj("Fan %d %d" % (r, k), pos=(x + flip * r * 1.2, 1.4 + r * 1.6, z - 17 + k * 4.8),
-                            comps=[mesh("box", (0.5, 0.8, 0.5), colour)]))
+            rows.append(obj("Fans %d %d" % (r, k), pos=(x + flip * r * 1.2, 1.4 + r * 1.6, z - 15 + k * 10),
+                            comps=[mesh("box", (0.5, 0.8, 7), colour)]))
     rows.append(obj("Roof", pos=(x + flip * 2.4, 7.5, z), comps=[mesh("box", (6, 0.3, 42), rgba(0.2, 0.22, 0.25))]))
     return obj(name, kids=rows)
 
@@ -186,7 +186,10 @@ def hud():
                                               ("Late", "LATE SHIFT", RED))]
     clock = obj("Clock", comps=[rect(-180, 70, 300, 90, anchor=(1, 0)), comp("Image", color=list(DIM))], kids=[
         label("Timer", "0:0.00", 0, 0, 300, 90, 54)])
-    return panel("HUD", (0, 0, 0, 0), [bars, clock, *verdicts], active=True)
+    node = panel("HUD", (0, 0, 0, 0), [bars, clock, *verdicts], active=True)
+    # Over the driving controls: lets the pointer through to the buttons below.
+    node["components"][1]["raycastTarget"] = False
+    return node
 
 
 def result_panel():
@@ -230,6 +233,8 @@ def backdrop(name, caption, colour):
 
 
 def tutorial_panels():
+    """On the driving controls' canvas, under the buttons they point at (the tutorial moves a
+    button last among its siblings to draw it above its hint)."""
     throttle = panel("Throttle Hint", (0, 0, 0, 0.55), [
         label("Text", "TAP TO HOLD THE THROTTLE - THE GAME KEEPS IT DOWN", 0, -180, 1600, 90, 48, GOLD),
         button("Go", "GOT IT", 0, 0, 360, 110, [call("RacingModeTutorial.PlayRace", target="Tutorial")], color=GREEN),
@@ -244,22 +249,20 @@ def countdown():
     steps = [label(name, caption, 0, -80, 600, 300, 260, colour, active=False)
              for name, caption, colour in (("3", "3", WHITE), ("2", "2", WHITE), ("1", "1", WHITE), ("Go", "GO!", GREEN))]
     base = "Race Canvas/Countdown/"
-    signals = [
-        {"time": 0.0, "show": [ref(base + "3")]},
-        {"time": 1.0, "hide": [ref(base + "3")], "show": [ref(base + "2")]},
-        {"time": 2.0, "hide": [ref(base + "2")], "show": [ref(base + "1")]},
-        {"time": 3.0, "hide": [ref(base + "1")], "show": [ref(base + "Go")],
-         "onSignal": [call("RaceCountDown.FinishCountDown", target="Race Controller")]},
-    ]
-    return obj("Countdown", active=False, comps=[stretch(), comp("RaceTimeline", signals=signals)], kids=steps)
+    # One number a second, then GO with the start of the race.
+    shown = [{"target": ref(base + name), "start": k, "end": k + 1} for k, name in enumerate(("3", "2", "1", "Go"))]
+    timeline = comp("TimelinePlayer", duration=4.0, playOnAwake=True, activations=shown, signals=[
+        {"time": 3.0, "fire": [call("RaceCountDown.FinishCountDown", target="Race Controller")]}])
+    return obj("Countdown", active=False, comps=[stretch(), timeline], kids=steps)
 
 
 def race_canvas():
-    c = obj("Race Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080]), stretch()], kids=[
+    # Above the driving controls: the result panel covers them once they are back.
+    c = obj("Race Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2), stretch()], kids=[
         hud(), result_panel(), loading_panel(),
         backdrop("Won Backdrop", "VICTORY", (0.1, 0.45, 0.15, 0.9)),
         backdrop("Lost Backdrop", "DEFEAT", (0.45, 0.1, 0.1, 0.9)),
-        countdown(), tutorial_panels(),
+        countdown(),
         obj("Start Panel", comps=[rect(0, -300, 900, 100), comp("Image", color=list(DIM)),
                                   comp("Animator", enabled=False)], kids=[
             label("Text", "GET READY", 0, 0, 900, 100, 60, GOLD)]),
@@ -293,17 +296,20 @@ def controls_canvas():
                                               comp("Image", color=list(GOLD), sprite="button_round")])
               for k in range(2)]
     return obj("Controls Canvas", active=False, comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=1),
-                                                      stretch()], kids=[tach, play, gear, *arrows])
+                                                      stretch()], kids=[tutorial_panels(), tach, play, gear, *arrows])
 
 
 def intro():
     """The intro: the camera sweeps from the finish towards the start line while the wheels turn,
     then hands over to the follow camera (the Timeline signal)."""
     rc = "Race Controller"
-    return obj("Intro", comps=[comp("RaceTimeline", signals=[
-        {"time": 0.0, "animator": ref("Intro/Intro Camera"), "trigger": "Sweep"},
-        {"time": 2.0, "onSignal": [call("RaceCountDown.Tyre", target=rc)]},
-        {"time": 3.0, "onSignal": [call("RaceCountDown.Timeline", target=rc)]},
+    return obj("Intro", comps=[comp("TimelinePlayer", duration=3.2, playOnAwake=True, activations=[
+        # The start panel's "get ready" until the countdown takes over.
+        {"target": ref("Race Canvas/Start Panel"), "start": 0.8, "end": 3.0},
+    ], signals=[
+        {"time": 0.0, "fire": [call("Animator.SetTrigger", "Sweep", target="Intro/Intro Camera")]},
+        {"time": 2.0, "fire": [call("RaceCountDown.Tyre", target=rc)]},
+        {"time": 3.0, "fire": [call("RaceCountDown.Timeline", target=rc)]},
     ])], kids=[
         obj("Intro Camera", pos=(12, 5, -40), rot=(12, 200, 0), comps=[
             comp("Camera", fieldOfView=55, farClipPlane=800, depth=2),
@@ -367,10 +373,8 @@ def main():
         resultAnimation=ref("Race Canvas/Result"),
         OpponentNames=["Rival"], Flag=FLAGS,
     )
-    result_anim = comp("RaceTimeline", playOnEnable=False, signals=[
-        {"time": 0.0, "show": [ref("Race Canvas/Result/Coins Shine")]},
-        {"time": 1.5, "hide": [ref("Race Canvas/Result/Coins Shine")]},
-    ])
+    result_anim = comp("TimelinePlayer", duration=1.5, playOnAwake=False, activations=[
+        {"target": ref("Race Canvas/Result/Coins Shine"), "start": 0.0, "end": 1.5}])
 
     scene = {
         "name": "Race",
@@ -382,8 +386,8 @@ def main():
                                                 vehicles=[], Tyres=[ref("Intro/Wheel Spin")],
                                                 followCam=ref("Main Camera"))]),
             obj("Tutorial", comps=[comp("RacingModeTutorial",
-                                        tutorialPanels=[ref("Race Canvas/Tutorial Panels/Throttle Hint"),
-                                                        ref("Race Canvas/Tutorial Panels/Gear Hint")],
+                                        tutorialPanels=[ref("Controls Canvas/Tutorial Panels/Throttle Hint"),
+                                                        ref("Controls Canvas/Tutorial Panels/Gear Hint")],
                                         gasBtn=ref("Controls Canvas/Play"), gearBtn=ref("Controls Canvas/Gear Up"),
                                         countDown=ref("Race Canvas/Countdown"))]),
             obj("Race Clock", comps=[comp("CountDown", TimerText=ref("Race Canvas/HUD/Clock/Timer"))]),
@@ -401,8 +405,12 @@ def main():
                          spread=60, gravity=0, startSize=0.12, endSize=0.02, startColor=rgba(1, 0.85, 0.2, 1),
                          endColor=rgba(1, 0.85, 0.2, 0))])]),
             obj("Sun", comps=[comp("Light", direction=[-0.3, -1.0, -0.4], intensity=1.1)]),
-            obj("Ground", pos=(0, -0.6, -200), layer="Ground", comps=[
-                mesh("box", (400, 1, 900), GRASS, smoothness=0.05), box_collider((400, 1, 900))]),
+            # The ground runs far past the finish: the throttle stays held after the result, and a
+            # sand bank stops the car at the end of the run-off.
+            obj("Ground", pos=(0, -0.6, -600), layer="Ground", comps=[
+                mesh("box", (400, 1, 1700), GRASS, smoothness=0.05), box_collider((400, 1, 1700))]),
+            obj("Sand Bank", pos=(0, 1.5, -1350), comps=[
+                mesh("box", (60, 3, 8), rgba(0.8, 0.7, 0.45)), box_collider((60, 3, 8))]),
             strip_node(),
             obj("Levels", kids=[level_node(n) for n in range(1, LEVELS + 1)]),
             obj("Player Vehicles", kids=players),
