@@ -15,6 +15,8 @@ struct AppOptions {
     bool seedGiven = false;
     int memoryMB = 0;  // 0: the machine's
     bool offline = false;
+    std::string exportSave;  // --export-save FILE: copy the saved game to FILE and stop
+    std::string importSave;  // --import-save FILE: replace the saved game with FILE and stop
 };
 
 // The data folder the options name (created if missing).

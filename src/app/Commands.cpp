@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/AdsCommands.h"
+#include "app/CinemaCommands.h"
 #include "city/CityAutopilot.h"
 #include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
@@ -44,6 +45,7 @@ void AddAppCommands(Console& console, Engine& engine) {
         EventSystem::SetSelection(&ObjectAt(engine, args));
     });
     AddAdsCommands(console);
+    AddCinemaCommands(console, engine);
 
     // drive <throttle -1..1> <steer -1..1> [handbrake 0|1]: held until changed.
     console.AddCommand("drive", [](const std::string& args) {
@@ -88,7 +90,8 @@ void AddAppCommands(Console& console, Engine& engine) {
                     throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
                 rules.insert(rule);
             }
-            if (args.size() == 5) throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
+            if (args.size() == 5)
+                throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
             CityAutopilot::rulesToBreak = rules;
             std::string list;
             for (auto& r : rules)

@@ -65,8 +65,18 @@ void CinematicCameraManager::Awake() {
         v->SetActive(true);
         CinematicLevelManager* lm = levelManager.get();
         if (auto* ai = v->GetComponent<AIDriver>(); ai && lm) {
+            // One intro car serves every level, so it starts where this level's route starts,
+            // facing its second waypoint.
             ai->waypoints = lm->RoutePoints();
             ai->currentWaypoint = 0;
+            if (ai->waypoints.size() >= 2 && ai->waypoints[0] && ai->waypoints[1]) {
+                Vec3 a = ai->waypoints[0]->transform().position();
+                Vec3 b = ai->waypoints[1]->transform().position();
+                Vec3 dir{b.x - a.x, 0, b.z - a.z};
+                if (dir.Length() > 1e-3f)
+                    v->transform().SetPositionAndRotation(a, Quat::LookRotation(dir.Normalized()));
+                ai->currentWaypoint = 1;
+            }
         }
         if (lm) lm->AimCameras(v);
     }

@@ -16,6 +16,8 @@
 #include "platform/engine/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficSignal.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DriveInput.h"
 
@@ -29,6 +31,7 @@ constexpr float kSettledDegrees = 15;  // heading this close to the new leg: the
 constexpr float kSignalReach = 9;      // metres ahead a red stop line makes the car stop
 constexpr float kWalkerReach = 14;     // metres ahead a pedestrian makes the car wait
 constexpr float kLaneHalfWidth = 4.5f;
+constexpr float kCarGap = 11;  // metres, centre to centre, to a traffic car ahead
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -82,6 +85,7 @@ bool CityAutopilot::Start(std::string* why) {
     pilot->driver_ = std::make_unique<RouteDriver>(
         std::move(pts), [](float t, float s, bool h) { DriveInput::SetDrive(t, s, h); });
     pilot->breaks_ = rulesToBreak;
+    pilot->FindTurns();
     return true;
 }
 
@@ -91,26 +95,52 @@ void CityAutopilot::StopAll() {
         Engine::Get().Destroy(p);
 }
 
+void CityAutopilot::FindTurns() {
+    // A turn is a run of route corners bending the same way by more than kTurnDegrees in all
+    // (a junction's curve is drawn with several points).
+    turns_.clear();
+    const int n = static_cast<int>(points_.size());
+    int start = -1;
+    float sum = 0;
+    auto close = [&](int last) {
+        if (start >= 0 && std::fabs(sum) > kTurnDegrees)
+            turns_.push_back(
+                {start, last,
+                 sum > 0 ? CarController::IndicatorRight : CarController::IndicatorLeft});
+        start = -1;
+        sum = 0;
+    };
+    for (int i = 1; i + 1 < n; ++i) {
+        Vec3 in = Flat(points_[static_cast<size_t>(i)] - points_[static_cast<size_t>(i - 1)]);
+        Vec3 out = Flat(points_[static_cast<size_t>(i + 1)] - points_[static_cast<size_t>(i)]);
+        float a = TurnAngle(in, out);
+        if (std::fabs(a) < 2.0f || (start >= 0 && (a > 0) != (sum > 0))) {
+            close(i - 1);
+            if (std::fabs(a) < 2.0f) continue;
+        }
+        if (start < 0) start = i;
+        sum += a;
+    }
+    close(n - 2);
+}
+
 int CityAutopilot::WantedIndicator(Vec3 at, Vec3 forward) const {
     if (Breaks("indicator")) return CarController::IndicatorsOff;
-    const int n = static_cast<int>(points_.size());
     const int next = driver_->pointIndex();
-    // The turn points just passed and next, nearest first.
-    for (int k : {next - 1, next, next + 1}) {
-        if (k < 0 || k + 1 >= n) continue;
-        Vec3 from = k == 0 ? at : points_[static_cast<size_t>(k - 1)];
-        Vec3 corner = points_[static_cast<size_t>(k)];
-        Vec3 leg = Flat(points_[static_cast<size_t>(k + 1)] - corner);
-        float turn = TurnAngle(Flat(corner - from), leg);
-        if (std::fabs(turn) < kTurnDegrees) continue;
-        int side = turn > 0 ? CarController::IndicatorRight : CarController::IndicatorLeft;
-        if (k >= next) {
-            if (Vec3::Distance(Flat(at), Flat(corner)) < kIndicateAhead) return side;
-        } else if (std::fabs(TurnAngle(forward, leg)) > kSettledDegrees) {
-            return side;  // still turning out of the junction
-        } else if (Vec3::Dot(Flat(at - corner), leg.Normalized()) < 14.0f) {
-            return side;  // the junction's exit lies a few metres down the new leg
+    for (const RouteTurn& t : turns_) {
+        Vec3 first = points_[static_cast<size_t>(t.first)];
+        Vec3 last = points_[static_cast<size_t>(t.last)];
+        if (next <= t.first) {
+            if (Vec3::Distance(Flat(at), Flat(first)) < kIndicateAhead) return t.side;
+            continue;
         }
+        if (next <= t.last + 1) return t.side;  // in the curve
+        // Past it: on until the car has settled on the new road and passed the junction's exit.
+        if (t.last + 1 >= static_cast<int>(points_.size())) continue;
+        Vec3 leg = Flat(points_[static_cast<size_t>(t.last + 1)] - last).Normalized();
+        if (std::fabs(TurnAngle(forward, leg)) > kSettledDegrees ||
+            Vec3::Dot(Flat(at - last), leg) < 14.0f)
+            return t.side;
     }
     return CarController::IndicatorsOff;
 }
@@ -136,14 +166,28 @@ bool CityAutopilot::MustWait(Vec3 at, Vec3 forward) const {
     float ahead = 0, side = 0;
     if (!Breaks("signal"))
         for (SignalChecker* s : e.FindObjectsOfType<SignalChecker>()) {
-            if (!s->redLight || !s->redLight->activeInHierarchy()) continue;
+            GameObject* red = s->redLight.get();
+            if (!red) continue;
             Relative(at, forward, s->transform().position(), &ahead, &side);
-            if (ahead > 0 && ahead < kSignalReach && side < kLaneHalfWidth) return true;
+            if (ahead <= 0 || ahead > kSignalReach || side > kLaneHalfWidth) continue;
+            if (red->activeInHierarchy()) return true;
+            // Amber: stop while there is room to, as it turns red next.
+            GameObject* head = red->parent();
+            auto* lights = head ? head->GetComponent<TrafficSignal>() : nullptr;
+            if (lights && lights->signalState() == SignalState::Amber && ahead > 3.0f) return true;
         }
     for (CharacterMove* p : e.FindObjectsOfType<CharacterMove>()) {
         Relative(at, forward, p->transform().position(), &ahead, &side);
         if (ahead > 0 && ahead < kWalkerReach && side < kLaneHalfWidth) return true;
     }
+    // Keep a gap to the traffic ahead in the lane.
+    if (TrafficSystem* traffic = TrafficSystem::instance.get())
+        for (auto& h : traffic->cars()) {
+            TrafficCar* c = h.get();
+            if (!c) continue;
+            Relative(at, forward, c->transform().position(), &ahead, &side);
+            if (ahead > 0 && ahead < kCarGap && side < 2.0f) return true;
+        }
     return false;
 }
 

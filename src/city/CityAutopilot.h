@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "level/RouteDriver.h"
 #include "platform/engine/Registry.h"
@@ -23,7 +24,7 @@ public:
     static std::set<std::string> rulesToBreak;
     static bool IsRule(const std::string& rule);
 
-    static constexpr float kLawfulSpeed = 4.5f;  // m/s, 16 km/h, under every city limit
+    static constexpr float kLawfulSpeed = 6.0f;  // m/s, 22 km/h, under every city limit
     static constexpr float kOverLimit = 15.0f;   // km/h above a limit when breaking it
 
     // Starts on the running city level; false (with the reason) when there is none.
@@ -36,8 +37,8 @@ public:
 
 private:
     bool Breaks(const char* rule) const { return breaks_.count(rule) > 0; }
-    // The indicator state the route asks for here: the side of a turn point within reach
-    // ahead, or of one just passed while the car has not yet settled on the new leg.
+    // The indicator state the route asks for here: the side of a turn within reach ahead or
+    // under way, or of one just taken while the car has not yet settled on the new road.
     int WantedIndicator(Vec3 at, Vec3 forward) const;
     void Indicate(CarController& car, int wanted);
     // Whether something ahead (a red signal's stop line, a pedestrian) asks the car to wait.
@@ -45,6 +46,13 @@ private:
     // The speed to hold (m/s) at `at`, with the speed zones the car is in or close to.
     float SpeedAt(Vec3 at) const;
 
+    struct RouteTurn {
+        int first, last;  // route points of the curve
+        int side;         // the indicator state it asks for
+    };
+    void FindTurns();
+
+    std::vector<RouteTurn> turns_;
     Handle<GameObject> car_;
     std::unique_ptr<RouteDriver> driver_;
     std::vector<Vec3> points_;

@@ -13,6 +13,7 @@
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
@@ -178,6 +179,7 @@ void CityHandler::SeatBeltButton() {
 }
 
 void CityHandler::CountChallan(AlertType alerts) {
+    Log::Info(std::string("Challan: ") + AlertText(alerts));
     challanCounter += 1;
     if (Challan) Challan->text = std::to_string(challanCounter);
     VoiceDialogs::Play(kVoiceFine);

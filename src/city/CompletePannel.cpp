@@ -6,10 +6,11 @@
 namespace th {
 
 void CompletePannel::OnEnable() {
-    if (paid_) return;
-    paid_ = true;
+    // The panel is shared with the other modes, whose level controller pays for itself.
     CityHandler* city = CityHandler::Instance.get();
-    int reward = CityHandler::Payout(city ? city->bonusCount : 0);
+    if (paid_ || !city) return;
+    paid_ = true;
+    int reward = CityHandler::Payout(city->bonusCount);
     if (rewardText) rewardText->text = std::to_string(reward);
     PlayerData::SetGameCoins(PlayerData::GameCoins() + reward);
     if (star1) star1->SetActive(true);

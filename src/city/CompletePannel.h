@@ -1,6 +1,7 @@
 #pragma once
 // The city's level-complete panel: the first time it shows, it pays 500 coins plus the bonus
-// total (never below 0) and lights one, two or three stars.
+// total (never below 0) and lights one, two or three stars. Without a city controller in the
+// scene (the other modes share the panel) it does nothing.
 #include "platform/engine/Registry.h"
 #include "platform/ui/Text.h"
 

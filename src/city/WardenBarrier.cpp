@@ -5,12 +5,12 @@
 namespace th {
 
 void WardenBarrier::Start() {
-    if (wardenState == RevesrseIndicator) {
-        anim = Handle<Animator>(gameObject()->GetComponentInChildren<Animator>());
-        if (anim) anim->SetBool("isReverseIndication", true);
-    } else {
-        anim = Handle<Animator>(gameObject()->GetComponent<Animator>());
-    }
+    // The actor's own animator; an authored one stays when the trigger stands apart from it.
+    Animator* own = wardenState == RevesrseIndicator
+                        ? gameObject()->GetComponentInChildren<Animator>()
+                        : gameObject()->GetComponent<Animator>();
+    if (own) anim = Handle<Animator>(own);
+    if (wardenState == RevesrseIndicator && anim) anim->SetBool("isReverseIndication", true);
 }
 
 void WardenBarrier::OnTriggerEnter(Collider& other) {

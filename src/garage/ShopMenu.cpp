@@ -7,6 +7,7 @@
 #include "garage/GarageLinks.h"
 #include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/UiTween.h"
 #include "platform/ui/Button.h"
@@ -77,22 +78,22 @@ bool LineOf(VehicleUpgrade& r, int item, Line* out) {
 void ApplyStep(VehicleUpgrade& r, int item) {
     switch (item) {
         case 0:
-            r.maxSpeed += 1;
-            r.engineTorque += 100;
+            r.maxSpeed = SaturatingAdd(r.maxSpeed, 1);
+            r.engineTorque = SaturatingAdd(r.engineTorque, 100);
             r.accleleration -= 0.2f;
             break;
         case 1:
-            r.maxSpeed += 1;
-            r.engineTorque += 50;
+            r.maxSpeed = SaturatingAdd(r.maxSpeed, 1);
+            r.engineTorque = SaturatingAdd(r.engineTorque, 50);
             r.accleleration -= 0.3f;
             break;
         case 2:
-            r.maxSpeed += 1;
-            r.engineTorque += 30;
+            r.maxSpeed = SaturatingAdd(r.maxSpeed, 1);
+            r.engineTorque = SaturatingAdd(r.engineTorque, 30);
             r.accleleration -= 0.1f;
             break;
         case 3:
-            r.weight -= 10;
+            r.weight = SaturatingAdd(r.weight, -10);
             break;
         default:
             break;

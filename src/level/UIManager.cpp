@@ -9,6 +9,7 @@
 #include "level/LevelServices.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -38,7 +39,8 @@ void UIManager::Start() {
     if (gm) CarSelected = gm->CarSelected;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) Cars = nsh->Cars;
     isFullAlpha = true;
-    if (LevelsCount) LevelsCount->text = std::to_string(LevelChoice::Level() + 1);
+    if (LevelsCount)
+        LevelsCount->text = std::to_string(static_cast<long long>(LevelChoice::Level()) + 1);
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
@@ -55,7 +57,7 @@ void UIManager::Completed() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
         v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
-    PlayerData::SetGameCoins(PlayerData::GameCoins() + 500);
+    PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
     if (CoinsText) CoinsText->text = "500";
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
@@ -70,7 +72,8 @@ Routine UIManager::SwitchOffCamera() {
 }
 
 void UIManager::LevelsProgression() {
-    const int L = LevelChoice::Level();
+    // Wide, so a level index or a counter at the int limits cannot wrap.
+    const long long L = LevelChoice::Level();
     const ModeInfo* m = FindMode(LevelChoice::Mode());
     // City records its own progress; free drive has none.
     if (m && m->countedByLevelController) {
@@ -78,10 +81,12 @@ void UIManager::LevelsProgression() {
         if (m->counting == ModeCounting::CompletedCount) {
             // The count rises by one when the finished level is above it, except on the mode's
             // last level.
-            if (n < L + 1 && L + 1 != m->levels) PlayerData::WriteInt(m->progressKey, n + 1);
+            if (n < L + 1 && L + 1 != m->levels)
+                PlayerData::WriteInt(m->progressKey, SaturatingAdd(n, 1));
         } else if (m->counting == ModeCounting::HighestOpen) {
             // Finishing the highest open level opens the next one, up to the last.
-            if (L + 1 >= n && L + 1 < m->levels) PlayerData::WriteInt(m->progressKey, L + 2);
+            if (L + 1 >= n && L + 1 < m->levels)
+                PlayerData::WriteInt(m->progressKey, static_cast<int>(L + 2));
         }
     }
     GameManager* gm = GameManager::instance.get();
@@ -103,11 +108,11 @@ void UIManager::btnNext() {
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     const int mode = LevelChoice::Mode();
-    const int L = LevelChoice::Level();
+    const long long L = LevelChoice::Level();
     int levels = nsh ? nsh->LevelCount(mode) : 0;
     if (gm) {
         if (L + 1 < levels) {
-            gm->LevelSelected = L + 1;
+            gm->LevelSelected = static_cast<int>(L + 1);
         } else {
             // The mode is finished: play chains into the next one (free drive, and anything
             // unknown, stays in free drive).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/PlayerData.h"
+#include "platform/engine/Math.h"
 #include "menu/EnergyClock.h"
 #include "platform/store/Prefs.h"
 
@@ -62,7 +63,7 @@ void EnergyManager::Update() {
         if (t) t->text = r;
     Timer();
     if (secondLeft < 0) {
-        PlayerData::SetEnergy(PlayerData::Energy() + 1);
+        PlayerData::SetEnergy(SaturatingAdd(PlayerData::Energy(), 1));
         SetEnergyValueText();
         ResetTime();
     }

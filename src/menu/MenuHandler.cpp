@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"
 
@@ -231,8 +232,9 @@ void MenuHandler::DrawGrid(const Grid& g) {
 
     SetActive(this->*g.unlockAllButton, n < info.unlockAllShownBelow);
 
+    // Saturating: the stored counter may hold any value another program wrote.
     int shown = info.counting == ModeCounting::CompletedCount
-                    ? n + 1
+                    ? SaturatingAdd(n, 1)
                     : (n == 0 && info.zeroReadsAsOne ? 1 : n);
     // The full grid's counter carries no padding.
     std::string text = (n == info.allLevelsValue ? "" : "   ") + std::to_string(shown) + "/";
@@ -283,6 +285,10 @@ void MenuHandler::FreeMode() {
 }
 
 void MenuHandler::StartLevel(const char* levelKey, int index) {
+    if (index < 1) {
+        Log::Warning("no level " + std::to_string(index) + " to start (levels count from 1)");
+        return;
+    }
     Prefs::Get().SetInt(levelKey, index);
     if (GameManager* gm = GameManager::instance.get()) gm->LevelSelected = index - 1;
     // A failure here leaves the menu on its panel.

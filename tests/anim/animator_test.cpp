@@ -88,7 +88,8 @@ TEST_F(AnimatorTest, PlayingTheStateThatPlaysKeepsItRunning) {
     EXPECT_NEAR(engine.FindPath("Arm")->transform().localEulerAngles().z, 90, 0.5f);
     arm->Play("Back");
     Frames(1);
-    EXPECT_NEAR(engine.FindPath("Arm")->transform().localEulerAngles().z, 0, 0.5f) << "back at rest";
+    EXPECT_NEAR(engine.FindPath("Arm")->transform().localEulerAngles().z, 0, 0.5f)
+        << "back at rest";
 }
 
 TEST_F(AnimatorTest, EventsCallBoundOperationsEachSwingOfALoop) {
@@ -97,12 +98,17 @@ TEST_F(AnimatorTest, EventsCallBoundOperationsEachSwingOfALoop) {
     EXPECT_EQ(test::MarkList(), (std::vector<std::string>{"step@0.27", "step@0.78"}));
 }
 
-TEST_F(AnimatorTest, UnknownNamesAreIgnored) {
-    person->SetBool("noSuch", true);
+TEST_F(AnimatorTest, UndeclaredNamesAreKeptWithoutMovingAnything) {
     person->SetTrigger("noSuch");
-    person->Play("noSuch");
     Frames(1);
     EXPECT_EQ(person->currentState, "Idle");
+    person->SetBool("noSuch", true);
+    EXPECT_TRUE(person->GetBool("noSuch")) << "a bool of any name is kept";
+    EXPECT_FALSE(person->GetBool("never"));
+    person->Play("Poseless");
+    Frames(1);
+    EXPECT_EQ(person->currentState, "Poseless");
+    EXPECT_FLOAT_EQ(engine.FindPath("Person")->transform().localPosition.y, 0);
 }
 
 TEST_F(AnimatorTest, ClipsStillPlayFromTheirTriggers) {

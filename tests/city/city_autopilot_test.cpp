@@ -35,7 +35,7 @@ CityRoute TurnRoute() {
                 json::array({json{{"name", "Red"}}})),
         Trigger("Exit", {12, 0, 70}, {1, 3, 10}, {{"type", "EntryPointChecker"}}),
         Trigger("Zone", {28, 0, 70}, {12, 3, 10},
-                {{"type", "SpeedLimitChecker"}, {"speedLimit", 20}}),
+                {{"type", "SpeedLimitChecker"}, {"speedLimit", 25}}),
     });
     return r;
 }

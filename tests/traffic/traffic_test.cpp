@@ -130,7 +130,34 @@ TEST_F(TrafficTest, RemoveCloseAICarsClearsExactlyTheCarsInsideTheRadius) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<int>{100, 110, 120, 180, 190}));
     EXPECT_EQ(traffic->carCount, 5);
-    EXPECT_EQ(engine.FindPath("Traffic")->children().size(), 5u) << "the removed cars are destroyed";
+    EXPECT_EQ(engine.FindPath("Traffic")->children().size(), 5u)
+        << "the removed cars are destroyed";
+}
+
+TEST_F(TrafficTest, AHolderKeepsTheSignalRedUntilItsLampsChangeAndCyclingResumesWhenItGoes) {
+    GameObject* go = engine.CreateObject("Held");
+    GameObject* red = engine.CreateObject("R", &go->transform());
+    GameObject* green = engine.CreateObject("G", &go->transform());
+    GameObject* cut = engine.CreateObject("Cut-scene");
+    go->SetActive(false);
+    auto* s = go->AddComponent<TrafficSignal>();
+    s->redTime = 4, s->greenTime = 3, s->amberTime = 1, s->offset = 5;  // would be green
+    s->redLamp = Handle<GameObject>(red);
+    s->greenLamp = Handle<GameObject>(green);
+    s->holder = Handle<GameObject>(cut);
+    go->SetActive(true);
+    Seconds(20);
+    EXPECT_TRUE(s->isRed());
+    EXPECT_TRUE(red->activeSelf());
+    red->SetActive(false);  // the cut-scene turns it green
+    green->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(s->isGreen());
+    cut->SetActive(false);
+    Seconds(2.9f);
+    EXPECT_TRUE(s->isGreen()) << "a full green before the cycle goes on";
+    Seconds(0.2f);
+    EXPECT_EQ(s->signalState(), SignalState::Amber);
 }
 
 struct SignalCase {
@@ -220,7 +247,8 @@ TEST(TrafficPoolTest, StaysBoundedAndAroundThePlayerWhileItDrivesAcrossTheMap) {
         engine.Frame(kFrame);
         most = std::max(most, traffic->carCount);
         ASSERT_LE(traffic->carCount, traffic->maxCars);
-        ASSERT_EQ(static_cast<int>(engine.FindPath("Traffic")->children().size()), traffic->carCount)
+        ASSERT_EQ(static_cast<int>(engine.FindPath("Traffic")->children().size()),
+                  traffic->carCount)
             << "retired cars are destroyed, not kept";
         for (auto& h : traffic->cars()) {
             Vec3 c = h->transform().position();

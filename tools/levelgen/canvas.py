@@ -63,7 +63,8 @@ def pause_panel():
 
 
 def complete_panel():
-    return panel("Complete Panel", DIM, [
+    # In city driving the panel's own component pays the route's reward and lights the stars.
+    p = panel("Complete Panel", DIM, [
         text("Title", "LEVEL COMPLETE", 0, -380, 1200, 130, size=100, color=GOLD),
         stars("Stars", -180),
         obj("Reward", comps=[rect(0, 0, 520, 110), comp("Image", color=[0, 0, 0, 0.35])], kids=[
@@ -76,6 +77,11 @@ def complete_panel():
         button("Restart", "RESTART", -100, 320, 300, 120, ui("btnRestart"), color=BLUE),
         button("Menu", "MENU", -450, 320, 260, 120, ui("btnMenu"), color=GREY),
     ])
+    p["components"].append(comp("CompletePannel", rewardText=ref("Canvas/Complete Panel/Reward/CoinsText"),
+                                star1=ref("Canvas/Complete Panel/Stars/Star 1"),
+                                star2=ref("Canvas/Complete Panel/Stars/Star 2"),
+                                star3=ref("Canvas/Complete Panel/Stars/Star 3")))
+    return p
 
 
 def failed_panel():

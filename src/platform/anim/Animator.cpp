@@ -41,22 +41,20 @@ AnimState* Animator::State(const std::string& name) {
     return nullptr;
 }
 
-void Animator::SetTrigger(std::string name) {
-    bool used = false;
-    if (AnimParameter* p = Param(name)) {
-        p->value = true;
-        used = true;
-    }
+void Animator::StartClip(const std::string& trigger) {
     for (size_t k = 0; k < clips.size(); ++k) {
-        if (clips[k].trigger != name) continue;
+        if (clips[k].trigger != trigger) continue;
         playing_ = static_cast<int>(k);
         elapsed_ = 0;
         fromPos_ = transform().localPosition;
         fromRot_ = transform().localRotation;
-        used = true;
-        break;
+        return;
     }
-    if (!used) Warn("no trigger '" + name + "'");
+}
+
+void Animator::SetTrigger(std::string name) {
+    if (AnimParameter* p = Param(name)) p->value = true;
+    StartClip(name);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -67,7 +65,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (AnimParameter* p = Param(name))
         p->value = value;
     else
-        Warn("no parameter '" + name + "'");
+        parameters.push_back({name, false, value});
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -77,11 +75,14 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::Play(std::string stateName) {
     if (stateName == currentState) return;
-    if (!State(stateName)) {
-        Warn("no state '" + stateName + "'");
+    if (State(stateName)) {
+        Enter(stateName);
         return;
     }
-    Enter(stateName);
+    // A state without a pose: it is named, and a clip of that trigger plays.
+    currentState = stateName;
+    stateTime = 0;
+    StartClip(stateName);
 }
 
 void Animator::Enter(const std::string& name) {

@@ -21,7 +21,10 @@
 // Transitions are tested every Update in their listed order; the first whose `from` matches
 // the current state (an empty `from` matches any state but the target) and whose conditions
 // all hold is taken. A trigger condition holds while the trigger is set and is used up by the
-// transition that takes it. Unknown parameter or state names are ignored (the first time logged).
+// transition that takes it. SetBool keeps a parameter of any name (one not declared is added);
+// Play of a name with no state makes it the current state and starts the clip of that trigger.
+// A transition naming an unknown parameter is never taken (logged once). A disabled animator
+// keeps its parameters and moves nothing.
 #include <string>
 #include <vector>
 
@@ -115,6 +118,7 @@ public:
     void SetTrigger(std::string name);
     void ResetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
+    // False for a parameter never set.
     bool GetBool(const std::string& name) const;
     // Enters the state at once (entering the state that plays already keeps it running).
     void Play(std::string stateName);
@@ -140,6 +144,7 @@ private:
     const AnimParameter* Param(const std::string& name) const;
     AnimState* State(const std::string& name);
     void Enter(const std::string& name);
+    void StartClip(const std::string& trigger);
     bool Holds(const AnimTransition& t);
     void PoseState(float dt);
     void Warn(const std::string& what);

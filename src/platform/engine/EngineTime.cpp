@@ -1,6 +1,8 @@
 // The clocks: game time, real time and frame count as routines and game code read them.
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+
 #include "platform/engine/EngineInternals.h"
 
 namespace th {
@@ -38,7 +40,8 @@ float Time::timeScale() {
     return Engine::Get().time().timeScale;
 }
 void Time::SetTimeScale(float s) {
-    Engine::Get().time().timeScale = s < 0 ? 0 : s;
+    // Negative and NaN stop time; anything above the cap runs at the cap.
+    Engine::Get().time().timeScale = s >= 0 ? std::min(s, TimeState::kMaxTimeScale) : 0;
 }
 long Time::frameCount() {
     return Engine::Get().time().frameCount;

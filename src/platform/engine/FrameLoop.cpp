@@ -172,7 +172,10 @@ void Engine::Frame(float unscaledDt) {
     ++time_.frameCount;
     time_.unscaledDeltaTime = unscaledDt;
     time_.unscaledTime += unscaledDt;
-    time_.deltaTime = std::min(unscaledDt, time_.maximumDeltaTime) * time_.timeScale;
+    // Whatever the time scale, one frame covers at most maximumDeltaTime of game time, so the
+    // fixed steps it catches up on stay bounded; a slow or sped-up frame drops the rest.
+    time_.deltaTime = std::min(std::min(unscaledDt, time_.maximumDeltaTime) * time_.timeScale,
+                               time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
 
     // 2. input

@@ -11,6 +11,7 @@
 //                                                  f.op("btnNext", &UIManager::btnNext); } };
 //   Registry::Get().Add<UIManager>("UIManager");
 #include <cassert>
+#include <cfloat>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,9 @@ struct FieldDesc {
     std::string name;
     const TypeDesc* type = nullptr;
     std::function<void*(void*)> access;  // owner -> field
+    // The sane range of a number field (each member of a vector); scene files outside it fail.
+    float min = -FLT_MAX;
+    float max = FLT_MAX;
 };
 
 struct Operation {
@@ -113,6 +117,14 @@ public:
         return *this;
     }
 
+    // Limits the field declared last to [lo, hi] (see FieldDesc).
+    Fields& range(float lo, float hi) {
+        assert(!d_.fields.empty());
+        d_.fields.back().min = lo;
+        d_.fields.back().max = hi;
+        return *this;
+    }
+
     // Fields and operations of a base class registered the same way.
     template <class B>
     Fields& base() {
@@ -123,9 +135,10 @@ public:
         B::Reflect(bf);
         for (auto& f : bd.fields) {
             auto acc = f.access;
-            d_.fields.push_back({f.name, f.type, [acc](void* o) -> void* {
-                                     return acc(static_cast<B*>(static_cast<T*>(o)));
-                                 }});
+            d_.fields.push_back(
+                {f.name, f.type,
+                 [acc](void* o) -> void* { return acc(static_cast<B*>(static_cast<T*>(o))); },
+                 f.min, f.max});
         }
         if (ops_)
             for (auto& op : bops)

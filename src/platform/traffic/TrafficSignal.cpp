@@ -42,6 +42,26 @@ void TrafficSignal::Awake() {
 }
 
 void TrafficSignal::Update() {
+    GameObject* h = holder.get();
+    bool byHolder = h && h->activeInHierarchy();
+    if (byHolder != held_by_holder_) {
+        held_by_holder_ = byHolder;
+        if (byHolder) {
+            Show(SignalState::Red);
+        } else {
+            Release();
+        }
+    }
+    if (byHolder) {
+        // Whoever holds it switches the lamps; the state follows what is shown.
+        if (GameObject* g = greenLamp.get(); g && g->activeSelf())
+            state = static_cast<int>(SignalState::Green);
+        else if (GameObject* a = amberLamp.get(); a && a->activeSelf())
+            state = static_cast<int>(SignalState::Amber);
+        else
+            state = static_cast<int>(SignalState::Red);
+        return;
+    }
     if (held) return;
     float len = cycleLength();
     if (len <= 0) return;

@@ -3,7 +3,9 @@
 // (game time), starting `offset` seconds into the cycle, and shows exactly the lamp object of its
 // state. Checkers read `state` or whether `redLamp` is active. A held signal stops cycling and
 // keeps the state it was last given (SetRed / SetGreen / SetAmber); Release resumes the cycle
-// from the start of the state it shows.
+// from the start of the state it shows. A signal with a `holder` turns red and is held while that
+// object is active in the scene (a cut-scene switches its lamps by hand meanwhile: the state
+// follows the lamp shown); when the holder goes, the signal cycles on from the state it shows.
 #include "platform/engine/Registry.h"
 
 namespace th {
@@ -17,6 +19,7 @@ public:
     float amberTime = 3;
     float offset = 0;
     bool held = false;
+    Handle<GameObject> holder;
     Handle<GameObject> redLamp;
     Handle<GameObject> amberLamp;
     Handle<GameObject> greenLamp;
@@ -45,6 +48,7 @@ public:
             .field("amberTime", &TrafficSignal::amberTime)
             .field("offset", &TrafficSignal::offset)
             .field("held", &TrafficSignal::held)
+            .field("holder", &TrafficSignal::holder)
             .field("redLamp", &TrafficSignal::redLamp)
             .field("amberLamp", &TrafficSignal::amberLamp)
             .field("greenLamp", &TrafficSignal::greenLamp)
@@ -60,6 +64,7 @@ public:
 private:
     void Show(SignalState s);
     SignalState StateAt(float t) const;
+    bool held_by_holder_ = false;
 };
 
 }  // namespace th
