@@ -19,6 +19,7 @@
 #include "level/LevelTypes.h"
 #include "level/UIManager.h"
 #include "menu/MenuTypes.h"
+#include "racing/RacingTypes.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/anim/Animator.h"
@@ -74,6 +75,7 @@ void RegisterAllTypes() {
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterLevelTypes();
+    RegisterRacingTypes();
     RegisterCityTypes();
 }
 

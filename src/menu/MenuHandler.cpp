@@ -339,14 +339,15 @@ void MenuHandler::DelayMatch() {
     BoundCall::First("MatchMaking", "DirectToMatchMaking");
 }
 
-void MenuHandler::LoadScene(int /*sceneIndex*/) {
-    StartCoroutine(Loading());
+void MenuHandler::LoadScene(int sceneIndex) {
+    // Every level of the menu is played in build scene 2; only the race start asks for the race
+    // scene.
+    StartCoroutine(Loading(sceneIndex == kRaceScene ? kRaceScene : kLevelScene));
     EnableRefrence(8);
 }
 
-Routine MenuHandler::Loading() {
-    // Every level of the menu is played in build scene 2.
-    auto op = Engine::Get().LoadSceneAsync(2);
+Routine MenuHandler::Loading(int buildIndex) {
+    auto op = Engine::Get().LoadSceneAsync(buildIndex);
     while (!op->isDone && !op->failed) {
         float progress = op->progress;  // the loading panel is static
         (void)progress;

@@ -240,13 +240,18 @@ TEST_F(MenuGridTest, LevelHandlersStoreTheLevelAndLoadSceneTwo) {
     }
 }
 
-TEST_F(MenuGridTest, TheLoaderLoadsSceneTwoWhateverItIsGiven) {
-    for (int asked : {0, 4, 7}) {
+TEST_F(MenuGridTest, TheLoaderLoadsSceneTwoExceptForTheRaceStart) {
+    for (int asked : {0, 1, 2, 7}) {
         OpenMenu();
         menu->LoadScene(asked);
         Frames(3);
         EXPECT_EQ(engine.activeScene().buildIndex(), 2) << asked;
     }
+    // The matchmaking screen's race start reaches the race scene.
+    OpenMenu();
+    menu->LoadScene(MenuHandler::kRaceScene);
+    Frames(3);
+    EXPECT_EQ(engine.activeScene().buildIndex(), 4);
     OpenMenu();
     menu->LoadCityModeScene();
     Frames(3);
