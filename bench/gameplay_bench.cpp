@@ -55,6 +55,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["ui_ms"] = avg(ui);
     state.counters["submit_ms"] = avg(submit);
     state.counters["meshes"] = module.drawStats().meshes;
+    state.counters["triangles"] = module.drawStats().triangles;
     DriveInput::Reset();
     engine.RemoveModule(&module);
 }

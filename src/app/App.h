@@ -15,6 +15,7 @@ struct AppOptions {
     bool seedGiven = false;
     int memoryMB = 0;  // 0: the machine's
     bool offline = false;
+    int windowWidth = 0, windowHeight = 0;  // 0: the window's default size
 };
 
 // The data folder the options name (created if missing).
