@@ -1,20 +1,25 @@
-// One frame of the real gameplay scene in a window (a parking level with the car driving):
-// simulation and draw submission, vsync off, with the per-stage split as counters.
+// One frame of the real gameplay scene in a window (a parking level with the car driving; the
+// city map with its traffic, the intro skipped): simulation and draw submission, vsync off, with
+// the per-stage split as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "app/App.h"
+#include "city/CinematicCameraManager.h"
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Window.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/DriveInput.h"
 
 namespace th {
 namespace {
 
-void BM_GameplayFrame(benchmark::State& state) {
+// Frames of the gameplay scene for mode and level; `city` skips the intro and lets the traffic
+// fill up first.
+void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowConfig cfg;
     cfg.vsync = false;
@@ -35,11 +40,14 @@ void BM_GameplayFrame(benchmark::State& state) {
     RenderModule module(*window);
     engine.AddModule(&module);
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->ModeSelected = 0;
-    gm->LevelSelected = 6;
+    gm->ModeSelected = mode;
+    gm->LevelSelected = level;
     engine.LoadScene("New Scene");
-    for (int i = 0; i < 330; ++i)
-        engine.Frame(1 / 60.0f);  // past the start delay
+    engine.Frame(1 / 60.0f);
+    if (city)
+        if (auto* intro = CinematicCameraManager::Instance.get()) intro->SkipButton();
+    for (int i = 0; i < (city ? 900 : 330); ++i)
+        engine.Frame(1 / 60.0f);  // past the start delay (and, in the city, traffic about)
     DriveInput::SetDrive(0.4f, 0.1f, false);
     double sim = 0, scene = 0, ui = 0, submit = 0;
     for (auto _ : state) {
@@ -56,10 +64,21 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["submit_ms"] = avg(submit);
     state.counters["meshes"] = module.drawStats().meshes;
     state.counters["triangles"] = module.drawStats().triangles;
+    if (city)
+        if (auto* t = TrafficSystem::instance.get()) state.counters["traffic_cars"] = t->carCount;
     DriveInput::Reset();
     engine.RemoveModule(&module);
 }
+
+void BM_GameplayFrame(benchmark::State& state) {
+    GameplayFrames(state, 0, 6, false);
+}
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_CityFrame(benchmark::State& state) {
+    GameplayFrames(state, 1, 0, true);
+}
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 }  // namespace th

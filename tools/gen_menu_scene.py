@@ -155,20 +155,39 @@ def dialog(name, w, h, children, active=False, components=()):
                children=[box], active=active)
 
 
+# ---- the mode table: identifiers, level counts and grid panels (src/core/modes.json) ----
+def load_mode_table():
+    data = json.loads((ROOT / "src" / "core" / "modes.json").read_text())
+    return data["modes"], data["race"]
+
+
+MODE_ROWS, RACE_ROW = load_mode_table()
+# Levels by mode identifier (the drag race and free drive included).
+LEVELS = {m["identifier"]: m["levels"] for m in MODE_ROWS if m["identifier"]}
+LEVELS[RACE_ROW["identifier"]] = RACE_ROW["levels"]
+LEVELS["FreeDrive"] = 0  # free drive has no grid and no counter
+# Level counts by grid panel.
+PANEL_LEVELS = {m["gridPanel"]: m["levels"] for m in MODE_ROWS if m["gridPanel"] >= 0}
+PANEL_LEVELS[P_RACING] = RACE_ROW["levels"]
+for _m, _panel in ((0, P_PARKING), (1, P_CITY), (2, P_OFFROAD), (3, P_TROLLY), (4, P_TIME), (5, P_URBAN)):
+    assert MODE_ROWS[_m]["gridPanel"] == _panel, "mode %d: grid panel %r, the menu has %d" % (
+        _m, MODE_ROWS[_m]["gridPanel"], _panel)
+
+
 # ---- main panel: the mode cards ----
 MODES = [
     # card title, button object name (the mode identifier), mode index, grid panel, levels,
     # lock field (None: never locked), unlock operation
-    ("PARKING", "Parking", 0, P_PARKING, 30, None, None),
-    ("CITY DRIVING", "CityDrivingSignals", 1, P_CITY, 10, "lockCityMode", "UnlockCityModeViaAds"),
-    ("OFF-ROAD", "OffRoad", 2, P_OFFROAD, 30, "LockOffroadMode", "UnlockOffroadModeViaAds"),
-    ("TROLLEY", "TrollyMode", 3, P_TROLLY, 30, "LockTrolleyCarriageMode", "UnlockTrollyModeViaAds"),
-    ("TIMED PARKING", "TimeModeParking", 4, P_TIME, 25, "lockTimeModeParking",
+    ("PARKING", "Parking", 0, P_PARKING, LEVELS["Parking"], None, None),
+    ("CITY DRIVING", "CityDrivingSignals", 1, P_CITY, LEVELS["CityDrivingSignals"], "lockCityMode", "UnlockCityModeViaAds"),
+    ("OFF-ROAD", "OffRoad", 2, P_OFFROAD, LEVELS["OffRoad"], "LockOffroadMode", "UnlockOffroadModeViaAds"),
+    ("TROLLEY", "TrollyMode", 3, P_TROLLY, LEVELS["TrollyMode"], "LockTrolleyCarriageMode", "UnlockTrollyModeViaAds"),
+    ("TIMED PARKING", "TimeModeParking", 4, P_TIME, LEVELS["TimeModeParking"], "lockTimeModeParking",
      "UnlockTimeModeParkingViaAds"),
-    ("URBAN PARKING", "UrbanModeParking", 5, P_URBAN, 30, "LockUrbanModeParking",
+    ("URBAN PARKING", "UrbanModeParking", 5, P_URBAN, LEVELS["UrbanModeParking"], "LockUrbanModeParking",
      "UnlockUrbanModeParkingViaAds"),
-    ("DRAG RACE", "Racing", None, P_RACING, 10, None, None),
-    ("FREE DRIVE", "FreeDrive", 6, None, 0, None, None),
+    ("DRAG RACE", "Racing", None, P_RACING, LEVELS["Racing"], None, None),
+    ("FREE DRIVE", "FreeDrive", 6, None, LEVELS["FreeDrive"], None, None),
 ]
 COUNTER_FIELD = {
     "Parking": "ParkingLevelText", "OffRoad": "OffroadLevelText", "TrollyMode": "TrollyLevelText",
@@ -673,8 +692,8 @@ def menu_handler():
         "CheckMark": ref(PANELS + "/Settings/Sound Switch/CheckMark"),
         "storePageUrl": "https://store.example/apps/trailhead",
     }
-    for panel, levels in ((P_PARKING, 30), (P_OFFROAD, 30), (P_TROLLY, 30), (P_TIME, 25), (P_URBAN, 30),
-                          (P_CITY, 10)):
+    for panel in (P_PARKING, P_OFFROAD, P_TROLLY, P_TIME, P_URBAN, P_CITY):
+        levels = PANEL_LEVELS[panel]
         buttons_field, unlock_field, _ = GRID_FIELDS[panel]
         h[buttons_field] = lv(panel, levels)
         h[unlock_field] = unlock_btn(panel)
@@ -693,19 +712,19 @@ def build():
         P_MAIN: main_panel(),
         P_GARAGE: garage_panel(vehicles, garage["selectedSprite"], garage["unselectedSprite"]),
         P_SETTINGS: settings_panel(),
-        P_PARKING: grid_panel(P_PARKING, "PARKING", 30),
-        P_OFFROAD: grid_panel(P_OFFROAD, "OFF-ROAD", 30),
+        P_PARKING: grid_panel(P_PARKING, "PARKING", PANEL_LEVELS[P_PARKING]),
+        P_OFFROAD: grid_panel(P_OFFROAD, "OFF-ROAD", PANEL_LEVELS[P_OFFROAD]),
         P_VERSUS: versus_panel(),
         P_EXIT: exit_panel(),
-        P_URBAN: grid_panel(P_URBAN, "URBAN PARKING", 30),
+        P_URBAN: grid_panel(P_URBAN, "URBAN PARKING", PANEL_LEVELS[P_URBAN]),
         P_LOADING: loading_panel(),
         P_SHOP: shop_panel(),
         P_PROFILE: profile_panel(),
         P_UPGRADE: upgrade_panel(vehicles),
-        P_TROLLY: grid_panel(P_TROLLY, "TROLLEY", 30),
-        P_TIME: grid_panel(P_TIME, "TIMED PARKING", 25),
-        P_RACING: grid_panel(P_RACING, "DRAG RACE", 10, always_open=True),
-        P_CITY: grid_panel(P_CITY, "CITY DRIVING", 10),
+        P_TROLLY: grid_panel(P_TROLLY, "TROLLEY", PANEL_LEVELS[P_TROLLY]),
+        P_TIME: grid_panel(P_TIME, "TIMED PARKING", PANEL_LEVELS[P_TIME]),
+        P_RACING: grid_panel(P_RACING, "DRAG RACE", PANEL_LEVELS[P_RACING], always_open=True),
+        P_CITY: grid_panel(P_CITY, "CITY DRIVING", PANEL_LEVELS[P_CITY]),
     }
     canvas = obj(CANVAS, {"type": "Canvas", "referenceResolution": [1920, 1080]}, stretch(), children=[
         obj("Background", stretch(), image(BG, "menu_background")),

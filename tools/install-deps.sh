@@ -9,6 +9,11 @@ packages=(
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth
 )
 
+# The fuzz stage (tools/fuzz.sh) also needs clang and its sanitizer and libFuzzer runtimes.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,7 +11,9 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "app/Wiring.h"
 #include "audio/VoiceDialogs.h"
+#include "city/CityTypes.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
 #include "level/LevelTypes.h"
@@ -71,6 +73,7 @@ void RegisterAllTypes() {
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterLevelTypes();
+    RegisterCityTypes();
 }
 
 namespace {
@@ -109,6 +112,29 @@ bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out,
 
 namespace {
 
+// The saved game inside the data folder.
+constexpr const char* kSaveFile = "progress.db";
+
+// --export-save FILE / --import-save FILE: copy the saved game out or in, and stop.
+int TransferSave(const AppOptions& opt, const std::string& savePath) {
+    std::string error;
+    if (!opt.exportSave.empty()) {
+        if (!ExportSqliteStore(savePath, opt.exportSave, &error)) {
+            std::cerr << "trailhead: cannot export the saved game: " << error << '\n';
+            return 2;
+        }
+        std::cout << "trailhead: saved game exported to " << opt.exportSave << '\n';
+        return 0;
+    }
+    if (!ImportSqliteStore(opt.importSave, savePath, &error)) {
+        std::cerr << "trailhead: cannot import " << opt.importSave << ": " << error
+                  << " (the saved game is unchanged)\n";
+        return 2;
+    }
+    std::cout << "trailhead: saved game imported from " << opt.importSave << '\n';
+    return 0;
+}
+
 // Interactive play: the splash opens, then the menu; frames follow real time until the window
 // closes or the game quits.
 int PlayInWindow(Engine& engine, RenderModule& render) {
@@ -135,11 +161,18 @@ int RunApp(const AppOptions& opt) {
     int sink = Log::AddSink([](const std::string& l) { std::cout << "log: " << l << '\n'; });
 
     std::string dataDir = ResolveDataDir(opt.dataDir);
+    const std::string savePath = dataDir + "/" + kSaveFile;
+    if (!opt.exportSave.empty() || !opt.importSave.empty()) {
+        Log::RemoveSink(sink);
+        return TransferSave(opt, savePath);
+    }
     LocalAnalytics::Get().SetDataDir(dataDir);
-    auto store = OpenSqliteStore(dataDir + "/progress.db");
-    if (!store)
-        Log::Warning("no saved game can be written in " + dataDir +
-                     "; progress lasts this run only");
+    auto store = OpenSqliteStore(savePath);
+    if (!store) {
+        const std::string why = "no saved game can be written in " + dataDir;
+        Log::Warning(why + "; progress lasts this run only");
+        store = MakeMemoryStore(why);
+    }
     Prefs::Install(std::move(store));
 
     Device::OverrideSystemMemoryMB(opt.memoryMB);
@@ -150,6 +183,7 @@ int RunApp(const AppOptions& opt) {
     Device::SetLinkHandler([](const std::string& url) { Trace::Emit("link", url); });
     Random::InitState(opt.seed);
     RegisterAllTypes();
+    WireGame();
 
     EngineConfig cfg;
     cfg.contentDir = contentDir;
@@ -202,7 +236,9 @@ int RunApp(const AppOptions& opt) {
         if (render) {
             engine.AddModule(render.get());
             render->SetAdPresenter(&LocalAdNetwork::Get());
-            render->onInput = [] {
+            render->onInput = [&render] {
+                // Said in the window for as long as it lasts (the store logs it once).
+                render->notice = Prefs::Get().saving() ? "" : "Progress is not being saved";
                 // Keys and the gamepad drive the player's car; Escape (or losing focus) pauses.
                 DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"),
                                     Input::Axis("Handbrake") > 0.5f);
@@ -249,6 +285,9 @@ int RunApp(const AppOptions& opt) {
             status = 2;
         } else if (script == "-") {
             status = console.Run(std::cin);
+        } else if (std::error_code ec; fs::is_directory(script, ec)) {
+            std::cout << "error: cannot read script " << script << ": it is a folder\n";
+            status = 2;
         } else {
             std::ifstream in(script);
             if (!in) {

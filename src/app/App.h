@@ -16,6 +16,8 @@ struct AppOptions {
     int memoryMB = 0;  // 0: the machine's
     bool offline = false;
     int windowWidth = 0, windowHeight = 0;  // 0: the window's default size
+    std::string exportSave;  // --export-save FILE: copy the saved game to FILE and stop
+    std::string importSave;  // --import-save FILE: replace the saved game with FILE and stop
 };
 
 // The data folder the options name (created if missing).

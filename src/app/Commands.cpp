@@ -1,7 +1,11 @@
 #include "app/Commands.h"
 
 #include "app/AdsCommands.h"
+#include "app/CinemaCommands.h"
+#include "city/CityAutopilot.h"
+#include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
+#include "level/NewSceneHandler.h"
 #include "platform/engine/Trace.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/CarController.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 
+#include <set>
 #include <sstream>
 
 namespace th {
@@ -39,6 +44,7 @@ void AddAppCommands(Console& console, Engine& engine) {
         EventSystem::SetSelection(&ObjectAt(engine, args));
     });
     AddAdsCommands(console);
+    AddCinemaCommands(console, engine);
 
     // drive <throttle -1..1> <steer -1..1> [handbrake 0|1]: held until changed.
     console.AddCommand("drive", [](const std::string& args) {
@@ -54,17 +60,41 @@ void AddAppCommands(Console& console, Engine& engine) {
             throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
         DriveInput::SetDrive(throttle, steer, handbrake == 1);
     });
-    // autopilot goal | <object path> | off
+    // autopilot goal | <object path> | off | break <rule>... | break none
     console.AddCommand("autopilot", [&engine](const std::string& args) {
         if (args == "off") {
             Autopilot::Stop();
             LevelAutopilot::StopAll();
+            CityAutopilot::StopAll();
             DriveInput::SetDrive(0, 0, false);
             return;
         }
         if (args == "goal") {
             std::string why;
-            if (!LevelAutopilot::Start(&why)) throw ScriptError{why};
+            NewSceneHandler* nsh = NewSceneHandler::instance.get();
+            bool city = nsh && nsh->ModeSelected == kModeCity;
+            if (!(city ? CityAutopilot::Start(&why) : LevelAutopilot::Start(&why)))
+                throw ScriptError{why};
+            return;
+        }
+        if (args.rfind("break", 0) == 0 && (args.size() == 5 || args[5] == ' ')) {
+            // The rules the next city drive breaks; "none" keeps them all again.
+            std::istringstream in(args.substr(5));
+            std::set<std::string> rules;
+            std::string rule;
+            while (in >> rule) {
+                if (rule == "none") continue;
+                if (!CityAutopilot::IsRule(rule))
+                    throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
+                rules.insert(rule);
+            }
+            if (args.size() == 5)
+                throw ScriptError{"autopilot break signal|speed|indicator ... | none"};
+            CityAutopilot::rulesToBreak = rules;
+            std::string list;
+            for (auto& r : rules)
+                list += (list.empty() ? "" : " ") + r;
+            Trace::Emit("autopilot", "breaks " + (list.empty() ? std::string("none") : list));
             return;
         }
         GameObject& target = ObjectAt(engine, args);

@@ -1,7 +1,9 @@
 #include "app/Console.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "core/PlayerData.h"
@@ -41,6 +43,31 @@ bool ParseNumber(const std::string& s, double* out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(*out);
 }
 
+// Whole numbers that fit the target type; anything else is a script mistake, never a wrap.
+bool ParseInt32(const std::string& s, std::int32_t* out) {
+    double v;
+    if (!ParseNumber(s, &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool ParseFloat32(const std::string& s, float* out) {
+    double v;
+    if (!ParseNumber(s, &v) || std::fabs(v) > FLT_MAX) return false;
+    *out = static_cast<float>(v);
+    return true;
+}
+
+// The longest run one `frames` or `wait` may ask for: about 46 hours of game time at 60 frames
+// a second. Longer runs are a typo, not a test.
+constexpr double kMaxFrames = 10'000'000;
+
+void MustBeSaved(bool saved, const std::string& what) {
+    if (!saved)
+        throw ScriptError{what + " was not saved: " + Prefs::Get().problem() +
+                          " (the game keeps it for this run)"};
+}
+
 std::string FormatStoreValue(const StoreValue& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
     if (auto* f = std::get_if<float>(&v)) return FormatFloat(*f);
@@ -61,8 +88,10 @@ void Console::RunFrames(int n) {
 
 void Console::WaitSeconds(double seconds) {
     double target = engine_.time().unscaledTime + seconds;
-    while (engine_.time().unscaledTime < target - 1e-9)
+    while (engine_.time().unscaledTime < target - 1e-9) {
+        if (stopRequested && stopRequested()) return;
         RunFrames(1);
+    }
 }
 
 Component& Console::FindInstance(const std::string& typeName, bool activeOnly) {
@@ -109,10 +138,8 @@ std::string Console::Evaluate(const std::string& expr) {
 void Console::Scene(const std::string& args) {
     if (args.empty()) throw ScriptError{"scene needs a build index or a name"};
     long before = engine_.sceneLoadCount();
-    double idx;
-    bool ok = ParseNumber(args, &idx) && idx == std::floor(idx)
-                  ? engine_.LoadScene(static_cast<int>(idx))
-                  : engine_.LoadScene(args);
+    std::int32_t idx = 0;
+    bool ok = ParseInt32(args, &idx) ? engine_.LoadScene(idx) : engine_.LoadScene(args);
     if (!ok) throw ScriptError{"no scene '" + args + "' in the build list"};
     RunFrames(1);  // the switch happens at the end of this frame
     if (engine_.sceneLoadCount() == before)
@@ -131,20 +158,22 @@ void Console::Call(const std::string& args) {
     const Operation* op = t->Op(opName);
     if (!op) throw ScriptError{"'" + typeName + "' has no operation '" + opName + "'"};
     OpArg a;
-    double num = 0;
     switch (op->arg) {
         case ValueKind::None:
             if (!arg.empty()) throw ScriptError{"'" + target + "' takes no argument"};
             break;
-        case ValueKind::Int:
-            if (!ParseNumber(arg, &num) || num != std::floor(num))
-                throw ScriptError{"'" + target + "' takes an integer"};
-            a = static_cast<int>(num);
+        case ValueKind::Int: {
+            std::int32_t i = 0;
+            if (!ParseInt32(arg, &i)) throw ScriptError{"'" + target + "' takes an integer"};
+            a = static_cast<int>(i);
             break;
-        case ValueKind::Float:
-            if (!ParseNumber(arg, &num)) throw ScriptError{"'" + target + "' takes a number"};
-            a = static_cast<float>(num);
+        }
+        case ValueKind::Float: {
+            float f = 0;
+            if (!ParseFloat32(arg, &f)) throw ScriptError{"'" + target + "' takes a number"};
+            a = f;
             break;
+        }
         case ValueKind::Bool:
             if (arg != "true" && arg != "false")
                 throw ScriptError{"'" + target + "' takes true or false"};
@@ -176,19 +205,20 @@ void Console::Set(const std::string& args) {
         const PlayerData::Property* p = PlayerData::FindProperty(rest);
         if (!p) throw ScriptError{"PlayerData has no property '" + rest + "'"};
         if (p->isInt) {
-            double v;
-            if (!ParseNumber(value, &v) || v != std::floor(v))
-                throw ScriptError{"'" + value + "' is not an integer"};
-            PlayerData::WriteInt(p->key, static_cast<int>(v));
+            std::int32_t v = 0;
+            if (!ParseInt32(value, &v)) throw ScriptError{"'" + value + "' is not an integer"};
+            MustBeSaved(Prefs::Get().SetInt(p->key, v), expr);
         } else {
-            PlayerData::WriteString(p->key, value);
+            MustBeSaved(Prefs::Get().SetString(p->key, value), expr);
         }
         return;
     }
     if (type == "Time") {
         double v;
-        if (rest != "timeScale" || !ParseNumber(value, &v))
-            throw ScriptError{"only Time.timeScale can be set"};
+        if (rest != "timeScale") throw ScriptError{"only Time.timeScale can be set"};
+        if (!ParseNumber(value, &v) || v < 0 || v > TimeState::kMaxTimeScale)
+            throw ScriptError{"Time.timeScale takes a number from 0 to " +
+                              FormatFloat(TimeState::kMaxTimeScale)};
         Time::SetTimeScale(static_cast<float>(v));
         return;
     }
@@ -213,23 +243,25 @@ void Console::Store(const std::string& args) {
         // The value is the rest of the line, spaces included.
         if (key.empty() || kind.empty())
             throw ScriptError{"store set <key> int|float|string <value>"};
-        double num;
+        const std::string what = "store " + key;
         if (kind == "int") {
-            if (!ParseNumber(value, &num) || num != std::floor(num) || num < INT32_MIN ||
-                num > INT32_MAX)
+            std::int32_t i = 0;
+            if (!ParseInt32(value, &i))
                 throw ScriptError{"'" + value + "' is not a 32-bit integer"};
-            s.SetInt(key, static_cast<std::int32_t>(num));
+            MustBeSaved(s.SetInt(key, i), what);
         } else if (kind == "float") {
-            if (!ParseNumber(value, &num)) throw ScriptError{"'" + value + "' is not a number"};
-            s.SetFloat(key, static_cast<float>(num));
+            float f = 0;
+            if (!ParseFloat32(value, &f))
+                throw ScriptError{"'" + value + "' is not a number a 32-bit float can hold"};
+            MustBeSaved(s.SetFloat(key, f), what);
         } else if (kind == "string") {
-            s.SetString(key, value);
+            MustBeSaved(s.SetString(key, value), what);
         } else {
             throw ScriptError{"store set <key> int|float|string <value>"};
         }
     } else if (verb == "delete") {
         if (rest.empty()) throw ScriptError{"store delete needs a key"};
-        s.DeleteKey(rest);
+        MustBeSaved(s.DeleteKey(rest), "store delete " + rest);
     } else {
         throw ScriptError{"store get|set|delete"};
     }
@@ -293,11 +325,16 @@ Console::Status Console::Execute(const std::string& rawLine, int lineNumber) {
         } else if (cmd == "wait") {
             double s;
             if (!ParseNumber(args, &s) || s < 0) throw ScriptError{"wait needs seconds"};
+            if (s > kMaxFrames * frameTime)
+                throw ScriptError{"wait of more than " +
+                                  std::to_string(static_cast<long>(kMaxFrames * frameTime)) +
+                                  " seconds"};
             WaitSeconds(s);
         } else if (cmd == "frames") {
             double n;
             if (!ParseNumber(args, &n) || n < 0 || n != std::floor(n))
                 throw ScriptError{"frames needs a count"};
+            if (n > kMaxFrames) throw ScriptError{"frames of more than 10000000"};
             RunFrames(static_cast<int>(n));
         } else if (cmd == "call") {
             Call(args);

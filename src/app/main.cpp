@@ -13,7 +13,8 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
-                 "[--offline] [--content DIR] [--window WIDTHxHEIGHT] [--script FILE|-]\n");
+                 "[--offline] [--content DIR] [--window WIDTHxHEIGHT] [--script FILE|-]\n"
+                 "       trailhead [--data-dir DIR] --export-save FILE | --import-save FILE\n");
 }
 
 bool ParseInt(const char* s, long* out) {
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
             opt.contentDir = value("--content");
         } else if (a == "--script") {
             opt.script = value("--script");
+        } else if (a == "--export-save") {
+            opt.exportSave = value("--export-save");
+        } else if (a == "--import-save") {
+            opt.importSave = value("--import-save");
         } else if (a == "--offline") {
             opt.offline = true;
         } else if (a == "--seed") {
@@ -73,6 +78,10 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+    if (!opt.exportSave.empty() && !opt.importSave.empty()) {
+        std::fprintf(stderr, "trailhead: --export-save and --import-save go one at a time\n");
+        return 2;
     }
     return th::RunApp(opt);
 }

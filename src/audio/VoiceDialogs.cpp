@@ -1,5 +1,6 @@
 #include "audio/VoiceDialogs.h"
 
+#include "keys/SavedKeys.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 
@@ -10,7 +11,7 @@ Handle<VoiceDialogs> VoiceDialogs::Instance;
 void VoiceDialogs::Awake() {
     Instance = Handle<VoiceDialogs>(this);
     // The background loop follows the stored sound slider (stored as value x 100).
-    if (_BGSound) _BGSound->volume = Prefs::Get().GetFloat("Sound_Intensity", 0.0f) / 100.0f;
+    if (_BGSound) _BGSound->volume = Prefs::Get().GetFloat(key::Sound_Intensity, 0.0f) / 100.0f;
 }
 
 void VoiceDialogs::PlayVoiceDialog(int clip_Number) {

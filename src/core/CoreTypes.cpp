@@ -5,7 +5,6 @@
 #include "core/Load.h"
 #include "core/LoadingHandler.h"
 #include "core/SplashManager.h"
-#include "services/AdRewardHooks.h"
 #include "services/ServiceTypes.h"
 
 namespace th {
@@ -19,10 +18,6 @@ void RegisterCoreTypes() {
     r.Add<ChangeQualitySetting>("ChangeQualitySetting");
     // The app-wide objects of core's scenes carry the services' components too.
     RegisterServiceTypes();
-    // The level-skip reward sets the flag that the next level scene reads.
-    AdRewardHooks::SetSkipLevel = [] {
-        if (GameManager* gm = GameManager::instance.get()) gm->skiplevel = true;
-    };
 }
 
 }  // namespace th

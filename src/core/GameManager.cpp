@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/ModeTable.h"
+#include "keys/SavedKeys.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/Prefs.h"
@@ -19,7 +20,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     // The menu's sound switch stores 1 under "SoundToggle" when all game audio is paused.
-    AudioListener::SetPause(Prefs::Get().GetInt("SoundToggle", 0) == 1);
+    AudioListener::SetPause(
+        Prefs::Get().GetInt(key::SoundToggle, SavedKey::IntDefault(key::SoundToggle)) == 1);
 }
 
 void GameManager::CounterHandling() {

@@ -5,13 +5,13 @@
 namespace th {
 
 const std::vector<PlayerData::Property>& PlayerData::Properties() {
-    static const std::vector<Property> table = {
-#define TH_INT_KEY(prop, key, def) {#prop, key, true, def},
-#define TH_STRING_KEY(prop, key) {#prop, key, false, 0},
-#include "core/PlayerKeys.inc"
-#undef TH_INT_KEY
-#undef TH_STRING_KEY
-    };
+    static const std::vector<Property> table = [] {
+        std::vector<Property> t;
+        for (const SavedKey& k : SavedKey::All())
+            if (k.property)
+                t.push_back({k.name, k.text, k.kind == SavedKey::Kind::Int, k.propertyDefault});
+        return t;
+    }();
     return table;
 }
 
@@ -47,19 +47,24 @@ std::string PlayerData::VehicleKey(const std::string& name, int vehicle) {
 }
 
 int PlayerData::VehicleSpeed(int v) {
-    return Prefs::Get().GetInt(VehicleKey("Speed", v), 300);
+    return Prefs::Get().GetInt(VehicleKey(key::VehicleSpeed, v),
+                               SavedKey::VehicleIntDefault(key::VehicleSpeed));
 }
 int PlayerData::VehicleTorque(int v) {
-    return Prefs::Get().GetInt(VehicleKey("Torque", v), 3500);
+    return Prefs::Get().GetInt(VehicleKey(key::VehicleTorque, v),
+                               SavedKey::VehicleIntDefault(key::VehicleTorque));
 }
 float PlayerData::VehicleAcceleration(int v) {
-    return Prefs::Get().GetFloat(VehicleKey("Acceleration", v), 8.0f);
+    return Prefs::Get().GetFloat(VehicleKey(key::VehicleAcceleration, v),
+                                 SavedKey::VehicleFloatDefault(key::VehicleAcceleration));
 }
 int PlayerData::VehicleWeight(int v) {
-    return Prefs::Get().GetInt(VehicleKey("Weight", v), 1600);
+    return Prefs::Get().GetInt(VehicleKey(key::VehicleWeight, v),
+                               SavedKey::VehicleIntDefault(key::VehicleWeight));
 }
 int PlayerData::UpgradeLevel(const std::string& line, int v) {
-    return Prefs::Get().GetInt(VehicleKey(line + "UpgradeLevel", v), 0);
+    std::string prefix = line + "UpgradeLevel";
+    return Prefs::Get().GetInt(VehicleKey(prefix, v), SavedKey::VehicleIntDefault(prefix));
 }
 
 }  // namespace th

@@ -5,32 +5,34 @@
 //
 //   int coins = PlayerData::GameCoins();   PlayerData::SetGameCoins(coins + 500);
 //
-// Keys without a property (per-vehicle figures, profile texts, sound levels) are read through
-// the raw helpers below or the store itself, with the defaults their owners document.
+// The properties, and every other key with its kind and default, are declared once in
+// keys/SavedKeys.inc. Keys without a property (per-vehicle figures, profile texts, sound levels)
+// are read through the helpers below or the store itself, by their key:: constant.
 #include <string>
 #include <vector>
+
+#include "keys/SavedKeys.h"
 
 namespace th {
 
 class PlayerData {
 public:
-#define TH_INT_KEY(prop, key, def) \
+#define TH_INT(prop, key, def)     \
     static int prop() {            \
         return ReadInt(key, def);  \
     }                              \
     static void Set##prop(int v) { \
         WriteInt(key, v);          \
     }
-#define TH_STRING_KEY(prop, key)                  \
+#define TH_INT_READ(prop, key, def, readDefault) TH_INT(prop, key, def)
+#define TH_STRING(prop, key)                      \
     static std::string prop() {                   \
         return ReadString(key);                   \
     }                                             \
     static void Set##prop(const std::string& v) { \
         WriteString(key, v);                      \
     }
-#include "core/PlayerKeys.inc"
-#undef TH_INT_KEY
-#undef TH_STRING_KEY
+#include "keys/SavedKeys.inc"
 
     // One row of the property table.
     struct Property {
@@ -43,7 +45,7 @@ public:
     static const Property* FindProperty(const std::string& name);
 
     // ---- keys reached by their raw text ----
-    static constexpr const char* kVehicleOwnedPrefix = "Unlock_Tarvo_";
+    static constexpr const char* kVehicleOwnedPrefix = key::VehicleOwned;
     // "Unlock_Tarvo_<index>": present (any value) when the vehicle is owned.
     static std::string VehicleOwnedKey(int vehicle);
     static bool IsVehicleOwned(int vehicle);

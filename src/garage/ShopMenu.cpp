@@ -4,9 +4,10 @@
 
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
-#include "garage/MenuLink.h"
+#include "garage/GarageLinks.h"
 #include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/UiTween.h"
 #include "platform/ui/Button.h"
@@ -77,22 +78,22 @@ bool LineOf(VehicleUpgrade& r, int item, Line* out) {
 void ApplyStep(VehicleUpgrade& r, int item) {
     switch (item) {
         case 0:
-            r.maxSpeed += 1;
-            r.engineTorque += 100;
+            r.maxSpeed = SaturatingAdd(r.maxSpeed, 1);
+            r.engineTorque = SaturatingAdd(r.engineTorque, 100);
             r.accleleration -= 0.2f;
             break;
         case 1:
-            r.maxSpeed += 1;
-            r.engineTorque += 50;
+            r.maxSpeed = SaturatingAdd(r.maxSpeed, 1);
+            r.engineTorque = SaturatingAdd(r.engineTorque, 50);
             r.accleleration -= 0.3f;
             break;
         case 2:
-            r.maxSpeed += 1;
-            r.engineTorque += 30;
+            r.maxSpeed = SaturatingAdd(r.maxSpeed, 1);
+            r.engineTorque = SaturatingAdd(r.engineTorque, 30);
             r.accleleration -= 0.1f;
             break;
         case 3:
-            r.weight -= 10;
+            r.weight = SaturatingAdd(r.weight, -10);
             break;
         default:
             break;
@@ -193,7 +194,7 @@ void ShopMenu::UpdateStatus() {
     fill(AccelerationFilled, AccelerationFillAmount);
     fill(HandlingFilled, HandlingFillAmount);
     fill(BrakesFilled, BrakesFillAmount);
-    MenuLink::CoinsText();
+    if (GarageLinks::CoinsText) GarageLinks::CoinsText();
 }
 
 void ShopMenu::CustomSelect(int index) {
@@ -220,7 +221,8 @@ void ShopMenu::BuyTarvo() {
 }
 
 void ShopMenu::BuyTarvoRewardedVideo() {
-    MenuLink::ShowRewardedVideoAd(Car_Unlock_Key + std::to_string(CurrentTarvo));
+    if (GarageLinks::ShowRewardedVideoAd)
+        GarageLinks::ShowRewardedVideoAd(Car_Unlock_Key + std::to_string(CurrentTarvo));
 }
 
 void ShopMenu::SaveCurrent() {
@@ -255,15 +257,17 @@ void ShopMenu::SaveVehicleData(int vehicleIndex) {
     const VehicleUpgrade* r = Record(vehicleIndex);
     if (!r) return;
     KeyValueStore& s = Prefs::Get();
-    s.SetInt(PlayerData::VehicleKey("Speed", vehicleIndex), r->maxSpeed);
-    s.SetInt(PlayerData::VehicleKey("Torque", vehicleIndex), r->engineTorque);
-    s.SetFloat(PlayerData::VehicleKey("Acceleration", vehicleIndex), r->accleleration);
-    s.SetInt(PlayerData::VehicleKey("Weight", vehicleIndex), r->weight);
-    s.SetInt(PlayerData::VehicleKey("engineUpgradeLevel", vehicleIndex), r->engineUpgradeLevel);
-    s.SetInt(PlayerData::VehicleKey("chipTuningUpgradeLevel", vehicleIndex),
+    s.SetInt(PlayerData::VehicleKey(key::VehicleSpeed, vehicleIndex), r->maxSpeed);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleTorque, vehicleIndex), r->engineTorque);
+    s.SetFloat(PlayerData::VehicleKey(key::VehicleAcceleration, vehicleIndex), r->accleleration);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleWeight, vehicleIndex), r->weight);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleEngineUpgrade, vehicleIndex),
+             r->engineUpgradeLevel);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleChipTuningUpgrade, vehicleIndex),
              r->chipTuningUpgradeLevel);
-    s.SetInt(PlayerData::VehicleKey("exhaustUpgradeLevel", vehicleIndex), r->exhaustUpgradeLevel);
-    s.SetInt(PlayerData::VehicleKey("bodyUpgradeLevel", vehicleIndex), r->bodyUpgradeLevel);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleExhaustUpgrade, vehicleIndex),
+             r->exhaustUpgradeLevel);
+    s.SetInt(PlayerData::VehicleKey(key::VehicleBodyUpgrade, vehicleIndex), r->bodyUpgradeLevel);
     VehicleUpgrade::Publish(vehicleSpecs);
 }
 
@@ -341,7 +345,7 @@ void ShopMenu::UpgradeVehicle(int item) {
         }
     }
     VehicleUpgradeStatus();
-    MenuLink::CoinsText();
+    if (GarageLinks::CoinsText) GarageLinks::CoinsText();
     SaveVehicleData(CurrentTarvo);
 }
 

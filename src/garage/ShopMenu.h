@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "garage/VehicleUpgrade.h"
+#include "keys/SavedKeys.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -21,7 +22,7 @@ namespace th {
 class ShopMenu : public Component {
 public:
     // Reward-information prefixes exchanged with the ad controller.
-    static constexpr const char* Car_Unlock_Key = "Unlock_Tarvo_";
+    static constexpr const char* Car_Unlock_Key = key::VehicleOwned;
     static constexpr const char* Free_Coins_Key = "Free_Coins";
     static constexpr const char* Double_Coins_Key = "2X Coins";
     static constexpr const char* Unlock_Mode_Key = "UnlockMode";

@@ -3,6 +3,7 @@
 #include "audio/VoiceDialogs.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
+#include "level/LevelChoice.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
@@ -14,9 +15,10 @@ namespace th {
 void CompleteOffroad::OnTriggerEnter(Collider& other) {
     GameObject* entering = other.gameObject();
     if (!entering->CompareTag("Player")) return;
-    GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    if (gm && gm->ModeSelected == kModeTrolly && !(nsh && nsh->isTrollyAttached)) return;
+    if (GameManager::instance && LevelChoice::Mode() == kModeTrolly &&
+        !(nsh && nsh->isTrollyAttached))
+        return;
     Log::Info("Car:" + entering->name);
     StartCoroutine(Sequence());
     if (auto* box = gameObject()->GetComponent<BoxCollider>()) box->SetEnabled(false);

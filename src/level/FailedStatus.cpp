@@ -1,8 +1,8 @@
 #include "level/FailedStatus.h"
 
 #include "audio/VoiceDialogs.h"
-#include "core/GameManager.h"
 #include "core/ModeTable.h"
+#include "level/LevelChoice.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
@@ -21,8 +21,7 @@ FailedStatus* FailedStatus::Find() {
 }
 
 void FailedStatus::Start() {
-    GameManager* gm = GameManager::instance.get();
-    int mode = gm ? gm->ModeSelected : 0;
+    int mode = LevelChoice::Mode();
     if (mode != kModeParking && mode != kModeTimeParking) return;
     i = 3;
     if (UIManager* ui = UIManager::instance.get(); ui && ui->Hit_Count)

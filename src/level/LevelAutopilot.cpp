@@ -1,5 +1,6 @@
 #include "level/LevelAutopilot.h"
 
+#include "level/LevelChoice.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
@@ -17,16 +18,17 @@ bool LevelAutopilot::Start(std::string* why) {
         *why = "no level is running";
         return false;
     }
-    if (nsh->ModeSelected < 0 || nsh->ModeSelected >= static_cast<int>(nsh->Mode.size())) {
+    const int mode = LevelChoice::Mode(), index = LevelChoice::Level();
+    if (mode < 0 || mode >= static_cast<int>(nsh->Mode.size())) {
         *why = "the running mode has no levels";
         return false;
     }
-    auto& levels = nsh->Mode[static_cast<size_t>(nsh->ModeSelected)].Levels;
-    if (nsh->LevelSelected < 0 || nsh->LevelSelected >= static_cast<int>(levels.size())) {
+    auto& levels = nsh->Mode[static_cast<size_t>(mode)].Levels;
+    if (index < 0 || index >= static_cast<int>(levels.size())) {
         *why = "the running level is not in the mode's list";
         return false;
     }
-    GameObject* level = levels[static_cast<size_t>(nsh->LevelSelected)].LevelHandler.get();
+    GameObject* level = levels[static_cast<size_t>(index)].LevelHandler.get();
     Transform* route = level ? level->transform().Find("Route") : nullptr;
     GameObject* car = nsh->ChosenCar();
     if (!route || !car) {

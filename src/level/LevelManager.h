@@ -2,6 +2,7 @@
 // The level list that city driving uses to find the running level's object.
 #include <vector>
 
+#include "level/RouteTaskList.h"
 #include "platform/engine/Registry.h"
 
 namespace th {
@@ -13,6 +14,10 @@ public:
 
     // Picks the running level's object (by the level index of GameManager); does not activate it.
     void ActivateLevel();
+    // The task list on the running level's object, or null.
+    RouteTaskList* GetCurrentLevelIndicationsInstance() const;
+    // Its briefing text ("" without one).
+    std::string GetCurrentLevelIndications() const;
 
     static void Reflect(Fields<LevelManager>& f) {
         f.field("Levels", &LevelManager::Levels)

@@ -7,6 +7,7 @@ namespace th {
 std::function<void()> LevelServices::ShowInterstitialAd;
 std::function<void(const std::string&)> LevelServices::ShowRewardedVideoAd;
 std::function<void()> LevelServices::ShowBanner;
+std::function<void()> LevelServices::ShowMediumRect;
 std::function<void()> LevelServices::HideMediumRect;
 std::function<void(const std::string&)> LevelServices::LogEvent;
 std::function<void()> LevelServices::ReopenLevelGrid;
@@ -17,6 +18,7 @@ void LevelServices::Reset() {
         Trace::Emit("ad", "ShowRewardedVideoAd " + r);
     };
     ShowBanner = [] { Trace::Emit("ad", "ShowBanner"); };
+    ShowMediumRect = [] { Trace::Emit("ad", "ShowMediumRect"); };
     HideMediumRect = [] { Trace::Emit("ad", "HideMediumRect"); };
     LogEvent = [](const std::string& e) { Trace::Emit("analytics", e); };
     ReopenLevelGrid = [] {};

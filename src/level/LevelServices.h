@@ -11,6 +11,7 @@ struct LevelServices {
     static std::function<void()> ShowInterstitialAd;
     static std::function<void(const std::string& rewardInfo)> ShowRewardedVideoAd;
     static std::function<void()> ShowBanner;
+    static std::function<void()> ShowMediumRect;
     static std::function<void()> HideMediumRect;
     static std::function<void(const std::string& eventName)> LogEvent;
     // Sets the menu's flag that reopens the level grid of the stored mode.

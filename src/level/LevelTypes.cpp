@@ -7,7 +7,6 @@
 #include "level/FailedWater.h"
 #include "level/LevelAutopilot.h"
 #include "level/LevelManager.h"
-#include "level/LevelServices.h"
 #include "level/Lift.h"
 #include "level/MudTrackChecker.h"
 #include "level/NewSceneHandler.h"
@@ -20,45 +19,10 @@
 #include "level/UIManager.h"
 #include "level/UpPosition.h"
 #include "level/exittrigger.h"
-#include "menu/MenuHandler.h"
-#include "services/AdRewardHooks.h"
-#include "services/AdsController.h"
-#include "services/AnalyticsManager.h"
 
 namespace th {
 
-namespace {
-
-// Points level play's service calls at the ad controller, the analytics wrapper and the menu,
-// and lets the ad controller reach the level for the rewards it grants.
-void InstallLevelServices() {
-    LevelServices::ShowInterstitialAd = [] {
-        if (AdsController* ads = AdsController::Instance.get()) ads->ShowInterstitialAd();
-    };
-    LevelServices::ShowRewardedVideoAd = [](const std::string& info) {
-        if (AdsController* ads = AdsController::Instance.get()) ads->ShowRewardedVideoAd(info);
-    };
-    LevelServices::ShowBanner = [] {
-        if (AdsController* ads = AdsController::Instance.get()) ads->ShowBanner();
-    };
-    LevelServices::HideMediumRect = [] {
-        if (AdsController* ads = AdsController::Instance.get()) ads->HideMediumRect();
-    };
-    LevelServices::LogEvent = [](const std::string& e) { AnalyticsManager::LogEvent(e); };
-    LevelServices::ReopenLevelGrid = [] { MenuHandler::isLevelSelectPannel = true; };
-    AdRewardHooks::HideDoubleRewardButton = [] {
-        if (UIManager* ui = UIManager::instance.get(); ui && ui->doublerewardbtn)
-            ui->doublerewardbtn->SetActive(false);
-    };
-    AdRewardHooks::LevelsProgression = [] {
-        if (UIManager* ui = UIManager::instance.get()) ui->LevelsProgression();
-    };
-}
-
-}  // namespace
-
 void RegisterLevelTypes() {
-    InstallLevelServices();
     auto& r = Registry::Get();
     r.Add<NewSceneHandler>("NewSceneHandler");
     r.Add<UIManager>("UIManager");

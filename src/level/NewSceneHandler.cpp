@@ -48,6 +48,7 @@ void NewSceneHandler::Start() {
         LevelSelected = gm->LevelSelected;
         CarSelected = gm->CarSelected;
     }
+    choiceTaken = true;
     if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size())) return;
     Modes& mode = Mode[static_cast<size_t>(ModeSelected)];
     SetActive(mode.ModeHandler.get(), true);

@@ -39,6 +39,8 @@ public:
     int ModeSelected = 0;
     int LevelSelected = 0;
     int CarSelected = 0;
+    // Set once Start has copied the choice from GameManager (LevelChoice reads it from then on).
+    bool choiceTaken = false;
 
     void Awake() override;
     void OnDestroy() override;

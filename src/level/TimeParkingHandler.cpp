@@ -6,6 +6,7 @@
 
 #include "audio/VoiceDialogs.h"
 #include "core/GameManager.h"
+#include "level/LevelChoice.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 
@@ -20,8 +21,7 @@ std::string TimeParkingHandler::Format(float seconds) {
 }
 
 float* TimeParkingHandler::Remaining() {
-    GameManager* gm = GameManager::instance.get();
-    int level = gm ? gm->LevelSelected : 0;
+    int level = LevelChoice::Level();
     if (level < 0 || level >= static_cast<int>(totalLevelTime.size())) return nullptr;
     return &totalLevelTime[static_cast<size_t>(level)];
 }

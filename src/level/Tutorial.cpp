@@ -10,7 +10,7 @@ void Tutorial::Start() {
 }
 
 void Tutorial::Hint(int index, bool active, GameObject* first, GameObject* second) {
-    if (Prefs::Get().HasKey("Tutorial1")) return;
+    if (Prefs::Get().HasKey(key::Tutorial1)) return;
     if (index < static_cast<int>(tutorials1.size()))
         if (GameObject* hint = tutorials1[static_cast<size_t>(index)].get())
             hint->SetActive(active);

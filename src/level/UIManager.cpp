@@ -5,9 +5,11 @@
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "level/FailedStatus.h"
+#include "level/LevelChoice.h"
 #include "level/LevelServices.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -32,17 +34,16 @@ GameObject* UIManager::PanelAt(int index) const {
 
 void UIManager::Start() {
     GameManager* gm = GameManager::instance.get();
-    if (gm) {
-        ModeSelected = gm->ModeSelected;
-        LevelSelected = gm->LevelSelected;
-        CarSelected = gm->CarSelected;
-    }
+    ModeSelected = LevelChoice::Mode();
+    LevelSelected = LevelChoice::Level();
+    if (gm) CarSelected = gm->CarSelected;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) Cars = nsh->Cars;
     isFullAlpha = true;
-    if (LevelsCount) LevelsCount->text = std::to_string(LevelSelected + 1);
+    if (LevelsCount)
+        LevelsCount->text = std::to_string(static_cast<long long>(LevelChoice::Level()) + 1);
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + "is Started");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
 }
 
 void UIManager::EnablePanels(int index) {
@@ -56,13 +57,13 @@ void UIManager::Completed() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
         v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
-    PlayerData::SetGameCoins(PlayerData::GameCoins() + 500);
+    PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
     if (CoinsText) CoinsText->text = "500";
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
-                            std::to_string(LevelSelected) + "is Completed");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
+                            std::to_string(LevelChoice::Level()) + "is Completed");
 }
 
 Routine UIManager::SwitchOffCamera() {
@@ -71,39 +72,29 @@ Routine UIManager::SwitchOffCamera() {
 }
 
 void UIManager::LevelsProgression() {
-    const int L = LevelSelected;
-    // A completed-count rises by one when the finished level is above it, up to the mode's
-    // last counting level.
-    auto raise = [L](int count, void (*set)(int), int lastCounted) {
-        if (count < L + 1 && L + 1 != lastCounted) set(count + 1);
-    };
-    switch (ModeSelected) {
-        case kModeParking:
-            raise(PlayerData::UnlockLevels1(), PlayerData::SetUnlockLevels1, 30);
-            break;
-        case kModeOffRoad:
-            raise(PlayerData::UnlockLevels2(), PlayerData::SetUnlockLevels2, 30);
-            break;
-        case kModeTrolly:
-            raise(PlayerData::UnlockLevelsTrolly(), PlayerData::SetUnlockLevelsTrolly, 30);
-            break;
-        case kModeTimeParking:
-            raise(PlayerData::UnlockLevelsTimeModeParking(),
-                  PlayerData::SetUnlockLevelsTimeModeParking, 25);
-            break;
-        case kModeUrbanParking:
-            if (L + 1 >= PlayerData::ModeUrbanLevel() && L + 1 < 30)
-                PlayerData::SetModeUrbanLevel(L + 2);
-            break;
-        default:
-            break;  // city records its own progress; free drive has none
+    // Wide, so a level index or a counter at the int limits cannot wrap.
+    const long long L = LevelChoice::Level();
+    const ModeInfo* m = FindMode(LevelChoice::Mode());
+    // City records its own progress; free drive has none.
+    if (m && m->countedByLevelController) {
+        const int n = PlayerData::ReadInt(m->progressKey, SavedKey::IntDefault(m->progressKey));
+        if (m->counting == ModeCounting::CompletedCount) {
+            // The count rises by one when the finished level is above it, except on the mode's
+            // last level.
+            if (n < L + 1 && L + 1 != m->levels)
+                PlayerData::WriteInt(m->progressKey, SaturatingAdd(n, 1));
+        } else if (m->counting == ModeCounting::HighestOpen) {
+            // Finishing the highest open level opens the next one, up to the last.
+            if (L + 1 >= n && L + 1 < m->levels)
+                PlayerData::WriteInt(m->progressKey, static_cast<int>(L + 2));
+        }
     }
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->skiplevel) return;
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     int cityLevels = nsh ? nsh->LevelCount(kModeCity) : 0;
     int cityLevel = PlayerData::CityModeSelectedLevel();
-    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && gm->ModeSelected == kModeCity &&
+    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && LevelChoice::Mode() == kModeCity &&
         cityLevel < cityLevels) {
         PlayerData::SetUnlockLevelsCityMode(cityLevel + 1);
         PlayerData::SetCityModeSelectedLevel(cityLevel + 1);
@@ -116,54 +107,32 @@ void UIManager::btnNext() {
     EnablePanels(4);
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    const int L = LevelSelected;
-    int levels = nsh ? nsh->LevelCount(ModeSelected) : 0;
+    const int mode = LevelChoice::Mode();
+    const long long L = LevelChoice::Level();
+    int levels = nsh ? nsh->LevelCount(mode) : 0;
     if (gm) {
         if (L + 1 < levels) {
-            gm->LevelSelected = L + 1;
+            gm->LevelSelected = static_cast<int>(L + 1);
         } else {
-            // The mode is finished: play chains into the next one.
-            int next = ModeSelected;
-            int level = 0;
-            switch (ModeSelected) {
-                case kModeParking:
-                    PlayerData::SetMode2Level(1);
-                    PlayerData::SetMode("OffRoad");
-                    next = kModeCity;
-                    break;
-                case kModeCity:
-                    PlayerData::SetOffroadMode("Open");
-                    PlayerData::SetMode2Unlock("Shown");
-                    next = kModeOffRoad;
-                    break;
-                case kModeOffRoad:
-                    PlayerData::SetTrollyMode("Open");
-                    PlayerData::SetMode4Unlock("Shown");
-                    next = kModeTrolly;
-                    break;
-                case kModeTrolly:
-                    PlayerData::SetTimeModeParking("Open");
-                    PlayerData::SetMode5Unlock("Shown");
-                    next = kModeTimeParking;
-                    break;
-                case kModeTimeParking:
-                    PlayerData::SetUrbanModeParking("Open");
-                    PlayerData::SetMode2Unlock("Shown");
-                    next = kModeUrbanParking;
-                    break;
-                case kModeUrbanParking:
-                    next = kModeFreeDrive;
-                    level = Random::Range(1, 10);
-                    break;
-                default:  // free drive stays free drive at the same index
-                    next = kModeFreeDrive;
-                    level = gm->LevelSelected;
-                    break;
+            // The mode is finished: play chains into the next one (free drive, and anything
+            // unknown, stays in free drive).
+            const ModeInfo* m = FindMode(mode);
+            const ModeInfo& next = *FindMode(m ? m->nextMode : kModeFreeDrive);
+            if (m) {
+                if (const ModeInfo* stored = FindMode(m->chainStoresMode)) {
+                    PlayerData::WriteInt(stored->levelKey, 1);
+                    PlayerData::SetMode(stored->identifier);
+                }
+                if (m->chainOpensNext) PlayerData::WriteString(next.openFlagKey, "Open");
+                if (*m->chainShownKey) PlayerData::WriteString(m->chainShownKey, "Shown");
             }
-            bool toFree = ModeSelected == kModeUrbanParking;
-            gm->ModeSelected = next;
+            int level = 0;
+            if (next.index == kModeFreeDrive)
+                // Free drive starts on a random spawn, and stays at the same one once there.
+                level = m && m->index != kModeFreeDrive ? Random::Range(1, 10) : gm->LevelSelected;
+            gm->ModeSelected = next.index;
             gm->LevelSelected = level;
-            if (toFree && nsh) nsh->FreeMode();
+            if (mode == kModeUrbanParking && nsh) nsh->FreeMode();
         }
     }
     LevelServices::HideMediumRect();
@@ -180,8 +149,8 @@ void UIManager::Failed() {
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
     EnablePanels(3);
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
-                            std::to_string(LevelSelected) + " is Failed");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
+                            std::to_string(LevelChoice::Level()) + " is Failed");
 }
 
 void UIManager::btnPause() {
@@ -196,8 +165,8 @@ void UIManager::btnPause() {
             gm->AdsCounterPause = 0;
         }
     }
-    LevelServices::LogEvent(ModeAnalyticsName(ModeSelected) + " Level " +
-                            std::to_string(LevelSelected) + " is Paused");
+    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
+                            std::to_string(LevelChoice::Level()) + " is Paused");
 }
 
 void UIManager::btnResume() {
@@ -265,7 +234,15 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .op("btnMenu", &UIManager::btnMenu)
         .op("btnNext", &UIManager::btnNext)
         .op("btnDoubleCoins", &UIManager::btnDoubleCoins)
-        .op("SkipLevel", &UIManager::SkipLevel);
+        .op("SkipLevel", &UIManager::SkipLevel)
+        .op("LeftIndicatorButton", &UIManager::LeftIndicatorButton)
+        .op("RightIndicatorButton", &UIManager::RightIndicatorButton)
+        .op("BtnHorn", &UIManager::BtnHorn)
+        .op("BtnAc", &UIManager::BtnAc)
+        .op("btnControls", &UIManager::btnControls)
+        .op("ControlChanger", &UIManager::ControlChanger)
+        .op("btnVisibility", &UIManager::btnVisibility)
+        .op("btnHider", &UIManager::btnHider);
 }
 
 }  // namespace th

@@ -67,12 +67,28 @@ public:
     void SkipLevel();
     void Next();
 
+    // Driving controls of panel 0 (UIManagerControls.cpp).
+    void LeftIndicatorButton();
+    void RightIndicatorButton();
+    void BtnHorn();
+    void BtnAc();
+    void btnControls(int index);
+    void ControlChanger();
+    void btnVisibility();
+    void btnHider();
+
     GameObject* PanelAt(int index) const;
 
     static void Reflect(Fields<UIManager>& f);
 
 private:
     Routine SwitchOffCamera();
+    // Sets the player's indicators to indicatortype after the shared delay counter `time` has
+    // run up (0.2 s from 0).
+    Routine ChangeIndicatorState(int indicatortype);
+    // Switches the indicators off and, unless `side` was the one blinking, on to `side` shortly.
+    void PressIndicator(int side);
+    class CarController* PlayerCar() const;
 };
 
 }  // namespace th

@@ -1,7 +1,9 @@
 #pragma once
-// Calls a bound operation of a component type that the menu does not build against (the garage,
-// the matchmaking screen, the app-wide manager's interstitial cadence), by name, the way a
-// control bound in the scene file would. Missing types, operations or instances skip the call.
+// Calls a bound operation of a component type that the menu does not build against (the
+// matchmaking screen), by name, the way a control bound in the scene file would. A type that is
+// not in this build, or no instance of it in the scene, skips the call; a type that is there but
+// has no such operation is reported (Registry::ReportMissingCall): an error in the game, a
+// failed test in the test binary.
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -11,18 +13,16 @@ namespace th {
 
 class BoundCall {
 public:
-    // On a given component, when it has that operation. Returns whether it ran.
+    // On a given component. Returns whether it ran.
     static bool On(Component* c, const std::string& opName, const OpArg& arg = {}) {
         if (!c) return false;
         const Operation* op = c->type().Op(opName);
-        if (!op) return false;
+        if (!op) {
+            Registry::ReportMissingCall(c->type().name + "." + opName);
+            return false;
+        }
         op->call(*c, arg);
         return true;
-    }
-    // On the object's component of that type.
-    static bool On(GameObject* go, const std::string& typeName, const std::string& opName,
-                   const OpArg& arg = {}) {
-        return go && On(go->GetComponentByTypeName(typeName), opName, arg);
     }
     // On the first instance of that type in the loaded scenes (active ones first).
     static bool First(const std::string& typeName, const std::string& opName,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/PlayerData.h"
+#include "platform/engine/Math.h"
 #include "menu/EnergyClock.h"
 #include "platform/store/Prefs.h"
 
@@ -12,8 +13,6 @@ namespace th {
 Handle<EnergyManager> EnergyManager::Instance;
 
 namespace {
-
-constexpr const char* kEnergyTimeKey = "EnergyTime";
 
 // Truncates toward zero, saturating at the int range (a clock far off must not overflow).
 int Truncate(float v) {
@@ -42,12 +41,12 @@ void EnergyManager::OnDestroy() {
 
 void EnergyManager::Start() {
     KeyValueStore& s = Prefs::Get();
-    if (!s.HasKey("Energy")) {
+    if (!s.HasKey(key::Energy)) {
         PlayerData::SetEnergy(maxEnergy);
         ResetTime();
     }
     // An absent or damaged refill time restarts the interval from now.
-    if (auto stored = EnergyClock::Parse(s.GetString(kEnergyTimeKey, "")))
+    if (auto stored = EnergyClock::Parse(s.GetString(key::EnergyTime, "")))
         lastEnergy = *stored;
     else
         ResetTime();
@@ -64,7 +63,7 @@ void EnergyManager::Update() {
         if (t) t->text = r;
     Timer();
     if (secondLeft < 0) {
-        PlayerData::SetEnergy(PlayerData::Energy() + 1);
+        PlayerData::SetEnergy(SaturatingAdd(PlayerData::Energy(), 1));
         SetEnergyValueText();
         ResetTime();
     }
@@ -76,7 +75,7 @@ void EnergyManager::SetEnergyValueText() {
 
 void EnergyManager::ResetTime() {
     lastEnergy = EnergyClock::NowTicks();
-    Prefs::Get().SetString(kEnergyTimeKey, std::to_string(lastEnergy));
+    Prefs::Get().SetString(key::EnergyTime, std::to_string(lastEnergy));
 }
 
 void EnergyManager::Timer() {

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "core/GameManager.h"
+#include "core/ModeTable.h"
 #include "core/PlayerData.h"
+#include "garage/ShopMenu.h"
 #include "menu/BoundCall.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuServices.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldPath.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/EventSystem.h"
 
@@ -20,31 +23,22 @@ namespace th {
 Handle<MenuHandler> MenuHandler::LocalInstance;
 bool MenuHandler::isLevelSelectPannel = false;
 
-// One mode's level grid.
+// One mode's level grid: the mode's facts come from the mode table, the widgets from the scene.
 struct MenuHandler::Grid {
-    enum Counting { CompletedCount, HighestOpen };
-    const char* identifier;  // the mode identifier stored under "Mode"
+    int mode;
     std::vector<Handle<GameObject>> MenuHandler::*buttons;
     Handle<GameObject> MenuHandler::*counterText;
     Handle<GameObject> MenuHandler::*unlockAllButton;
-    const char* counterKey;
-    int counterDefault;
-    Counting counting;
-    int unlockAllShownBelow;  // the unlock-all-levels button shows while the counter is below
-    int fullCounter;          // the counter whose text carries no padding
-    int allLevelsValue;       // what the all-levels reward stores
-    bool zeroReadsAsOne;      // a counter of 0 means the first level is open
-    const char* allLevelsEvent;
+    const ModeInfo& info() const { return *FindMode(mode); }
 };
 
 // One lockable mode.
 struct MenuHandler::Lock {
-    const char* word;  // the mode word of the "UnlockMode_" reward
-    const char* key;   // holds "Open" once unlocked
+    int mode;
     Handle<GameObject> MenuHandler::*lock;
     Handle<GameObject> MenuHandler::*text;
-    const char* rewardInfo;
-    const char* event;
+    const ModeInfo& info() const { return *FindMode(mode); }
+    const char* key() const { return info().openFlagKey; }  // holds "Open" once unlocked
 };
 
 namespace {
@@ -55,41 +49,27 @@ using M = MenuHandler;
 
 const M::Grid* MenuHandler::Grids() {
     static const M::Grid grids[] = {
-        {"Parking", &M::Mode1_Levels, &M::ParkingLevelText, &M::ParkingLevelUnlockbtn,
-         "UnlockLevels1", 0, M::Grid::CompletedCount, 29, 29, 29, false,
-         "User Unlocks all Levels of Parking Mode"},
-        {"OffRoad", &M::Mode2_Levels, &M::OffroadLevelText, &M::OffroadModeLevelUnlockbtn,
-         "UnlockLevels2", 0, M::Grid::CompletedCount, 29, 29, 29, false,
-         "User Unlocks all Levels of OffRoad Mode"},
-        {"TrollyMode", &M::ModeTrolly_Levels, &M::TrollyLevelText,
-         &M::TrolleyCarriageModeLevelUnlockbtn, "UnlockLevelsTrolly", 0, M::Grid::CompletedCount,
-         29, 29, 29, false, "User Unlocks all Levels of Trolly Mode"},
-        {"TimeModeParking", &M::timeModeParking_Levels, &M::TimeModeLevelText,
-         &M::TimeModeParkingLevelUnlockbtn, "UnlockLevelsTimeModeParking", 0,
-         M::Grid::CompletedCount, 20, 29, 29, false,
-         "User Unlocks all Levels of Time Parking Mode"},
-        {"UrbanModeParking", &M::UrbanModeParking_Levels, &M::UrbanModeLevelText,
-         &M::UrbanModeParkingLevelUnlockbtn, "ModeUrbanLevel", 1, M::Grid::HighestOpen, 30, 30, 30,
-         false, "User Unlocks all Levels of Urban Mode"},
-        {"CityDrivingSignals", &M::CityModeDriving_Levels, &M::CityModeDrivingLevelText,
-         &M::cityModeDrivingLevelUnlockbtn, "UnlockLevelsCityMode", 0, M::Grid::HighestOpen, 10, 10,
-         10, true, "User Unlocks all Levels of City Driving Mode"},
+        {kModeParking, &M::Mode1_Levels, &M::ParkingLevelText, &M::ParkingLevelUnlockbtn},
+        {kModeOffRoad, &M::Mode2_Levels, &M::OffroadLevelText, &M::OffroadModeLevelUnlockbtn},
+        {kModeTrolly, &M::ModeTrolly_Levels, &M::TrollyLevelText,
+         &M::TrolleyCarriageModeLevelUnlockbtn},
+        {kModeTimeParking, &M::timeModeParking_Levels, &M::TimeModeLevelText,
+         &M::TimeModeParkingLevelUnlockbtn},
+        {kModeUrbanParking, &M::UrbanModeParking_Levels, &M::UrbanModeLevelText,
+         &M::UrbanModeParkingLevelUnlockbtn},
+        {kModeCity, &M::CityModeDriving_Levels, &M::CityModeDrivingLevelText,
+         &M::cityModeDrivingLevelUnlockbtn},
     };
     return grids;
 }
 
 const M::Lock* MenuHandler::Locks() {
     static const M::Lock locks[] = {
-        {"OffroadMode", "OffroadMode", &M::LockOffroadMode, &M::OffroadLevelText,
-         "UnlockMode_OffroadMode", "User Unlocks Offroad Mode"},
-        {"TrollyMode", "TrollyMode", &M::LockTrolleyCarriageMode, &M::TrollyLevelText,
-         "UnlockMode_TrollyMode", "User Unlocks Trolly Mode"},
-        {"TimeModeParking", "TimeModeParking", &M::lockTimeModeParking, &M::TimeModeLevelText,
-         "UnlockMode_TimeModeParking", "User Unlocks Time Mode"},
-        {"UrbanModeParking", "UrbanModeParking", &M::LockUrbanModeParking, &M::UrbanModeLevelText,
-         "UnlockMode_UrbanModeParking", "User Unlocks Urban Mode"},
-        {"CityDrivingSignals", "CityModeDriving", &M::lockCityMode, &M::CityModeDrivingLevelText,
-         "UnlockMode_CityDrivingSignals", "User Unlocks City Mode"},
+        {kModeOffRoad, &M::LockOffroadMode, &M::OffroadLevelText},
+        {kModeTrolly, &M::LockTrolleyCarriageMode, &M::TrollyLevelText},
+        {kModeTimeParking, &M::lockTimeModeParking, &M::TimeModeLevelText},
+        {kModeUrbanParking, &M::LockUrbanModeParking, &M::UrbanModeLevelText},
+        {kModeCity, &M::lockCityMode, &M::CityModeDrivingLevelText},
     };
     return locks;
 }
@@ -136,13 +116,13 @@ bool IsWebLink(const std::string& url) {
 
 const M::Grid* MenuHandler::FindGrid(const std::string& modeIdentifier) {
     for (int i = 0; i < kGridCount; ++i)
-        if (modeIdentifier == Grids()[i].identifier) return &Grids()[i];
+        if (modeIdentifier == Grids()[i].info().identifier) return &Grids()[i];
     return nullptr;
 }
 
 const M::Lock* MenuHandler::FindLock(const std::string& word) {
     for (int i = 0; i < kLockCount; ++i)
-        if (word == Locks()[i].word) return &Locks()[i];
+        if (word == Locks()[i].info().unlockWord) return &Locks()[i];
     return nullptr;
 }
 
@@ -181,7 +161,7 @@ void MenuHandler::Start() {
     CoinsText();
     for (int i = 0; i < kLockCount; ++i) {
         const Lock& l = Locks()[i];
-        if (PlayerData::IsOpen(PlayerData::ReadString(l.key))) {
+        if (PlayerData::IsOpen(PlayerData::ReadString(l.key()))) {
             SetActive(this->*l.lock, false);
             SetActive(this->*l.text, true);
         }
@@ -192,21 +172,13 @@ void MenuHandler::Start() {
     if (isLevelSelectPannel) {
         isLevelSelectPannel = false;
         std::string mode = PlayerData::Mode();
-        if (mode == "Parking")
-            EnableRefrence(3);
-        else if (mode == "OffRoad")
-            EnableRefrence(4);
-        else if (mode == "TrollyMode")
-            EnableRefrence(12);
-        else if (mode == "TimeModeParking")
-            EnableRefrence(13);
-        else if (mode == "Racing")
+        if (mode == Race().identifier)
             Mode3_Level(1);
-        else if (mode == "CityDrivingSignals")
-            EnableRefrence(15);
+        else if (const ModeInfo* m = FindModeByIdentifier(mode); m && m->reopensGrid)
+            EnableRefrence(m->gridPanel);
     }
     if (parkingSlider) parkingSlider->anchoredPosition.x -= 30.0f * PlayerData::UnlockLevels1();
-    int sound = Prefs::Get().GetInt("SoundToggle", 0);
+    int sound = Prefs::Get().GetInt(key::SoundToggle, SavedKey::IntDefault(key::SoundToggle));
     if (sound == 0) SetActive(CheckMark, true);
     if (sound == 1) SetActive(CheckMark, false);
 }
@@ -216,8 +188,9 @@ void MenuHandler::Start() {
 void MenuHandler::DrawGrid(const Grid& g) {
     const auto& b = this->*g.buttons;
     const int count = static_cast<int>(b.size());
-    const int n = PlayerData::ReadInt(g.counterKey, g.counterDefault);
-    const bool parking = &g == &Grids()[0];
+    const ModeInfo& info = g.info();
+    const int n = PlayerData::ReadInt(info.progressKey, SavedKey::IntDefault(info.progressKey));
+    const bool parking = info.index == kModeParking;
     auto open = [&](int i) {
         GameObject* go = b[static_cast<size_t>(i)].get();
         if (!go) return;
@@ -243,7 +216,7 @@ void MenuHandler::DrawGrid(const Grid& g) {
         }
     };
 
-    if (g.counting == Grid::CompletedCount) {
+    if (info.counting == ModeCounting::CompletedCount) {
         if (parking) Log::Info("Mode 1 Level Num: " + std::to_string(n));
         if (n == 0 && count > 0)
             open(0);
@@ -257,10 +230,14 @@ void MenuHandler::DrawGrid(const Grid& g) {
             steps(1, n - 1);
     }
 
-    SetActive(this->*g.unlockAllButton, n < g.unlockAllShownBelow);
+    SetActive(this->*g.unlockAllButton, n < info.unlockAllShownBelow);
 
-    int shown = g.counting == Grid::CompletedCount ? n + 1 : (n == 0 && g.zeroReadsAsOne ? 1 : n);
-    std::string text = (n == g.fullCounter ? "" : "   ") + std::to_string(shown) + "/";
+    // Saturating: the stored counter may hold any value another program wrote.
+    int shown = info.counting == ModeCounting::CompletedCount
+                    ? SaturatingAdd(n, 1)
+                    : (n == 0 && info.zeroReadsAsOne ? 1 : n);
+    // The full grid's counter carries no padding.
+    std::string text = (n == info.allLevelsValue ? "" : "   ") + std::to_string(shown) + "/";
     if (GameObject* holder = (this->*g.counterText).get())
         if (Transform* child = holder->transform().GetChild(1))
             if (auto* t = child->gameObject()->GetComponent<Text>()) t->text = text;
@@ -308,6 +285,10 @@ void MenuHandler::FreeMode() {
 }
 
 void MenuHandler::StartLevel(const char* levelKey, int index) {
+    if (index < 1) {
+        Log::Warning("no level " + std::to_string(index) + " to start (levels count from 1)");
+        return;
+    }
     Prefs::Get().SetInt(levelKey, index);
     if (GameManager* gm = GameManager::instance.get()) gm->LevelSelected = index - 1;
     // A failure here leaves the menu on its panel.
@@ -320,22 +301,22 @@ void MenuHandler::StartLevel(const char* levelKey, int index) {
 }
 
 void MenuHandler::Mode1_Level(int index) {
-    StartLevel("Mode1Level", index);
+    StartLevel(FindMode(kModeParking)->levelKey, index);
 }
 void MenuHandler::Mode2_Level(int index) {
-    StartLevel("Mode2Level", index);
+    StartLevel(FindMode(kModeOffRoad)->levelKey, index);
 }
 void MenuHandler::TrollyMode_Level(int index) {
-    StartLevel("TrollyModeLevel", index);
+    StartLevel(FindMode(kModeTrolly)->levelKey, index);
 }
 void MenuHandler::TimeModeParking_Level(int index) {
-    StartLevel("TimeModeParkingLevel", index);
+    StartLevel(FindMode(kModeTimeParking)->levelKey, index);
 }
 void MenuHandler::ModeUrbanParking_Level(int index) {
-    StartLevel("UrbanModeSelectedLevel", index);
+    StartLevel(FindMode(kModeUrbanParking)->levelKey, index);
 }
 void MenuHandler::CityModeDriving_Level(int index) {
-    StartLevel("CityModeSelectedLevel", index);
+    StartLevel(FindMode(kModeCity)->levelKey, index);
 }
 
 void MenuHandler::Mode3_Level(int index) {
@@ -391,7 +372,7 @@ void MenuHandler::LoadCityModeScene() {
 }
 
 void MenuHandler::EnableRefrence(int index) {
-    if (index == 1) BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    if (index == 1) UpdateGarage();
     for (auto& panel : Refrence)
         SetActive(panel, false);
     SetActive(profilePanel, index == 0 || index == 1 || index == 11);
@@ -463,21 +444,21 @@ void MenuHandler::Eventmanager(std::string evnt) {
 // ---- unlocks and rewards ----
 
 void MenuHandler::OpenMode(const Lock& l) {
-    PlayerData::WriteString(l.key, "Open");
+    PlayerData::WriteString(l.key(), "Open");
     SetActive(this->*l.lock, false);
     SetActive(this->*l.text, true);
 }
 
 void MenuHandler::UnlockMode(const Lock& l, int val) {
     if (val != 0) {
-        ShowRewardedVideoAd(l.rewardInfo);
+        ShowRewardedVideoAd(std::string("UnlockMode_") + l.info().unlockWord);
         return;
     }
     int coins = PlayerData::GameCoins();
     if (coins < kModeUnlockPrice) return;
     SetActive(this->*l.lock, false);
     SetActive(this->*l.text, true);
-    PlayerData::WriteString(l.key, "Open");
+    PlayerData::WriteString(l.key(), "Open");
     PlayerData::SetGameCoins(coins - kModeUnlockPrice);
     CoinsText();
 }
@@ -517,8 +498,13 @@ void MenuHandler::ShowRewardedVideoAd(std::string rewardInfo) {
     Services().ShowRewardedVideoAd(rewardInfo);
 }
 
+void MenuHandler::UpdateGarage() {
+    if (!shopMenuReference) return;
+    if (auto* shop = shopMenuReference->GetComponent<ShopMenu>()) shop->UpdateStatus();
+}
+
 void MenuHandler::HandleCarUnlockReward() {
-    BoundCall::On(shopMenuReference.get(), "ShopMenu", "UpdateStatus");
+    UpdateGarage();
 }
 
 void MenuHandler::HandleUserEarnedEvent(std::string rewardInfo) {
@@ -527,7 +513,7 @@ void MenuHandler::HandleUserEarnedEvent(std::string rewardInfo) {
     if (Contains(rewardInfo, "UnlockMode")) {
         if (const Lock* l = FindLock(SecondPiece(rewardInfo))) {
             OpenMode(*l);
-            Services().LogEvent(l->event);
+            Services().LogEvent(l->info().unlockModeEvent);
         }
         CoinsText();
     }
@@ -536,11 +522,12 @@ void MenuHandler::HandleUserEarnedEvent(std::string rewardInfo) {
         if (mode.empty()) return;
         Log::Info("modename:" + mode);
         if (const Grid* g = FindGrid(mode)) {
-            PlayerData::WriteInt(g->counterKey, g->allLevelsValue);
+            const ModeInfo& info = g->info();
+            PlayerData::WriteInt(info.progressKey, info.allLevelsValue);
             Log::Info("Levels Unlocked for [" + mode + "] unlocked levels [" +
-                      std::to_string(g->allLevelsValue) + "]");
+                      std::to_string(info.allLevelsValue) + "]");
             DrawGrid(*g);
-            Services().LogEvent(g->allLevelsEvent);
+            Services().LogEvent(info.unlockLevelsEvent);
         }
     }
 }
@@ -629,11 +616,11 @@ void MenuHandler::setControlsColorinSettings() {
 
 void MenuHandler::SoundToggle() {
     if (CheckMark && CheckMark->activeSelf()) {
-        Prefs::Get().SetInt("SoundToggle", 1);
+        Prefs::Get().SetInt(key::SoundToggle, 1);
         CheckMark->SetActive(false);
         AudioListener::SetPause(true);
     } else {
-        Prefs::Get().SetInt("SoundToggle", 0);
+        Prefs::Get().SetInt(key::SoundToggle, 0);
         AudioListener::SetPause(false);
         SetActive(CheckMark, true);
     }

@@ -186,6 +186,8 @@ private:
     static const Grid* FindGrid(const std::string& modeIdentifier);
     static const Lock* FindLock(const std::string& word);
     void DrawGrid(const Grid& g);
+    // Refreshes the garage's status (UpdateStatus of its ShopMenu).
+    void UpdateGarage();
     void StartLevel(const char* levelKey, int index);
     void UnlockMode(const Lock& l, int val);
     void OpenMode(const Lock& l);

@@ -1,16 +1,13 @@
 #pragma once
 // The menu's calls into the services around it, as slots: the ad controller, the analytics
 // wrapper, the shared reward event, the splash screen's launch count and once-per-launch flag,
-// and the app's store identifier. The slots call the real services (a missing ad controller
-// skips the call, as a missing object would); tests put recorders in their place and Reset()
-// brings the real ones back.
+// and the app's store identifier. The app's wiring (app/Wiring.cpp) points them at the real
+// services; Reset() puts back the defaults, which only trace the calls (ads and analytics),
+// keep their own listeners (the reward event) or answer as a first launch would. Tests put
+// recorders in their place.
 #include <functional>
+#include <map>
 #include <string>
-
-#include "core/SplashManager.h"
-#include "services/AdsController.h"
-#include "services/AnalyticsManager.h"
-#include "services/UserEarnedReward.h"
 
 namespace th {
 
@@ -44,34 +41,7 @@ struct MenuServices {
 
     MenuServices() { Reset(); }
 
-    void Reset() {
-        ShowRewardedVideoAd = [](const std::string& info) {
-            Ads([&](AdsController& a) { a.ShowRewardedVideoAd(info); });
-        };
-        ShowBanner = [] { Ads([](AdsController& a) { a.ShowBanner(); }); };
-        HideBanner = [] { Ads([](AdsController& a) { a.HideBanner(); }); };
-        ShowMediumRect = [] { Ads([](AdsController& a) { a.ShowMediumRect(); }); };
-        HideMediumRect = [] { Ads([](AdsController& a) { a.HideMediumRect(); }); };
-        LogEvent = [](const std::string& name) { AnalyticsManager::LogEvent(name); };
-        AddRewardListener = [](RewardListener fn) {
-            return UserEarnedReward::Asset().GameEvent.AddListener(
-                [fn](std::string info) { fn(info); });
-        };
-        RemoveRewardListener = [](int id) {
-            UserEarnedReward::Asset().GameEvent.RemoveListener(id);
-        };
-        RaiseReward = [](const std::string& info) { UserEarnedReward::Asset().InvokeEvent(info); };
-        SessionCount = [] { return SplashManager::Ins()->sessionCount; };
-        SplashOnce = [] { return SplashManager::once; };
-        ClearSplashOnce = [] { SplashManager::once = false; };
-        AppIdentifier = [] { return std::string("trailhead"); };
-    }
-
-private:
-    template <class F>
-    static void Ads(F&& f) {
-        if (AdsController* ads = AdsController::Instance.get()) f(*ads);
-    }
+    void Reset();
 };
 
 }  // namespace th

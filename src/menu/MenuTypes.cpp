@@ -5,7 +5,6 @@
 #include "menu/MenuHandler.h"
 #include "menu/ProfileHandler.h"
 #include "menu/RateUsHandler.h"
-#include "services/AdRewardHooks.h"
 
 namespace th {
 
@@ -16,13 +15,6 @@ void RegisterMenuTypes() {
     r.Add<ProfileHandler>("ProfileHandler");
     r.Add<RateUsHandler>("RateUsHandler");
     r.Add<ActiveSwitch>("ActiveSwitch");
-    // What a paid-out video changes in the menu, on the ad controller's side.
-    AdRewardHooks::HandleCarUnlockReward = [] {
-        if (MenuHandler* m = MenuHandler::Instance()) m->HandleCarUnlockReward();
-    };
-    AdRewardHooks::CoinsText = [] {
-        if (MenuHandler* m = MenuHandler::Instance()) m->CoinsText();
-    };
 }
 
 }  // namespace th

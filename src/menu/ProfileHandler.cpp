@@ -1,5 +1,6 @@
 #include "menu/ProfileHandler.h"
 
+#include "keys/SavedKeys.h"
 #include "platform/engine/Random.h"
 #include "platform/store/Prefs.h"
 
@@ -21,25 +22,25 @@ void ProfileHandler::ShowName(const std::string& name) {
 
 void ProfileHandler::Start() {
     KeyValueStore& s = Prefs::Get();
-    ShowAvatar(s.GetInt("MainProfile", 0));
-    if (s.GetInt("FirstProfile", 0) == 0) {
+    ShowAvatar(s.GetInt(key::MainProfile, 0));
+    if (s.GetInt(key::FirstProfile, 0) == 0) {
         std::string name = "Username" + std::to_string(Random::Range(1000, 9999));
-        s.SetString("OtherName", name);
-        s.SetString("Username", name);
-        s.SetInt("FirstProfile", 5);
+        s.SetString(key::OtherName, name);
+        s.SetString(key::Username, name);
+        s.SetInt(key::FirstProfile, 5);
     }
-    ShowName(s.GetString("Username", ""));
+    ShowName(s.GetString(key::Username, ""));
 }
 
 void ProfileHandler::SetProfileImage(int index) {
-    if (ShowAvatar(index)) Prefs::Get().SetInt("MainProfile", index);
+    if (ShowAvatar(index)) Prefs::Get().SetInt(key::MainProfile, index);
 }
 
 void ProfileHandler::SetUsername() {
     KeyValueStore& s = Prefs::Get();
     std::string name = inputfield ? inputfield->text : "";
-    if (name.empty()) name = s.GetString("OtherName", "");
-    s.SetString("Username", name);
+    if (name.empty()) name = s.GetString(key::OtherName, "");
+    s.SetString(key::Username, name);
     ShowName(name);
 }
 

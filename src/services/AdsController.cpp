@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keys/SavedKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -31,7 +32,7 @@ AdNetwork& Net() {
 
 void AddCoins(int amount) {
     KeyValueStore& store = Prefs::Get();
-    store.SetInt("Coins", store.GetInt("Coins", 0) + amount);
+    store.SetInt(key::GameCoins, store.GetInt(key::GameCoins, 0) + amount);
 }
 
 void Run(const std::function<void()>& hook) {

@@ -1,7 +1,9 @@
 // The script console through the real binary: its commands, output lines and exit codes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "support/RunGame.h"
 
@@ -79,6 +81,20 @@ TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
         {"wait soon\n", "error: 1: wait needs seconds"},
         {"store set K int 1.5\n", "error: 1: '1.5' is not a 32-bit integer"},
         {"call GameManager.Fly\n", "error: 1: 'GameManager' has no operation 'Fly'"},
+        // Values the target cannot hold are refused, never wrapped, stored as inf or run.
+        {"set Time.timeScale 1e30\n", "error: 1: Time.timeScale takes a number from 0 to 100"},
+        {"set Time.timeScale nan\n", "error: 1: Time.timeScale takes a number from 0 to 100"},
+        {"set Time.timeScale -1\n", "error: 1: Time.timeScale takes a number from 0 to 100"},
+        {"set PlayerData.GameCoins 3000000000\n", "error: 1: '3000000000' is not an integer"},
+        {"set GameManager.LevelSelected 3000000000\n", "error: 1: '3000000000' is not an integer"},
+        {"scene 0\nset SplashManager.loadingTime nan\n", "error: 2: 'nan' is not a number"},
+        {"call MenuHandler.Mode1_Level 3000000000\n",
+         "error: 1: 'MenuHandler.Mode1_Level' takes an integer"},
+        {"frames 1e300\n", "error: 1: frames of more than 10000000"},
+        {"wait 1e300\n", "error: 1: wait of more than 166666 seconds"},
+        {"scene 1e300\n", "error: 1: no scene '1e300' in the build list"},
+        {"store set K float 1e39\n", "error: 1: '1e39' is not a number a 32-bit float can hold"},
+        {"store set K float inf\n", "error: 1: 'inf' is not a number a 32-bit float can hold"},
     };
     for (auto& c : cases) {
         TempDir dir("errors");
@@ -88,6 +104,59 @@ TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
         ASSERT_FALSE(r.lines.empty());
         EXPECT_EQ(r.lines.back(), c.line) << "nothing runs after the error";
     }
+}
+
+TEST(ConsoleTest, AFolderIsNoScript) {
+    TempDir dir("folder");
+    const std::string folder = dir.str() + "/scripts";
+    std::filesystem::create_directories(folder);
+    const std::string out = dir.str() + "/out.txt";
+    const int st = std::system((std::string(TRAILHEAD_BIN) + " --headless --data-dir '" +
+                                dir.str() + "' --script '" + folder + "' > '" + out + "' 2>&1")
+                                   .c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << st;
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("error: cannot read script " + folder + ": it is a folder"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ConsoleTest, AWriteThatIsNotSavedIsAnError) {
+    // A data folder where no file can be made: the game plays from memory and says so.
+    TempDir dir("unsaved");
+    std::ofstream(dir.path() / "in-the-way") << "a file, not a folder";
+    const std::string data = dir.str() + "/in-the-way/data";
+    auto r = RunGame("store set Coins int 500\nget PlayerData.GameCoins\n", dir.str(),
+                     "--data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_TRUE(r.output.find("error: 1: store Coins was not saved: no saved game can be written "
+                              "in " +
+                              data) != std::string::npos)
+        << r.output;
+}
+
+TEST(ConsoleTest, ASaveExportsAndImportsBetweenDataFolders) {
+    TempDir from("export"), to("import");
+    ASSERT_EQ(
+        RunGame("store set Coins int 7700\nstore set Mode string OffRoad\n", from.str()).status, 0);
+    ASSERT_EQ(RunGame("store set Coins int 3\n", to.str()).status, 0);
+    const std::string file = from.str() + "/moved.save";
+    const std::string bin = TRAILHEAD_BIN;
+    auto run = [&](const std::string& args) {
+        return std::system((bin + " " + args + " > /dev/null 2>&1").c_str());
+    };
+    EXPECT_EQ(run("--data-dir '" + from.str() + "' --export-save '" + file + "'"), 0);
+    // A file that is not a save is refused and changes nothing.
+    std::ofstream(to.path() / "junk.save") << "Coins=99999";
+    EXPECT_NE(run("--data-dir '" + to.str() + "' --import-save '" + to.str() + "/junk.save'"), 0);
+    auto still = RunGame("get PlayerData.GameCoins\n", to.str());
+    EXPECT_TRUE(still.Has("PlayerData.GameCoins = 3")) << still.output;
+
+    EXPECT_EQ(run("--data-dir '" + to.str() + "' --import-save '" + file + "'"), 0);
+    auto r = RunGame("get PlayerData.GameCoins\nget PlayerData.Mode\n", to.str());
+    EXPECT_TRUE(r.Has("PlayerData.GameCoins = 7700")) << r.output;
+    EXPECT_TRUE(r.Has("PlayerData.Mode = OffRoad")) << r.output;
 }
 
 TEST(ConsoleTest, ScenesLoadByIndexAndNameAndTimeAdvances) {

@@ -1,14 +1,16 @@
 // Every authored level loads, and the autopilot wins every parking, off-road, trolley, timed and
-// urban level with real physics. Writes a report of each level's time to the goal.
+// urban level with real physics, each level a test case of its own (ctest spreads them over the
+// cores). The time to the goal is recorded as the "seconds" property of each case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "app/App.h"
+#include "app/Wiring.h"
 #include "core/GameManager.h"
+#include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
 #include "level/LevelServices.h"
 #include "level/NewSceneHandler.h"
@@ -29,6 +31,27 @@ EngineConfig GameConfig() {
     return cfg;
 }
 
+// The modes the autopilot plays (city driving and free drive have no goal to drive to).
+constexpr int kPlayedModes[] = {kModeParking, kModeOffRoad, kModeTrolly, kModeTimeParking,
+                                kModeUrbanParking};
+
+const char* ModeWord(int mode) {
+    switch (mode) {
+        case kModeParking:
+            return "parking";
+        case kModeOffRoad:
+            return "offroad";
+        case kModeTrolly:
+            return "trolley";
+        case kModeTimeParking:
+            return "timed";
+        case kModeUrbanParking:
+            return "urban";
+        default:
+            return "other";
+    }
+}
+
 struct Outcome {
     bool won = false;
     bool failed = false;
@@ -40,7 +63,8 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes();
-        Prefs::Install(nullptr);
+        WireGame();
+        Prefs::Install(nullptr);  // a fresh store in memory
         LevelServices::Reset();
         Trace::SetSink([this](const std::string& ch, const std::string& t) {
             if (ch == "autopilot") last_ = t;
@@ -63,14 +87,14 @@ protected:
         return engine_.sceneLoadCount() == before + 1 && UIManager::instance;
     }
 
-    Outcome Play(int mode, int level) {
+    Outcome Play(int mode, int level, int startShift = 0) {
         Outcome o;
         if (!Load(mode, level)) {
             o.note = "did not load";
             return o;
         }
         DriveInput::Reset();
-        Frames(5 * 60 + 10);  // the start delay
+        Frames(5 * 60 + 10 + startShift);  // the start delay
         last_.clear();
         std::string why;
         if (!LevelAutopilot::Start(&why)) {
@@ -111,12 +135,13 @@ protected:
     std::string last_;
 };
 
+// The gameplay scene holds as many levels of each mode as the mode table says the game has.
 TEST_F(ContentTest, EveryLevelOfEveryModeLoads) {
-    const int counts[7] = {30, 10, 30, 30, 25, 30, 10};
-    for (int m = 0; m < 7; ++m) {
+    for (const ModeInfo& mode : AllModes()) {
+        const int m = mode.index;
         ASSERT_TRUE(Load(m, 0)) << "mode " << m;
-        EXPECT_EQ(NewSceneHandler::instance->LevelCount(m), counts[m]) << "mode " << m;
-        for (int l = 0; l < counts[m]; ++l) {
+        EXPECT_EQ(NewSceneHandler::instance->LevelCount(m), mode.levels) << "mode " << m;
+        for (int l = 0; l < NewSceneHandler::instance->LevelCount(m); ++l) {
             auto& entry = NewSceneHandler::instance->Mode[static_cast<size_t>(m)]
                               .Levels[static_cast<size_t>(l)];
             EXPECT_TRUE(entry.LevelHandler) << "mode " << m << " level " << l + 1;
@@ -125,39 +150,56 @@ TEST_F(ContentTest, EveryLevelOfEveryModeLoads) {
     }
 }
 
-TEST_F(ContentTest, TheAutopilotWinsEveryLevel) {
-    struct Mode {
-        int index;
-        const char* name;
-        int count;
-    } modes[] = {{0, "parking", 30},
-                 {2, "offroad", 30},
-                 {3, "trolley", 30},
-                 {4, "timed", 25},
-                 {5, "urban", 30}};
-    // TRAILHEAD_LEVELS=mode:level limits the run to one level while tuning content.
-    const char* only = std::getenv("TRAILHEAD_LEVELS");
-    // TRAILHEAD_LEVEL_SAMPLE=n plays every n-th level only (the sanitizer build, which is slow).
-    const char* sample = std::getenv("TRAILHEAD_LEVEL_SAMPLE");
-    int every = sample ? std::max(1, std::atoi(sample)) : 1;
-    std::ostringstream report;
-    report << "mode\tlevel\tresult\tseconds\n";
-    for (auto& m : modes) {
-        for (int l = 0; l < m.count; ++l) {
-            if (only && std::string(only) != std::to_string(m.index) + ":" + std::to_string(l + 1))
-                continue;
-            if (l % every != 0) continue;
-            Prefs::Install(nullptr);
-            Prefs::Get().SetString("Mode", m.index == 0 ? "Parking" : "Other");
-            Outcome o = Play(m.index, l);
-            EXPECT_TRUE(o.won) << m.name << " level " << l + 1 << ": " << o.note;
-            report << m.name << "\t" << l + 1 << "\t" << (o.won ? "won" : o.note) << "\t"
-                   << o.seconds << "\n";
-        }
-    }
-    // Next to the test binary's working folder (the build tree under ctest).
-    std::ofstream("level-report.tsv") << report.str();
+// One level, with the autopilot started this many frames before or after the usual moment.
+struct LevelCase {
+    int mode;
+    int level;  // 0-based
+    int startShift;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << ModeWord(c.mode) << " level " << c.level + 1 << ", start shift " << c.startShift;
 }
+
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
+    const LevelCase& c = info.param;
+    const char* shift = c.startShift < 0 ? "early" : (c.startShift > 0 ? "late" : "ontime");
+    return std::string(ModeWord(c.mode)) + "_" + std::to_string(c.level + 1) + "_" + shift;
+}
+
+std::vector<LevelCase> AllLevelCases() {
+    std::vector<LevelCase> cases;
+    for (int m : kPlayedModes)
+        for (int l = 0; l < FindMode(m)->levels; ++l)
+            for (int shift : {-1, 0, 1})
+                cases.push_back({m, l, shift});
+    return cases;
+}
+
+class LevelWinTest : public ContentTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// Each level from a fresh engine and a fresh store, so no level leans on what an earlier one
+// left behind, and the win must not hang on the exact frame the autopilot takes over.
+TEST_P(LevelWinTest, TheAutopilotWins) {
+    const LevelCase& c = GetParam();
+    // TRAILHEAD_LEVELS=mode:level limits the run to one level while tuning content (the same as
+    // --gtest_filter='*/<mode word>_<level>_*').
+    if (const char* only = std::getenv("TRAILHEAD_LEVELS");
+        only && std::string(only) != std::to_string(c.mode) + ":" + std::to_string(c.level + 1))
+        GTEST_SKIP() << "not the level asked for";
+    // TRAILHEAD_LEVEL_SAMPLE=n plays every n-th level only (the sanitizer build, which is slow).
+    if (const char* sample = std::getenv("TRAILHEAD_LEVEL_SAMPLE")) {
+        int every = std::max(1, std::atoi(sample));
+        if (c.level % every != 0 || c.startShift != 0) GTEST_SKIP() << "not in the sample";
+    }
+    Prefs::Get().SetString("Mode", c.mode == kModeParking ? "Parking" : "Other");
+    Outcome o = Play(c.mode, c.level, c.startShift);
+    EXPECT_TRUE(o.won) << ModeWord(c.mode) << " level " << c.level + 1 << ", start shifted by "
+                       << c.startShift << " frames: " << o.note;
+    RecordProperty("seconds", std::to_string(o.seconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWinTest, ::testing::ValuesIn(AllLevelCases()), CaseName);
 
 }  // namespace
 }  // namespace th

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -63,6 +64,37 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
         engine.Frame(kFrame);
     for (auto& e : Take())
         EXPECT_NE(e, "a.FixedUpdate");
+}
+
+TEST_F(EngineTest, AFrameCatchesUpABoundedAmountWhateverTheTimeScale) {
+    Make("a");
+    engine.Frame(kFrame);
+    Take();
+    const float maxSteps = engine.time().maximumDeltaTime / engine.time().fixedDeltaTime + 1;
+    const struct {
+        float scale;
+        float stored;  // what the engine keeps
+    } cases[] = {
+        {2, 2},
+        {100, 100},
+        {1e30f, TimeState::kMaxTimeScale},
+        {std::numeric_limits<float>::infinity(), TimeState::kMaxTimeScale},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {-5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Time::SetTimeScale(c.scale);
+        EXPECT_EQ(Time::timeScale(), c.stored);
+        const double before = engine.time().time;
+        engine.Frame(0.25f);  // a slow frame on top
+        const auto steps = std::count(Journal().begin(), Journal().end(), "a.FixedUpdate");
+        Take();
+        EXPECT_LE(steps, maxSteps);
+        EXPECT_LE(engine.time().time - before, engine.time().maximumDeltaTime + 1e-6);
+        EXPECT_NEAR(engine.time().time - before, std::min(0.25f * c.stored, 1.0f / 3.0f), 1e-6);
+    }
+    Time::SetTimeScale(1);
 }
 
 TEST_F(EngineTest, InactiveObjectsGetNoCallbacksUntilActivated) {

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "support/TestComponents.h"
 
 namespace th {
@@ -126,7 +130,7 @@ TEST_F(SceneTest, BadFilesNameTheFileAndThePath) {
          "/sign: no template named 'None'"},
         {R"({"objects": [{"components": [{"type": "Holder", "recorder": {"ref": "X"}}]}, {"name": "X"}]})",
          "'X' has no Recorder"},
-        {R"({"objects": [)", "s.json: not valid JSON"},
+        {R"({"objects": [)", "s.json: /objects/0: not valid JSON"},
     };
     for (auto& c : cases) {
         Engine engine(cfg_);
@@ -135,6 +139,123 @@ TEST_F(SceneTest, BadFilesNameTheFileAndThePath) {
         EXPECT_NE(err.find(c.want), std::string::npos) << "got: " << err;
         EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), nullptr);  // nothing half-built
     }
+}
+
+// Content a broken disk, a bad generator or a hostile player could hand the loader: every one is
+// a load error naming the file and the path, none a crash, none loaded silently.
+TEST_F(SceneTest, HostileContentFailsWithTheFileAndThePath) {
+    RegisterPhysicsTypes();
+    Write("levels/huge.json",
+          R"({"name": "L", "components": [{"type": "Recorder", "speed": 1e999}]})");
+    std::string deepChildren = "{\"name\": \"n\"}";
+    for (int i = 0; i < 3000; ++i)
+        deepChildren = "{\"children\": [" + deepChildren + "]}";
+    const std::string deepList = std::string(100000, '[') + std::string(100000, ']');
+    auto recorder = [](const std::string& fields) {
+        return R"({"objects": [{"components": [{"type": "Recorder", )" + fields + "}]}]}";
+    };
+    auto body = [](const std::string& fields) {
+        return R"({"objects": [{"components": [{"type": "Rigidbody"}, )" + fields + "]}]}";
+    };
+    struct Case {
+        std::string text;
+        const char* want;
+    } cases[] = {
+        // Numbers the JSON reader or the field cannot hold.
+        {R"({"objects": [{"position": [0, 1e999, 0]}]})",
+         "s.json: /objects/0/position/1: a number too large to read"},
+        {R"({"objects": [{"name": "A", "children": [{"include": "levels/huge.json"}]}]})",
+         "levels/huge.json: /components/0/speed: a number too large to read"},
+        {recorder(R"("speed": 1e300)"),
+         "s.json: /objects/0/components/0/speed: the number 1e+300 is out of range"},
+        {recorder(R"("count": 3000000000)"),
+         "s.json: /objects/0/components/0/count: the integer 3000000000 is out of range"},
+        {recorder(R"("count": -3000000000)"),
+         "s.json: /objects/0/components/0/count: the integer -3000000000 is out of range"},
+        {recorder(R"("numbers": [1, 18446744073709551615])"),
+         "s.json: /objects/0/components/0/numbers/1: the integer 18446744073709551615 is out"},
+        {recorder(R"("onPing": [{"call": "Recorder.Add", "arg": 4294967296}])"),
+         "s.json: /objects/0/components/0/onPing/0/arg: the integer 4294967296 is out of range"},
+        {R"({"objects": [{"layer": 4294967296}]})", "s.json: /objects/0/layer: unknown layer"},
+        // Physically absurd values.
+        {R"({"objects": [{"position": [3e38, 0, 0]}]})",
+         "s.json: /objects/0/position/0: a position beyond 100000"},
+        {R"({"objects": [{"scale": [1, 1, -1e9]}]})",
+         "s.json: /objects/0/scale/2: a scale beyond 10000"},
+        {R"({"objects": [{"components": [{"type": "Rigidbody", "mass": 0}]}]})",
+         "s.json: /objects/0/components/0/mass: 'mass' must be from 0.001 to"},
+        {R"({"objects": [{"components": [{"type": "Rigidbody", "mass": -5}]}]})",
+         "s.json: /objects/0/components/0/mass: 'mass' must be from 0.001 to"},
+        {body(R"({"type": "BoxCollider", "size": [1, -2, 1]})"),
+         "s.json: /objects/0/components/1/size/1: 'size' must be from 0 to"},
+        {body(R"({"type": "SphereCollider", "radius": -1})"),
+         "s.json: /objects/0/components/1/radius: 'radius' must be from 0 to"},
+        {R"({"objects": [{"components": [{"type": "Holder", "tint": "#-1-1-1"}]}]})",
+         "s.json: /objects/0/components/0/tint: bad colour '#-1-1-1'"},
+        {R"({"objects": [{"components": [{"type": "Holder", "tint": "#12345g"}]}]})",
+         "s.json: /objects/0/components/0/tint: bad colour '#12345g'"},
+        {R"({"objects": [{"components": [{"type": "Holder", "tint": [1, -0.5, 0]}]}]})",
+         "s.json: /objects/0/components/0/tint/1: colour channels are from 0 to 1"},
+        {R"({"objects": [{"components": [{"type": "Holder", "tint": [2, 0, 0, 1]}]}]})",
+         "s.json: /objects/0/components/0/tint/0: colour channels are from 0 to 1"},
+        // Nesting that would overflow the stack.
+        {R"({"objects": [)" + deepChildren + "]}", "nested more than 128 levels deep"},
+        {recorder(R"("numbers": )" + deepList), "nested more than 128 levels deep"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        Engine engine(cfg_);
+        std::string err;
+        EXPECT_FALSE(engine.LoadSceneFromText(c.text, "s.json", &err));
+        EXPECT_NE(err.find(c.want), std::string::npos) << "got: " << err;
+        EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), nullptr);
+    }
+    // The app-wide objects come through the same loader.
+    Write("scenes/app.json", R"({"objects": [{"position": [0, 0, -1e999]}]})");
+    Engine engine(cfg_);
+    std::string err;
+    EXPECT_FALSE(engine.AddObjectsFromFile("scenes/app.json", &err));
+    EXPECT_EQ(err, "scenes/app.json: /objects/0/position/2: a number too large to read");
+}
+
+// Random damage to a real content file (a vehicle, with bodies, wheels and references): a load either works or fails with a message naming the
+// file, and never takes the process down.
+TEST_F(SceneTest, MutatedContentFilesNeverCrashTheLoader) {
+    RegisterAllTypes();
+    const std::string content = TRAILHEAD_CONTENT_DIR;
+    std::ifstream in(content + "/scenes/gameplay/car0.json");
+    const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(level.empty());
+    EngineConfig cfg;
+    cfg.contentDir = content;
+    {
+        Engine engine(cfg);
+        std::string err;
+        ASSERT_TRUE(engine.LoadSceneFromText("{\"objects\": [" + level + "]}", "m.json", &err))
+            << err;
+    }
+    Random::InitState(17);
+    const char* tokens[] = {"1e999", "-1e999", "3e38",        "4294967296",       "-0", "null",
+                            "[[[[",  "}",      "\"#-1-1-1\"", "{\"ref\": \"x\"}", "0",  "-1",
+                            "true",  ","};
+    int failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = level;
+        for (int edits = 1 + Random::Range(0, 3); edits > 0; --edits) {
+            const auto at =
+                static_cast<std::size_t>(Random::Range(0, static_cast<int>(text.size())));
+            const auto len = static_cast<std::size_t>(Random::Range(0, 8));
+            text.replace(at, std::min(len, text.size() - at),
+                         tokens[Random::Range(0, static_cast<int>(std::size(tokens)))]);
+        }
+        Engine engine(cfg);
+        std::string err;
+        if (!engine.LoadSceneFromText("{\"objects\": [" + text + "]}", "m.json", &err)) {
+            ++failed;
+            EXPECT_TRUE(err.rfind("m.json: /", 0) == 0 || err.rfind("levels/", 0) == 0) << err;
+        }
+    }
+    EXPECT_GT(failed, 100) << "the mutations hardly broke anything: the test is not testing";
 }
 
 TEST_F(SceneTest, AFailedLoadLeavesTheCurrentSceneRunning) {

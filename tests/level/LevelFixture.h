@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Wiring.h"
 #include "core/GameManager.h"
 #include "level/LevelServices.h"
 #include "level/NewSceneHandler.h"
@@ -122,8 +123,9 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllTypes();
+        WireGame();
         Prefs::Install(nullptr);
-        LevelServices::Reset();
+        LevelServices::Reset();  // level play's calls into the services only trace
         Trace::SetSink([this](const std::string& ch, const std::string& t) {
             traces.push_back(ch + ": " + t);
         });

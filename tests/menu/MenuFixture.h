@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "core/CoreTypes.h"
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
@@ -59,8 +60,8 @@ public:
         Prefs::Install(nullptr);
         MenuHandler::isLevelSelectPannel = false;
         EnergyClock::SetSource([this] { return now; });
+        WireGame();
         MenuServices& s = MenuServices::Get();
-        s.Reset();
         s.ShowRewardedVideoAd = [this](const std::string& i) {
             traces.push_back("ad: ShowRewardedVideoAd " + i);
         };
@@ -75,7 +76,7 @@ public:
     }
     ~MenuEnvironment() {
         EnergyClock::SetSource(nullptr);
-        MenuServices::Get().Reset();
+        WireGame();  // the real services back in place of the recorders
         Prefs::Install(nullptr);
     }
     MenuEnvironment(const MenuEnvironment&) = delete;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "core/CoreTypes.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/ads/NativeWebView.h"
@@ -38,6 +39,7 @@ protected:
         lines_.clear();
         RegisterUiTypes();
         RegisterCoreTypes();
+        WireGame();
         Prefs::Install(nullptr);
         LocalAdNetwork::Get().Reset();
         LocalAnalytics::Get().Reset();

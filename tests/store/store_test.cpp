@@ -1,8 +1,11 @@
 // The key-value store backends: the shared rules run against both, then what only the file
 // store does (survive a killed process, set aside damaged files, share a file).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +14,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -33,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "trailhead-store-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
@@ -48,7 +54,7 @@ class TempDir {
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -168,7 +174,7 @@ void PrintTo(const Backend& backend, std::ostream* out) {
 }
 
 class KeyValueStoreTest : public testing::TestWithParam<Backend> {
-  protected:
+protected:
     void SetUp() override {
         store_ = GetParam().open(path_);
         ASSERT_NE(store_, nullptr);
@@ -306,14 +312,14 @@ INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreTest, testing::ValuesIn(kBackend
 // ---- File store only ----
 
 class SqliteStoreTest : public testing::Test {
-  protected:
+protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
 
 // Kills the child (if it still runs) and reaps it when the test leaves early.
 class Child {
-  public:
+public:
     explicit Child(pid_t pid) : pid_(pid) {}
     ~Child() {
         if (pid_ > 0) {
@@ -332,7 +338,7 @@ class Child {
         return status;
     }
 
-  private:
+private:
     pid_t pid_;
 };
 
@@ -513,7 +519,7 @@ void PrintTo(const DamageCase& damage, std::ostream* out) {
 }
 
 class SqliteDamagedFileTest : public testing::TestWithParam<DamageCase> {
-  protected:
+protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
@@ -583,20 +589,454 @@ TEST_F(SqliteStoreTest, GivesNothingWhenNoFileCanBeCreated) {
     EXPECT_EQ(ReadBytes(dir_.File("a-file")), "in the way");
 }
 
-TEST_F(SqliteStoreTest, FailedWriteIsLoggedAndNotReportedAsStored) {
+TEST_F(SqliteStoreTest, FailedWriteIsReportedAndTheGamePlaysOnFromMemory) {
     auto store = OpenSqliteStore(path_);
     ASSERT_NE(store, nullptr);
-    store->SetInt("speed", 1);
+    EXPECT_TRUE(store->SetInt("speed", 1));
     RawSql(path_, "DROP TABLE kv");  // another program breaks the file under us
 
     LogCapture log;
-    store->SetInt("speed", 2);
-    store->SetString("name", "new");
-    store->DeleteKey("speed");
-    EXPECT_EQ(log.lines().size(), 3u);
-    EXPECT_TRUE(log.Contains("\"speed\""));
-    EXPECT_EQ(store->GetInt("speed", -1), 1);
-    EXPECT_FALSE(store->HasKey("name"));
+    EXPECT_FALSE(store->SetInt("speed", 2));
+    EXPECT_FALSE(store->SetString("name", "new"));
+    EXPECT_FALSE(store->DeleteKey("speed"));
+    EXPECT_FALSE(store->saving());
+    EXPECT_NE(store->problem().find(path_), std::string::npos) << store->problem();
+    // Said once, not once a write, naming the write that failed first.
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("progress is not being saved"), std::string::npos);
+    EXPECT_NE(log.lines()[0].find("\"speed\""), std::string::npos) << log.lines()[0];
+    EXPECT_FALSE(store->HasKey("speed"));
+    EXPECT_EQ(store->GetString("name", "def"), "new");
+}
+
+TEST(MemoryStoreTest, AFallbackStoreReportsEveryWriteAsNotSaved) {
+    auto store = MakeMemoryStore("no saved game can be written in /nowhere");
+    EXPECT_FALSE(store->saving());
+    EXPECT_EQ(store->problem(), "no saved game can be written in /nowhere");
+    EXPECT_FALSE(store->SetInt("Coins", 500));
+    EXPECT_EQ(store->GetInt("Coins"), 500);  // played from memory all the same
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(MakeMemoryStore()->SetInt("Coins", 1));
+}
+
+// ---- Disks that refuse writes ----
+//
+// The tests run as root, where file modes do not stop writes. Each case runs in a child process
+// with a mount namespace of its own: read-only bind mounts stand for a read-only file or folder,
+// and a small tmpfs filled to the last byte for a full disk. Where mounts are not allowed the
+// case is skipped; the injected-fault tests below cover the same paths without them.
+
+class Checks {
+public:
+    void Expect(bool ok, const std::string& what) {
+        if (!ok) failures_ += what + "\n";
+    }
+    const std::string& failures() const { return failures_; }
+
+private:
+    std::string failures_;
+};
+
+// Runs `body` in a forked child in a private mount namespace. The body returns a skip reason
+// (starting "skip: ") or records its failures in `checks`.
+void RunIsolated(const std::function<std::string(Checks&)>& body) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+            out = std::string("skip: no mount namespace here: ") + std::strerror(errno);
+        else {
+            Checks checks;
+            out = body(checks);
+            if (out.empty()) out = checks.failures();
+        }
+        const char* p = out.data();
+        std::size_t left = out.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child died, status " << status;
+    if (out.rfind("skip: ", 0) == 0) GTEST_SKIP() << out.substr(6);
+    EXPECT_EQ(out, "");
+}
+
+// Binds `path` onto itself read-only.
+std::string MountReadOnly(const std::string& path) {
+    if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return std::string("skip: cannot bind-mount read-only: ") + std::strerror(errno);
+    return "";
+}
+
+// Fills the file system holding `dir` to the last byte with `dir`/filler.
+void FillDisk(const std::string& dir) {
+    const int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    for (std::size_t size = 2048; size > 0; size /= 2)
+        while (::write(fd, block.data(), size) > 0) {
+        }
+    ::close(fd);
+}
+
+// The store file's bytes, and whether its write-ahead log holds anything. (A read-only
+// connection may add SQLite's empty side files next to it where the folder allows.)
+std::pair<std::string, bool> Snapshot(const std::string& file) {
+    return {ReadBytes(file), !ReadBytes(file + "-wal").empty()};
+}
+
+struct RefusingDisk {
+    const char* name;
+    // Puts the folder (already holding a good store) into the refusing state; "skip: ..." when
+    // this machine cannot. `lift` undoes it.
+    std::string (*refuse)(const std::string& dir, const std::string& file);
+    void (*lift)(const std::string& dir, const std::string& file);
+    bool onTmpfs;  // the folder is a small tmpfs of its own
+};
+
+const RefusingDisk kRefusingDisks[] = {
+    {"ReadOnlyFile",
+     [](const std::string&, const std::string& file) { return MountReadOnly(file); },
+     [](const std::string&, const std::string& file) { umount2(file.c_str(), MNT_DETACH); }, false},
+    {"ReadOnlyFolder",
+     [](const std::string& dir, const std::string&) { return MountReadOnly(dir); },
+     [](const std::string& dir, const std::string&) { umount2(dir.c_str(), MNT_DETACH); }, false},
+    {"FullDisk",
+     [](const std::string& dir, const std::string&) {
+         FillDisk(dir);
+         return std::string();
+     },
+     [](const std::string& dir, const std::string&) { fs::remove(dir + "/filler"); }, true},
+};
+
+void PrintTo(const RefusingDisk& disk, std::ostream* out) {
+    *out << disk.name;
+}
+
+class SqliteRefusingDiskTest : public testing::TestWithParam<RefusingDisk> {
+protected:
+    TempDir dir_;
+};
+
+TEST_P(SqliteRefusingDiskTest, AGoodSaveIsReadKeptAndCaughtUpLater) {
+    const RefusingDisk& disk = GetParam();
+    RunIsolated([&](Checks& c) -> std::string {
+        std::string dir = dir_.File("data");
+        fs::create_directories(dir);
+        if (disk.onTmpfs && mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0)
+            return std::string("skip: cannot mount a tmpfs: ") + std::strerror(errno);
+        const std::string file = dir + "/progress.db";
+        {
+            auto store = OpenSqliteStore(file);
+            if (!store) return "cannot make the store";
+            store->SetInt("Coins", 1500);
+            store->SetString("Mode", "OffRoad");
+        }
+        if (std::string why = disk.refuse(dir, file); !why.empty()) return why;
+        const auto before = Snapshot(file);
+
+        LogCapture log;
+        auto store = OpenSqliteStore(file);
+        c.Expect(store != nullptr, "no store over the refusing disk");
+        if (!store) return "";
+        c.Expect(store->GetInt("Coins") == 1500, "the saved coins did not load");
+        c.Expect(store->GetString("Mode") == "OffRoad", "the saved mode did not load");
+        c.Expect(!store->saving(), "saving() is true");
+        c.Expect(log.Contains("progress is not being saved"), "no log line says so");
+        // Played from memory, reported as not kept.
+        c.Expect(!store->SetInt("Coins", 2000), "a refused write reported success");
+        c.Expect(!store->SetString("big", std::string(300'000, 'x')), "a big write went through");
+        c.Expect(store->GetInt("Coins") == 2000, "memory does not hold the new coins");
+        c.Expect(!fs::exists(file + ".broken-1"), "the good file was moved aside");
+        c.Expect(Snapshot(file) == before, "the file changed while writes were refused");
+
+        // Space (or write access) returns: the next write catches the file up.
+        disk.lift(dir, file);
+        store->SetString("big", "small now");
+        c.Expect(store->SetInt("Level", 3), "the write after the disk came back failed");
+        c.Expect(store->saving(), "still not saving");
+        c.Expect(log.Contains("progress is being saved again"), "no log line for the catch-up");
+        store.reset();
+        auto again = OpenSqliteStore(file);
+        c.Expect(again && again->GetInt("Coins") == 2000, "the coins were not caught up");
+        c.Expect(again && again->GetString("big") == "small now", "the string was not caught up");
+        c.Expect(again && again->GetInt("Level") == 3, "the last write is missing");
+        c.Expect(RawSql(file, "PRAGMA integrity_check") == "ok", "the file is damaged");
+        if (disk.onTmpfs) umount2(dir.c_str(), MNT_DETACH);
+        return "";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteRefusingDiskTest, testing::ValuesIn(kRefusingDisks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, AFullDiskMidRunLosesNothingAndMovesNothing) {
+    RunIsolated([&](Checks& c) -> std::string {
+        std::string dir = dir_.File("data");
+        fs::create_directories(dir);
+        if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0)
+            return std::string("skip: cannot mount a tmpfs: ") + std::strerror(errno);
+        const std::string file = dir + "/progress.db";
+        LogCapture log;
+        auto store = OpenSqliteStore(file);
+        if (!store) return "cannot make the store";
+        store->SetInt("Coins", 100);
+        FillDisk(dir);
+        // Values big enough to need new pages, so the log cannot reuse its space.
+        int refused = 0;
+        for (int i = 0; i < 20; ++i)
+            refused += !store->SetString("page" + std::to_string(i), std::string(8000, 'a' + i));
+        refused += !store->SetInt("Coins", 600);
+        c.Expect(refused > 0, "no write was refused on a full disk");
+        c.Expect(!store->saving(), "saving() is true on a full disk");
+        c.Expect(store->GetInt("Coins") == 600, "memory lost the coins");
+        c.Expect(!fs::exists(file + ".broken-1"), "a file was moved aside");
+        fs::remove(dir + "/filler");
+        c.Expect(store->Save(), "Save() after space came back failed");
+        c.Expect(store->saving(), "still not saving after Save()");
+        store.reset();
+        auto again = OpenSqliteStore(file);
+        c.Expect(again && again->GetInt("Coins") == 600, "the coins were not caught up");
+        for (int i = 0; i < 20; ++i)
+            c.Expect(
+                again && again->GetString("page" + std::to_string(i)) == std::string(8000, 'a' + i),
+                "page" + std::to_string(i) + " was not caught up");
+        again.reset();
+        umount2(dir.c_str(), MNT_DETACH);
+        return "";
+    });
+}
+
+// ---- Injected faults: an SQLite file layer that fails writes on demand ----
+
+// Wraps the default file layer; while `failing` is set every write reports a full disk.
+struct FaultyFiles {
+    static inline bool failing = false;
+    static inline sqlite3_vfs* real = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_io_methods methods{};
+    static inline const sqlite3_io_methods* realMethods = nullptr;
+
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* inner;  // the real file follows this struct
+    };
+
+    static sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* file = reinterpret_cast<File*>(f);
+        file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = real->xOpen(real, name, file->inner, flags, outFlags);
+        if (file->inner->pMethods) {
+            realMethods = file->inner->pMethods;
+            methods = *realMethods;
+            methods.xClose = [](sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); };
+            methods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+                return Inner(f)->pMethods->xRead(Inner(f), p, n, at);
+            };
+            methods.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+                if (failing) return SQLITE_FULL;
+                return Inner(f)->pMethods->xWrite(Inner(f), p, n, at);
+            };
+            methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                return Inner(f)->pMethods->xTruncate(Inner(f), size);
+            };
+            methods.xSync = [](sqlite3_file* f, int flags) {
+                if (failing) return SQLITE_IOERR_FSYNC;
+                return Inner(f)->pMethods->xSync(Inner(f), flags);
+            };
+            methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+                return Inner(f)->pMethods->xFileSize(Inner(f), size);
+            };
+            methods.xLock = [](sqlite3_file* f, int l) {
+                return Inner(f)->pMethods->xLock(Inner(f), l);
+            };
+            methods.xUnlock = [](sqlite3_file* f, int l) {
+                return Inner(f)->pMethods->xUnlock(Inner(f), l);
+            };
+            methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+                return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out);
+            };
+            methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+                return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
+            };
+            methods.xSectorSize = [](sqlite3_file* f) {
+                return Inner(f)->pMethods->xSectorSize(Inner(f));
+            };
+            methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
+            };
+            methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend,
+                                 void volatile** out) {
+                return Inner(f)->pMethods->xShmMap(Inner(f), page, size, extend, out);
+            };
+            methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags);
+            };
+            methods.xShmBarrier = [](sqlite3_file* f) {
+                Inner(f)->pMethods->xShmBarrier(Inner(f));
+            };
+            methods.xShmUnmap = [](sqlite3_file* f, int del) {
+                return Inner(f)->pMethods->xShmUnmap(Inner(f), del);
+            };
+            methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+                return Inner(f)->pMethods->xFetch(Inner(f), at, n, out);
+            };
+            methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+                return Inner(f)->pMethods->xUnfetch(Inner(f), at, p);
+            };
+            f->pMethods = &methods;
+        } else {
+            f->pMethods = nullptr;
+        }
+        return rc;
+    }
+
+    // Installs the layer as SQLite's default for the life of the object.
+    struct Installed {
+        Installed() {
+            real = sqlite3_vfs_find(nullptr);
+            vfs = *real;
+            vfs.zName = "faulty";
+            vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+            vfs.xOpen = Open;
+            sqlite3_vfs_register(&vfs, 1);
+        }
+        ~Installed() {
+            failing = false;
+            sqlite3_vfs_register(real, 1);
+            sqlite3_vfs_unregister(&vfs);
+        }
+    };
+};
+
+TEST_F(SqliteStoreTest, InjectedWriteFailuresAreReportedKeptInMemoryAndCaughtUp) {
+    // At start (the file opens but nothing can be written) and mid-run.
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "failing from the start" : "failing mid-run");
+        const std::string path = dir_.File(atStart ? "start.db" : "midrun.db");
+        {
+            auto store = OpenSqliteStore(path);
+            ASSERT_NE(store, nullptr);
+            store->SetInt("Coins", 100);
+        }
+        FaultyFiles::Installed faulty;
+        FaultyFiles::failing = atStart;
+        LogCapture log;
+        auto store = OpenSqliteStore(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Coins"), 100);
+        FaultyFiles::failing = true;
+        EXPECT_FALSE(store->SetInt("Coins", 600));
+        EXPECT_FALSE(store->DeleteKey("Coins"));
+        EXPECT_FALSE(store->SetInt("Coins", 700));
+        EXPECT_FALSE(store->saving());
+        EXPECT_EQ(store->GetInt("Coins"), 700);
+        EXPECT_FALSE(fs::exists(path + ".broken-1"));
+        EXPECT_TRUE(log.Contains("progress is not being saved"));
+
+        FaultyFiles::failing = false;
+        EXPECT_TRUE(store->SetString("Mode", "OffRoad"));
+        EXPECT_TRUE(store->saving());
+        store.reset();
+        auto again = OpenSqliteStore(path);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetInt("Coins"), 700);
+        EXPECT_EQ(again->GetString("Mode"), "OffRoad");
+    }
+}
+
+// ---- Export and import ----
+
+TEST_F(SqliteStoreTest, ExportMakesOneSelfContainedFileThatImportsElsewhere) {
+    {
+        auto store = OpenSqliteStore(path_);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coins", 4200);
+        store->SetFloat("Acceleration0", 7.5f);
+        store->SetString("Mode", "TrollyMode");
+        // Left in the write-ahead log: the export must still carry it.
+        auto reader = OpenSqliteStore(path_);
+        std::string error;
+        const std::string exported = dir_.File("moved.save");
+        ASSERT_TRUE(ExportSqliteStore(path_, exported, &error)) << error;
+        EXPECT_FALSE(fs::exists(exported + "-wal"));
+        EXPECT_FALSE(fs::exists(exported + ".part"));
+    }
+    const std::string exported = dir_.File("moved.save");
+    // Another machine with its own progress and a stale log beside it.
+    const std::string other = dir_.File("other/progress.db");
+    {
+        auto store = OpenSqliteStore(other);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coins", 5);
+        store->SetString("OnlyHere", "gone after the import");
+    }
+    std::string error;
+    ASSERT_TRUE(ImportSqliteStore(exported, other, &error)) << error;
+    auto store = OpenSqliteStore(other);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Coins"), 4200);
+    EXPECT_EQ(store->GetFloat("Acceleration0"), 7.5f);
+    EXPECT_EQ(store->GetString("Mode"), "TrollyMode");
+    EXPECT_FALSE(store->HasKey("OnlyHere"));
+    store.reset();
+    EXPECT_EQ(RawSql(other, "PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SqliteStoreTest, ImportRefusesAnythingButAGoodStoreAndChangesNothing) {
+    const std::pair<const char*, void (*)(const std::string&)> bad[] = {
+        {"missing", [](const std::string&) {}},
+        {"empty", [](const std::string& p) { WriteBytes(p, ""); }},
+        {"text", [](const std::string& p) { WriteBytes(p, "Coins=999999\n"); }},
+        {"other database",
+         [](const std::string& p) { RawSql(p, "CREATE TABLE t (x); INSERT INTO t VALUES (1);"); }},
+        {"blank database", [](const std::string& p) { RawSql(p, "PRAGMA user_version = 0"); }},
+        {"damaged store",
+         [](const std::string& p) {
+             MakeStore(p);
+             fs::resize_file(p, fs::file_size(p) / 2);
+         }},
+    };
+    {
+        auto store = OpenSqliteStore(path_);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Coins", 321);
+    }
+    const std::string before = ReadBytes(path_);
+    for (const auto& [name, make] : bad) {
+        SCOPED_TRACE(name);
+        const std::string source = dir_.File(std::string("import-") + name);
+        make(source);
+        std::string error;
+        EXPECT_FALSE(ImportSqliteStore(source, path_, &error));
+        EXPECT_NE(error.find(source), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(path_), before);
+        EXPECT_FALSE(fs::exists(path_ + ".broken-1"));
+    }
+    auto store = OpenSqliteStore(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Coins"), 321);
 }
 
 }  // namespace

@@ -54,12 +54,17 @@ TEST_F(UiValuesTest, FillAmountWrittenThroughTheRegistryIsClampedBeforeTheFrameI
         const char* written;
         const char* readAfterFrame;
     };
-    for (const Case& c :
-         {Case{"3", "1"}, Case{"-0.5", "0"}, Case{"nan", "0"}, Case{"0.75", "0.75"}}) {
+    for (const Case& c : {Case{"3", "1"}, Case{"-0.5", "0"}, Case{"0.75", "0.75"}}) {
         SCOPED_TRACE(c.written);
         ASSERT_TRUE(InspectSet(*img, "fillAmount", c.written).ok);
         engine.Frame(1 / 60.f);
         EXPECT_EQ(InspectGet(*img, "fillAmount").value, c.readAfterFrame);
+    }
+    // Not a number is refused at the registry and leaves the value as it was.
+    for (const char* bad : {"nan", "inf", "-inf", "1e39"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(InspectSet(*img, "fillAmount", bad).ok);
+        EXPECT_EQ(InspectGet(*img, "fillAmount").value, "0.75");
     }
     img->SetFillAmount(7);
     EXPECT_FLOAT_EQ(img->fillAmount, 1);

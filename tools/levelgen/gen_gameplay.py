@@ -13,29 +13,39 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 from canvas import canvas, ui_manager_fields  # noqa: E402
+from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
 from nodes import comp, obj, ref, rgba  # noqa: E402
 from props import GRASS, mesh, box_collider, model, textured  # noqa: E402
 from trolley import trolley_level  # noqa: E402
-from vehicles import player_vehicles  # noqa: E402
+from vehicles import player_vehicles, GARAGE_MODELS, make_drawable, tag_colliders  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
-MODES = [
-    # (mode index, folder, object name, level count, designer)
-    (0, "parking", "Parking Mode", 30, lambda n: parking_level(n)),
-    (1, "city", "City Mode", 10, None),
-    (2, "offroad", "Offroad Mode", 30, offroad_level),
-    (3, "trolley", "Trolly Mode", 30, trolley_level),
-    (4, "timed", "Time Parking Mode", 25, lambda n: parking_level(n + 2, time_mode=True)),
-    (5, "urban", "Urban Parking Mode", 30, urban_level),
-    (6, "free", "Free Drive Mode", 10, None),
-]
+# The level designs by mode index; the modes' names, folders and level counts are in the mode
+# table (src/core/modes.json), which the game is built from too.
+DESIGNS = {
+    0: lambda n: parking_level(n),
+    2: offroad_level,
+    3: trolley_level,
+    4: lambda n: parking_level(n + 2, time_mode=True),
+    5: urban_level,
+}
 
-# Ten spawn points on the city map; city levels and free drive start from them.
-CITY_SPAWNS = [(0, 0, 0), (40, 0, 0), (-40, 0, 0), (0, 0, 40), (0, 0, -40), (40, 0, 40), (-40, 0, 40),
-               (40, 0, -40), (-40, 0, -40), (80, 0, 0)]
+
+def load_modes():
+    with open(os.path.join(ROOT, "src", "core", "modes.json")) as f:
+        rows = json.load(f)["modes"]
+    # (mode index, folder, object name, level count, designer)
+    return [(m["index"], m["levelFolder"], m["sceneObject"], m["levels"], DESIGNS.get(m["index"]))
+            for m in rows]
+
+
+MODES = load_modes()
+
+# City driving and free drive play on the city map; their level objects live under its root.
+CITY_MODES = (1, 6)
 
 
 def write(rel, node):
@@ -52,12 +62,30 @@ def route_length(level_node):
     return sum(((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2) ** 0.5 for a, b in zip(pts, pts[1:]))
 
 
-def city_level(k):
-    x, y, z = CITY_SPAWNS[k]
-    return obj("Level %02d" % (k + 1), active=False, kids=[obj("SpawnPoint", pos=(x, 0.8, z))])
+def city_level(k, spawns):
+    """A city level's object: for now its spawn point on the map, where its intro ends."""
+    pos, yaw = spawns[k]
+    return obj("Level %02d" % (k + 1), active=False, kids=[obj("SpawnPoint", pos=pos, rot=(0, yaw, 0))])
+
+
+def intro_cars():
+    """Demonstration copies of the garage vehicles for the city intros, each in its own file so
+    its "./" references stay relative to the car."""
+    cars = []
+    for index, model in enumerate(GARAGE_MODELS):
+        with open(os.path.join(CONTENT, "vehicles", model + ".json")) as f:
+            node = make_drawable(json.load(f))
+        node["tag"] = "Player"
+        tag_colliders(node, "Player")
+        node = intro_vehicle(node, index)
+        rel = "scenes/gameplay/intro_car%d.json" % index
+        write(rel, node)
+        cars.append({"include": rel, "name": node["name"], "active": False})
+    return cars
 
 
 def main():
+    city, city_spawns, city_templates = city_world(intro_cars())
     modes_field = []
     mode_nodes = []
     time_limits = []
@@ -73,18 +101,24 @@ def main():
                     need = route_length(node) / 4.0 + 12
                     time_limits.append(round(need * (2.2 - 0.03 * n)))
             else:
-                node = city_level(n - 1)
+                node = city_level(n - 1, city_spawns)
             rel = "levels/%s/level%02d.json" % (folder, n)
             write(rel, node)
             kids.append({"include": rel})
-            base = "Modes/%s/%s" % (name, node["name"])
+            parent = CITY_ROOT if index in CITY_MODES else "Modes"
+            base = "%s/%s/%s" % (parent, name, node["name"])
             level_entries.append({"LevelHandler": ref(base), "SpawnPoint": ref(base + "/SpawnPoint")})
         comps = []
         if index == 4:
             comps.append(comp("TimeParkingHandler", timeCountText=ref("Canvas/Driving Panel/TimerforTimeMode/Clock"),
                               totalLevelTime=time_limits))
-        mode_nodes.append(obj(name, active=False, comps=comps, kids=[mode_look(folder)] + kids))
-        modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
+        if index in CITY_MODES:
+            # Both modes switch the whole map on; their level lists sit on it.
+            city["children"].append(obj(name, comps=comps, kids=kids))
+            modes_field.append({"ModeHandler": ref(CITY_ROOT), "Levels": level_entries})
+        else:
+            mode_nodes.append(obj(name, active=False, comps=comps, kids=[mode_look(folder)] + kids))
+            modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
 
     cars, car_paths, bag_paths, hitch_paths = player_vehicles()
     car_includes = []
@@ -98,6 +132,7 @@ def main():
     scene = {
         "name": "New Scene",
         "templates": {
+            **city_templates,
             "HitWarningSign": obj("Hit Warning", kids=[
                 obj("Sign", comps=[mesh("box", (1.2, 1.2, 0.1), rgba(1, 0.85, 0.1), unlit=True)]),
                 obj("Mark", pos=(0, 0.1, -0.06), comps=[mesh("box", (0.2, 0.6, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
@@ -117,17 +152,21 @@ def main():
             obj("Main Camera", pos=(0, 6, -11), rot=(17, 0, 0), comps=[
                 comp("Camera", fieldOfView=55, farClipPlane=600),
                 comp("FollowCamera", playerCar=ref(car_paths[0]), distance=8, height=2.8, rotationDamping=2.5,
-                     minimumFOV=55, maximumFOV=70, pitchAngle=4),
+                     minimumFOV=55, maximumFOV=70, pitchAngle=7),
+                # After the follow camera: cut-scene cameras take over while one is live.
+                comp("CameraBrain", defaultBlend=1.5),
             ], kids=[confetti_node(k) for k in (1, 2, 3)]),
             mirror_cameras(),
             obj("Ground", pos=(0, -0.5, 60), layer="Ground", comps=[
                 mesh("box", (600, 1, 600), GRASS, smoothness=0.05), box_collider((600, 1, 600))]),
             obj("Vehicles", kids=car_includes),
             obj("Modes", kids=mode_nodes),
+            {"include": "scenes/gameplay/city.json"},
             # After the modes: each mode's own sun (in its "Look") comes first and wins.
             obj("Sun", comps=[comp("Light", direction=[-0.4, -1.0, 0.5], intensity=1.1)]),
         ],
     }
+    write("scenes/gameplay/city.json", city)
     write("scenes/gameplay.json", scene)
     print("wrote content/scenes/gameplay.json and %d level files" % sum(m[3] for m in MODES))
 

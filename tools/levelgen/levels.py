@@ -224,7 +224,8 @@ def offroad_track(n, trolley=False):
             route_pts += [("F", x, z), ("F", x, z + length)]
             z += length + 6
         elif kind == "logs":
-            count = 2 + min(n // 5, 4)
+            # Towing over more than five logs in a row gets the trolley caught on one of them.
+            count = 2 + min(n // 5, 3 if trolley else 4)
             for k in range(count):
                 kids.append(obj("Log %d.%d" % (s + 1, k + 1), pos=(x, 0.08, z + 3 + k * 3.5), rot=(0, 0, 90),
                                 comps=[box_collider((0.16, 6.5, 0.3))],

@@ -18,7 +18,6 @@
 //  12. a pending scene switch
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,7 +96,7 @@ public:
     bool LoadSceneFromText(const std::string& json, const std::string& fileName, std::string* error,
                            int buildIndex = -1);
     // A scene switch has been asked for and has not happened yet.
-    bool sceneSwitchPending() const { return pending_.has_value(); }
+    bool sceneSwitchPending() const;
     // Counts completed scene switches; lets a caller see a load land.
     long sceneLoadCount() const { return sceneLoads_; }
 
@@ -141,25 +140,7 @@ public:
     void Attach(GameObject& go, Scene& scene);  // registers a built tree with the engine
 
 private:
-    struct Invocation {
-        Handle<Component> owner;
-        std::function<void()> fn;
-        double due;
-        float repeat;
-        bool repeating;
-        std::uint64_t seq;
-    };
-    struct RoutineEntry {
-        Handle<Component> owner;
-        Component* ownerRaw;
-        std::unique_ptr<Routine> routine;
-        bool stopped = false;
-    };
-    struct PendingLoad {
-        int buildIndex;
-        std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
-        int framesWaited = 0;
-    };
+    struct Internals;  // EngineInternals.h
 
     void Register(Component& c);
     void Activate(GameObject& go);
@@ -182,18 +163,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> live_;  // creation order; null where destroyed until compacted
     bool needCompact_ = false;
-    std::vector<Handle<Component>> pendingStart_;
-    std::vector<Invocation> invokes_;
-    std::uint64_t invokeSeq_ = 0;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    RoutineEntry* running_ = nullptr;
-    std::vector<Handle<Object>> destroyQueue_;
-    struct TimedDestroy {
-        Handle<GameObject> go;
-        double at;
-    };
-    std::vector<TimedDestroy> timedDestroys_;
-    std::optional<PendingLoad> pending_;
+    std::unique_ptr<Internals> in_;
     long sceneLoads_ = 0;
     std::vector<EngineModule*> modules_;
 };

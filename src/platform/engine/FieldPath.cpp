@@ -1,6 +1,7 @@
 #include "platform/engine/FieldPath.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/engine/Layers.h"
@@ -283,7 +284,7 @@ InspectResult InspectSet(Component& c, const std::string& path, const std::strin
         case ValueKind::Float: {
             float v = 0;
             auto res = std::from_chars(b, e, v);
-            if (res.ec != std::errc() || res.ptr != e) {
+            if (res.ec != std::errc() || res.ptr != e || !std::isfinite(v)) {
                 r.error = "'" + text + "' is not a number";
                 return r;
             }

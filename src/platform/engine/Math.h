@@ -2,9 +2,18 @@
 // Small vector, rotation and colour types. Units: metres, degrees for angles exposed to game
 // code, radians inside. The world is Y-up and left-handed like most game engines: +Z is forward,
 // +X right. Euler angles apply Z, then X, then Y (roll, pitch, yaw) about world axes.
+#include <climits>
 #include <cmath>
 
 namespace th {
+
+// a + b held at the int limits instead of wrapping: coins and counters from the saved game may
+// hold any value another program wrote.
+constexpr int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
+    return sum;
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;

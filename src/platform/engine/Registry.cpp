@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/Log.h"
+
 namespace th {
 
 const char* KindName(ValueKind k) {
@@ -54,6 +56,24 @@ const Operation* ComponentType::Op(const std::string& n) const {
 Registry& Registry::Get() {
     static Registry r;
     return r;
+}
+
+namespace {
+Registry::MissingCallHandler& MissingCall() {
+    static Registry::MissingCallHandler h;
+    return h;
+}
+}  // namespace
+
+void Registry::SetMissingCallHandler(MissingCallHandler handler) {
+    MissingCall() = std::move(handler);
+}
+
+void Registry::ReportMissingCall(const std::string& what) {
+    if (MissingCall())
+        MissingCall()(what);
+    else
+        Log::Error("call by name found nothing: " + what);
 }
 
 const ComponentType* Registry::Find(const std::string& name) const {

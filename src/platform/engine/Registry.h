@@ -11,6 +11,7 @@
 //                                                  f.op("btnNext", &UIManager::btnNext); } };
 //   Registry::Get().Add<UIManager>("UIManager");
 #include <cassert>
+#include <cfloat>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,9 @@ struct FieldDesc {
     std::string name;
     const TypeDesc* type = nullptr;
     std::function<void*(void*)> access;  // owner -> field
+    // The sane range of a number field (each member of a vector); scene files outside it fail.
+    float min = -FLT_MAX;
+    float max = FLT_MAX;
 };
 
 struct Operation {
@@ -113,6 +117,14 @@ public:
         return *this;
     }
 
+    // Limits the field declared last to [lo, hi] (see FieldDesc).
+    Fields& range(float lo, float hi) {
+        assert(!d_.fields.empty());
+        d_.fields.back().min = lo;
+        d_.fields.back().max = hi;
+        return *this;
+    }
+
     // Fields and operations of a base class registered the same way.
     template <class B>
     Fields& base() {
@@ -123,9 +135,10 @@ public:
         B::Reflect(bf);
         for (auto& f : bd.fields) {
             auto acc = f.access;
-            d_.fields.push_back({f.name, f.type, [acc](void* o) -> void* {
-                                     return acc(static_cast<B*>(static_cast<T*>(o)));
-                                 }});
+            d_.fields.push_back(
+                {f.name, f.type,
+                 [acc](void* o) -> void* { return acc(static_cast<B*>(static_cast<T*>(o))); },
+                 f.min, f.max});
         }
         if (ops_)
             for (auto& op : bops)
@@ -147,10 +160,15 @@ public:
                                 : std::is_same_v<V, float>       ? ValueKind::Float
                                 : std::is_same_v<V, bool>        ? ValueKind::Bool
                                 : std::is_same_v<V, std::string> ? ValueKind::String
+                                : std::is_enum_v<V>              ? ValueKind::Int
                                                                  : ValueKind::None;
-        static_assert(k != ValueKind::None, "bound operations take int, float, bool or string");
+        static_assert(k != ValueKind::None,
+                      "bound operations take int, float, bool, string or an enumeration");
         ops_->push_back({name, k, [fn](Component& c, const OpArg& a) {
-                             (static_cast<T&>(c).*fn)(std::get<V>(a));
+                             if constexpr (std::is_enum_v<V>)
+                                 (static_cast<T&>(c).*fn)(static_cast<V>(std::get<int>(a)));
+                             else
+                                 (static_cast<T&>(c).*fn)(std::get<V>(a));
                          }});
         return *this;
     }
@@ -182,6 +200,14 @@ public:
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index t) const;
     std::vector<const ComponentType*> All() const;
+
+    // Code that calls an operation by its name (not a scene file or the console, which report
+    // their own errors) and finds no such operation on the type reports it here: the game logs an
+    // error, and the test binary installs a handler that fails the running test, so a renamed
+    // operation cannot go quiet.
+    using MissingCallHandler = std::function<void(const std::string& what)>;
+    static void SetMissingCallHandler(MissingCallHandler handler);  // null: log an error
+    static void ReportMissingCall(const std::string& what);
 
 private:
     const ComponentType& Insert(std::unique_ptr<ComponentType> ct);
@@ -234,6 +260,10 @@ TypeDesc MakeDesc() {
         d.kind = ValueKind::Bool, d.name = "bool";
     } else if constexpr (std::is_same_v<T, std::string>) {
         d.kind = ValueKind::String, d.name = "string";
+    } else if constexpr (std::is_enum_v<T>) {
+        // Enumerations over int are read and written as their number.
+        static_assert(std::is_same_v<std::underlying_type_t<T>, int>, "enum fields are over int");
+        d.kind = ValueKind::Int, d.name = "int";
     } else if constexpr (std::is_same_v<T, Vec2>) {
         d.kind = ValueKind::Vec2, d.name = "Vec2";
     } else if constexpr (std::is_same_v<T, Vec3>) {

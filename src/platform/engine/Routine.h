@@ -84,6 +84,9 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) { setup(h.promise().wait); }
     void await_resume() const noexcept {}
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Setup>
+WaitAwaiter(Setup) -> WaitAwaiter<Setup>;
 }  // namespace detail
 
 struct WaitForSeconds {

@@ -1,10 +1,15 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FieldPath.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -40,6 +45,70 @@ namespace {
 
 struct LoadError {
     std::string message;
+};
+
+// Bounds on what one content file may ask of the loader. Shipped content stays far below them
+// (nesting 23, 600 KB, a few thousand objects); anything past them is a broken or hostile file.
+constexpr std::size_t kMaxFileBytes = 32u << 20;
+constexpr std::size_t kMaxNesting = 128;     // arrays and objects inside each other
+constexpr std::size_t kMaxObjects = 200000;  // objects built by one load, includes counted
+constexpr float kMaxCoordinate = 1e5f;       // metres from the origin
+constexpr float kMaxScale = 1e4f;
+
+// The JSON path of the value being parsed, kept up to date by the parser's callback, so that a
+// number too large for the parser (or nesting too deep) is reported where it is.
+class PathTracker {
+public:
+    bool Event(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                Element();
+                if (levels_.size() >= kMaxNesting) throw Nested{};
+                levels_.push_back({event == E::array_start, -1, {}});
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!levels_.empty()) levels_.pop_back();
+                break;
+            case E::key:
+                if (!levels_.empty() && parsed.is_string())
+                    levels_.back().key = parsed.get<std::string>();
+                break;
+            case E::value:
+                Element();
+                break;
+        }
+        return true;
+    }
+
+    // The path of the value the parser is at (the next element of an array).
+    std::string Path() const {
+        std::string path;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            const bool last = i + 1 == levels_.size();
+            if (l.array)
+                path += "/" + std::to_string(last ? l.index + 1 : l.index);
+            else if (!l.key.empty() || !last)
+                path += "/" + l.key;
+        }
+        return path.empty() ? "/" : path;
+    }
+
+    struct Nested {};
+
+private:
+    void Element() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+    }
+    struct Level {
+        bool array;
+        long index;
+        std::string key;
+    };
+    std::vector<Level> levels_;
 };
 
 std::string Describe(const json& j) {
@@ -104,16 +173,91 @@ public:
     }
 
     json Parse(const std::string& text, const std::string& file) {
+        if (text.size() > kMaxFileBytes)
+            throw LoadError{file + ": /: the file is larger than " +
+                            std::to_string(kMaxFileBytes >> 20) + " MB"};
+        PathTracker where;
         try {
-            return json::parse(text);
+            return json::parse(text, [&](int, json::parse_event_t event, json& parsed) {
+                return where.Event(event, parsed);
+            });
+        } catch (const PathTracker::Nested&) {
+            Fail(file, where.Path(),
+                 "nested more than " + std::to_string(kMaxNesting) + " levels deep");
         } catch (const json::parse_error& e) {
-            throw LoadError{file + ": not valid JSON at byte " + std::to_string(e.byte)};
+            Fail(file, where.Path(), "not valid JSON at byte " + std::to_string(e.byte));
+        } catch (const json::out_of_range&) {
+            Fail(file, where.Path(), "a number too large to read");
+        } catch (const json::exception& e) {
+            Fail(file, where.Path(), std::string("not valid JSON: ") + e.what());
         }
     }
 
     float Number(const json& j, const std::string& file, const std::string& path) {
         if (!j.is_number()) Fail(file, path, "expected a number, found " + Describe(j));
-        return j.get<float>();
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
+            Fail(file, path, "the number " + j.dump() + " is out of range");
+        return static_cast<float>(v);
+    }
+
+    int Integer(const json& j, const std::string& file, const std::string& path, const char* what) {
+        if (!j.is_number_integer()) Fail(file, path, std::string("expected ") + what);
+        // Read wide: the JSON library holds any 64-bit integer; an int field holds less.
+        const bool fits =
+            j.is_number_unsigned()
+                ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+        if (!fits) Fail(file, path, "the integer " + j.dump() + " is out of range");
+        return static_cast<int>(j.get<std::int64_t>());
+    }
+
+    // A number field outside the range its type declares.
+    void CheckRange(const void* p, const FieldDesc& f, const std::string& file,
+                    const std::string& path) {
+        if (f.min == -FLT_MAX && f.max == FLT_MAX) return;
+        auto check = [&](float v, const std::string& at) {
+            if (v < f.min || v > f.max)
+                Fail(file, at,
+                     "'" + f.name + "' must be from " + FormatFloat(f.min) + " to " +
+                         FormatFloat(f.max) + ", found " + FormatFloat(v));
+        };
+        switch (f.type->kind) {
+            case ValueKind::Int:
+                check(static_cast<float>(*static_cast<const int*>(p)), path);
+                return;
+            case ValueKind::Float:
+                check(*static_cast<const float*>(p), path);
+                return;
+            case ValueKind::Vec2: {
+                const Vec2& v = *static_cast<const Vec2*>(p);
+                check(v.x, path + "/0");
+                check(v.y, path + "/1");
+                return;
+            }
+            case ValueKind::Vec3: {
+                const Vec3& v = *static_cast<const Vec3*>(p);
+                check(v.x, path + "/0");
+                check(v.y, path + "/1");
+                check(v.z, path + "/2");
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    Vec3 ReadBounded(const json& j, const std::string& file, const std::string& path, float limit,
+                     const char* what) {
+        Vec3 v = ReadVec3(j, file, path);
+        const float c[] = {v.x, v.y, v.z};
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(c[i]) > limit)
+                Fail(file, path + "/" + std::to_string(i),
+                     std::string(what) + " beyond " +
+                         std::to_string(static_cast<long long>(limit)) + ", found " +
+                         FormatFloat(c[i]));
+        return v;
     }
 
     Vec3 ReadVec3(const json& j, const std::string& file, const std::string& path) {
@@ -126,11 +270,17 @@ public:
         if (j.is_string()) {
             std::string s = j.get<std::string>();
             auto hex = [&](size_t at) {
-                try {
-                    return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-                } catch (...) {
-                    Fail(file, path, "bad colour '" + s + "'");
+                int v = 0;
+                for (size_t i = at; i < at + 2; ++i) {
+                    const char c = s[i];
+                    const int d = c >= '0' && c <= '9'   ? c - '0'
+                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                         : -1;
+                    if (d < 0) Fail(file, path, "bad colour '" + s + "'");
+                    v = v * 16 + d;
                 }
+                return static_cast<float>(v) / 255.0f;
             };
             if (s.size() != 7 && s.size() != 9)
                 Fail(file, path, "colours are \"#rrggbb\" or \"#rrggbbaa\"");
@@ -139,9 +289,13 @@ public:
         }
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             Fail(file, path, "expected a colour [r, g, b] or [r, g, b, a]");
-        return {Number(j[0], file, path + "/0"), Number(j[1], file, path + "/1"),
-                Number(j[2], file, path + "/2"),
-                j.size() == 4 ? Number(j[3], file, path + "/3") : 1.0f};
+        auto channel = [&](size_t i) {
+            const std::string at = path + "/" + std::to_string(i);
+            const float v = Number(j[i], file, at);
+            if (v < 0 || v > 1) Fail(file, at, "colour channels are from 0 to 1");
+            return v;
+        };
+        return {channel(0), channel(1), channel(2), j.size() == 4 ? channel(3) : 1.0f};
     }
 
     std::string RefText(const json& j, const std::string& file, const std::string& path) {
@@ -154,8 +308,7 @@ public:
     OpArg ReadArg(ValueKind k, const json& j, const std::string& file, const std::string& path) {
         switch (k) {
             case ValueKind::Int:
-                if (!j.is_number_integer()) Fail(file, path, "expected an integer argument");
-                return j.get<int>();
+                return Integer(j, file, path, "an integer argument");
             case ValueKind::Float:
                 return Number(j, file, path);
             case ValueKind::Bool:
@@ -173,9 +326,8 @@ public:
                    const std::string& path, GameObject* unit) {
         switch (d.kind) {
             case ValueKind::Int:
-                if (!j.is_number_integer())
-                    Fail(file, path, "expected an integer, found " + Describe(j));
-                *static_cast<int*>(p) = j.get<int>();
+                *static_cast<int*>(p) =
+                    Integer(j, file, path, ("an integer, found " + Describe(j)).c_str());
                 return;
             case ValueKind::Float:
                 *static_cast<float*>(p) = Number(j, file, path);
@@ -235,6 +387,7 @@ public:
                     const FieldDesc* f = d.Field(k);
                     if (!f) Fail(file, path + "/" + k, "'" + d.name + "' has no field '" + k + "'");
                     LoadValue(v, f->access(p), *f->type, file, path + "/" + k, unit);
+                    CheckRange(f->access(p), *f, file, path + "/" + k);
                 }
                 return;
             }
@@ -279,6 +432,8 @@ public:
         if (!j.is_object()) Fail(file, path, "expected an object, found " + Describe(j));
         if (j.contains("include")) return BuildInclude(j, file, path, depth);
 
+        if (++objects_ > kMaxObjects)
+            Fail(file, path, "more than " + std::to_string(kMaxObjects) + " objects in one load");
         auto go = std::make_shared<GameObject>("GameObject");
         if (!unit) unit = go.get();
         static const char* kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
@@ -299,8 +454,8 @@ public:
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-                go->layer = l.get<int>();
+            if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
+                go->layer = static_cast<int>(l.get<std::int64_t>());
             } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
                 go->layer = Layers::NameToLayer(l.get<std::string>());
             } else {
@@ -332,12 +487,14 @@ public:
     void ApplyPlacement(GameObject& go, const json& j, const std::string& file,
                         const std::string& path) {
         if (j.contains("position"))
-            go.transform().localPosition = ReadVec3(j["position"], file, path + "/position");
+            go.transform().localPosition =
+                ReadBounded(j["position"], file, path + "/position", kMaxCoordinate, "a position");
         if (j.contains("rotation"))
             go.transform().localRotation =
                 Quat::Euler(ReadVec3(j["rotation"], file, path + "/rotation"));
         if (j.contains("scale"))
-            go.transform().localScale = ReadVec3(j["scale"], file, path + "/scale");
+            go.transform().localScale =
+                ReadBounded(j["scale"], file, path + "/scale", kMaxScale, "a scale");
     }
 
     std::shared_ptr<GameObject> BuildInclude(const json& j, const std::string& file,
@@ -383,6 +540,7 @@ public:
             const FieldDesc* f = t->record.Field(k);
             if (!f) Fail(file, path + "/" + k, "'" + typeName + "' has no field '" + k + "'");
             LoadValue(v, f->access(comp.get()), *f->type, file, path + "/" + k, unit);
+            CheckRange(f->access(comp.get()), *f, file, path + "/" + k);
         }
         SceneLoader::AddComponentTo(go, std::move(comp), *t);
     }
@@ -460,6 +618,7 @@ private:
     std::vector<std::shared_ptr<GameObject>>* newRoots_;
     std::vector<RefFix> refs_;
     std::vector<BindFix> binds_;
+    std::size_t objects_ = 0;
 };
 
 }  // namespace
@@ -512,6 +671,10 @@ bool SceneLoader::Build(const std::string& text, const std::string& fileName, Sc
     } catch (const LoadError& e) {
         if (error) *error = e.message;
         return false;
+    } catch (const std::exception& e) {
+        // Whatever else a broken file sets off stays a load error, never a crash.
+        if (error) *error = fileName + ": /: cannot be loaded: " + e.what();
+        return false;
     }
     roots = std::move(built);
     return true;
@@ -527,6 +690,9 @@ std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& t, Scene&
         return root;
     } catch (const LoadError& e) {
         if (error) *error = e.message;
+        return nullptr;
+    } catch (const std::exception& e) {
+        if (error) *error = t.data()->file + ": /: cannot be loaded: " + e.what();
         return nullptr;
     }
 }

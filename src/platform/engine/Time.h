@@ -4,14 +4,15 @@
 namespace th {
 
 struct TimeState {
-    double time = 0;              // game time since start, seconds
-    double unscaledTime = 0;      // real time since start, seconds
-    double fixedTime = 0;         // game time of the last fixed step
+    static constexpr float kMaxTimeScale = 100;  // Time::SetTimeScale clamps to it
+    double time = 0;                             // game time since start, seconds
+    double unscaledTime = 0;                     // real time since start, seconds
+    double fixedTime = 0;                        // game time of the last fixed step
     float deltaTime = 0;          // game time of this frame (fixedDeltaTime inside fixed steps)
     float unscaledDeltaTime = 0;  // real time of this frame
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // longest game-time step one frame may take
+    float maximumDeltaTime = 1.0f / 3.0f;  // most game time one frame may take, any time scale
     long frameCount = 0;
     bool inFixedStep = false;
 };

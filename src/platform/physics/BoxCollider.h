@@ -11,7 +11,7 @@ public:
     ColliderShape shape() const override;
 
     static void Reflect(Fields<BoxCollider>& f) {
-        f.base<Collider>().field("size", &BoxCollider::size);
+        f.base<Collider>().field("size", &BoxCollider::size).range(0, 1e5f);
     }
 };
 

@@ -16,7 +16,9 @@ public:
     static void Reflect(Fields<CapsuleCollider>& f) {
         f.base<Collider>()
             .field("radius", &CapsuleCollider::radius)
+            .range(0, 1e5f)
             .field("height", &CapsuleCollider::height)
+            .range(0, 1e5f)
             .field("direction", &CapsuleCollider::direction);
     }
 };

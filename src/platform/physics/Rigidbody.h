@@ -62,10 +62,13 @@ public:
 
     static void Reflect(Fields<Rigidbody>& f) {
         f.field("mass", &Rigidbody::mass)
+            .range(1e-3f, 1e7f)
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("useGravity", &Rigidbody::useGravity)
             .field("drag", &Rigidbody::drag)
+            .range(0, 1e6f)
             .field("angularDrag", &Rigidbody::angularDrag)
+            .range(0, 1e6f)
             .field("centerOfMass", &Rigidbody::centerOfMass)
             .field("constraints", &Rigidbody::constraints)
             .op("WakeUp", &Rigidbody::WakeUp)

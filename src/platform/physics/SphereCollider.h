@@ -11,7 +11,7 @@ public:
     ColliderShape shape() const override;
 
     static void Reflect(Fields<SphereCollider>& f) {
-        f.base<Collider>().field("radius", &SphereCollider::radius);
+        f.base<Collider>().field("radius", &SphereCollider::radius).range(0, 1e5f);
     }
 };
 

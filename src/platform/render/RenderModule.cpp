@@ -7,6 +7,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
@@ -393,6 +395,7 @@ void RenderModule::Draw() {
     // Over the canvases, under the console and the overlay (ImGui windows draw above the
     // background list).
     if (ads_) AdOverlay::Draw(ImGui::GetBackgroundDrawList(), fonts_, *ads_, st.screen);
+    if (!notice.empty()) DrawNotice(st.screen);
     bool shoot = !screenshotPath_.empty();
     // Screenshots show the game, not the developer panels.
     if (!shoot) {
@@ -417,6 +420,18 @@ void RenderModule::Draw() {
     times_.drawMs = MsSince(t0);
     reported_ = {};
     overlay_.Record(times_);
+}
+
+void RenderModule::DrawNotice(Vec2 screen) {
+    constexpr float kPx = 18;
+    ImFont* font = fonts_.For(kPx);
+    if (!font) return;
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    const ImVec2 size = font->CalcTextSizeA(kPx, FLT_MAX, 0, notice.c_str());
+    const ImVec2 at{std::round((screen.x - size.x) * 0.5f), std::round(screen.y - size.y - 14)};
+    list->AddRectFilled({at.x - 10, at.y - 5}, {at.x + size.x + 10, at.y + size.y + 5},
+                        IM_COL32(120, 20, 20, 220), 6);
+    list->AddText(font, kPx, at, IM_COL32(255, 255, 255, 255), notice.c_str());
 }
 
 void RenderModule::RequestScreenshot(const std::string& path) {

@@ -80,6 +80,10 @@ public:
     const DrawStats& drawStats() const { return scene_.stats(); }
     FrameOverlay& overlay() { return overlay_; }
 
+    // A line shown at the bottom of the window while it is not empty (the app's "progress is
+    // not being saved" notice). Drawn over the canvases, screenshots included.
+    std::string notice;
+
     // The ad network to draw and click; null (the default) draws no adverts. It must outlive
     // the module or be reset to null first.
     void SetAdPresenter(AdPresenter* ads) { ads_ = ads; }
@@ -98,6 +102,7 @@ private:
     void PointerUp(Vec2 p, int id);
     void Scroll(float dx, float dy);
     void Capture(int width, int height);
+    void DrawNotice(Vec2 screen);
     void OpenFirstGamepad();
     std::string ContentDir() const;
 

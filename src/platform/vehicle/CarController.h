@@ -80,7 +80,14 @@ public:
     float engineSoundVolume = 0;
     float engineSoundPitch = 1;
 
-    int indicatorsOn = 0;  // 0 off, 1 right, 2 left, 3 all
+    // Indicator states, the values of indicatorsOn; VehicleLights blinks the lamps to match.
+    enum IndicatorState : int {
+        IndicatorsOff = 0,
+        IndicatorRight = 1,
+        IndicatorLeft = 2,
+        IndicatorsAll = 3
+    };
+    int indicatorsOn = IndicatorsOff;
     bool playerControlled = true;
 
     // Wheels; when both lists are empty the wheels under the car are found at Start, those
@@ -103,6 +110,11 @@ public:
     void Late_EarlyShift() { onLateEarlyShift.Invoke(); }
     void SetLightsOn(bool on) { lightsOn = on; }
     void SetIndicators(int mode) { indicatorsOn = mode; }
+    // The engine sound's volume at idle and at the redline.
+    void SetEngineSoundVolumeRange(float minVolume, float maxVolume) {
+        minEngineSoundVolume = minVolume;
+        maxEngineSoundVolume = maxVolume;
+    }
     void ApplyInput(float throttle, float steer, bool handbrake);
 
     bool isShifting() const { return shiftTimer_ > 0; }

@@ -7,6 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BulletAccess.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/ChainHash.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/TireVehicle.h"
@@ -16,15 +17,6 @@
 namespace th {
 
 namespace {
-
-std::uint64_t ChainHash(const GameObject* go) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const GameObject* g = go; g; g = g->parent()) {
-        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(g));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 // A point of `go`'s local space in the frame of its ancestor `top` (top's own scale included).
 Vec3 PointUnder(const GameObject* go, const GameObject* top, Vec3 local) {

@@ -60,8 +60,11 @@ public:
 
     static void Reflect(Fields<WheelCollider>& f) {
         f.field("mass", &WheelCollider::mass)
+            .range(1e-3f, 1e6f)
             .field("radius", &WheelCollider::radius)
+            .range(1e-3f, 1e3f)
             .field("suspensionDistance", &WheelCollider::suspensionDistance)
+            .range(0, 1e3f)
             .field("center", &WheelCollider::center)
             .field("suspensionSpring", &WheelCollider::suspensionSpring)
             .field("forwardFriction", &WheelCollider::forwardFriction)

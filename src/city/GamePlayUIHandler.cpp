@@ -1,0 +1,35 @@
+#include "city/GamePlayUIHandler.h"
+
+namespace th {
+
+void GamePlayUIHandler::Start() {
+    if (UICity) UICity->SetActive(true);
+    if (SeatBelt) SeatBelt->SetActive(true);
+}
+
+void GamePlayUIHandler::UpdateChallanText(int count) {
+    if (challanCounter) challanCounter->text = std::to_string(count);
+}
+
+void GamePlayUIHandler::UpdateBonus(int bonus) {
+    if (bonusesText) bonusesText->text = std::to_string(bonus);
+}
+
+void GamePlayUIHandler::SetAlertProperties(CityHandler::AlertType alertType) {
+    GameObject* popUp = alertPopUp.get();
+    // Shown afresh, so the pop-up's own appearance runs again.
+    if (popUp && popUp->activeSelf()) popUp->SetActive(false);
+    if (CityHandler::IsScoredAlert(alertType)) {
+        if (alertText) alertText->text = CityHandler::AlertText(alertType);
+        if (alertImage)
+            alertImage->sprite = CityHandler::IsBonusAlert(alertType) ? bonusSprite : challanSprite;
+    }
+    if (popUp) popUp->SetActive(true);
+    Invoke([this] { DeactivateAlertPopup(); }, 3.0f);
+}
+
+void GamePlayUIHandler::DeactivateAlertPopup() {
+    if (alertPopUp) alertPopUp->SetActive(false);
+}
+
+}  // namespace th

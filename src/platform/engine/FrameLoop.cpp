@@ -1,0 +1,225 @@
+// The frame loop: starts, fixed steps, updates, delayed calls and routines, in the order
+// Engine.h lists.
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/EngineInternals.h"
+#include "platform/engine/Log.h"
+
+namespace th {
+
+// ---- delayed calls and routines ----
+
+void Engine::AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat,
+                       bool repeating) {
+    in_->invokes.push_back({Handle<Component>(&c), std::move(fn),
+                            time_.time + std::max(0.0f, delay), repeat, repeating,
+                            in_->invokeSeq++});
+}
+
+bool Engine::AddRoutine(Component& c, Routine r) {
+    if (!r.valid()) return false;
+    if (!c.go_ || !c.go_->activeInHierarchy()) {
+        Log::Warning("routine not started: " + c.go_->name + " is inactive");
+        return false;
+    }
+    auto e = std::make_unique<Internals::RoutineEntry>();
+    e->owner = Handle<Component>(&c);
+    e->ownerRaw = &c;
+    e->routine = std::make_unique<Routine>(std::move(r));
+    Internals::RoutineEntry* raw = e.get();
+    in_->routines.push_back(std::move(e));
+    // Run up to the first wait now.
+    Internals::RoutineEntry* outer = in_->running;
+    in_->running = raw;
+    raw->routine->Resume();
+    in_->running = outer;
+    return true;
+}
+
+void Engine::StopRoutines(Component& c) {
+    for (auto& e : in_->routines)
+        if (e->ownerRaw == &c) e->stopped = true;
+    // The entries go at the next sweep, never while their routine runs.
+}
+
+void Engine::RunInvokes() {
+    // Due calls in order of their due time, then of scheduling.
+    for (int guard = 0; guard < 1000; ++guard) {
+        int best = -1;
+        for (size_t i = 0; i < in_->invokes.size(); ++i) {
+            auto& v = in_->invokes[i];
+            if (v.due > time_.time) continue;
+            if (best < 0 || v.due < in_->invokes[static_cast<size_t>(best)].due ||
+                (v.due == in_->invokes[static_cast<size_t>(best)].due &&
+                 v.seq < in_->invokes[static_cast<size_t>(best)].seq))
+                best = static_cast<int>(i);
+        }
+        if (best < 0) break;
+        Internals::Invocation v = in_->invokes[static_cast<size_t>(best)];
+        Component* owner = v.owner.get();
+        if (!owner || (v.repeating && v.repeat <= 0)) {
+            in_->invokes.erase(in_->invokes.begin() + best);
+            if (owner && v.repeating) {
+                // A repeat interval of zero would never end; it runs once, like a plain call.
+                v.fn();
+            }
+            continue;
+        }
+        if (v.repeating) {
+            // Reschedule before calling, so that the call may schedule more.
+            in_->invokes[static_cast<size_t>(best)].due += v.repeat;
+            in_->invokes[static_cast<size_t>(best)].seq = in_->invokeSeq++;
+        } else {
+            in_->invokes.erase(in_->invokes.begin() + best);
+        }
+        v.fn();
+    }
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+    size_t n = in_->routines.size();
+    for (size_t i = 0; i < n && i < in_->routines.size(); ++i) {
+        Internals::RoutineEntry* e = in_->routines[i].get();
+        if (e->stopped || !e->owner || e->routine->done()) continue;
+        WaitState& w = e->routine->wait();
+        bool due = false;
+        if (endOfFrame) {
+            due = w.kind == WaitKind::EndOfFrame && w.frame <= time_.frameCount;
+        } else if (w.frame < time_.frameCount) {
+            switch (w.kind) {
+                case WaitKind::GameTime:
+                    due = time_.time >= w.until - 1e-9;
+                    break;
+                case WaitKind::RealTime:
+                    due = time_.unscaledTime >= w.until - 1e-9;
+                    break;
+                case WaitKind::NextFrame:
+                    due = true;
+                    break;
+                case WaitKind::Condition:
+                    due = !w.cond || w.cond();
+                    break;
+                case WaitKind::None:
+                    due = true;
+                    break;
+                case WaitKind::EndOfFrame:
+                    break;
+            }
+        }
+        if (!due || e->stopped) continue;
+        Internals::RoutineEntry* outer = in_->running;
+        in_->running = e;
+        e->routine->Resume();
+        in_->running = outer;
+    }
+    // Sweep finished and stopped routines (none of them is running now).
+    if (!in_->running)
+        std::erase_if(in_->routines, [](const std::unique_ptr<Internals::RoutineEntry>& e) {
+            return e->stopped || !e->owner || e->routine->done();
+        });
+}
+
+void Routine::promise_type::unhandled_exception() {
+    // A routine that throws ends there; the failure stays inside it.
+    finished = true;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("routine failed: ") + e.what());
+    } catch (...) {
+        Log::Error("routine failed");
+    }
+}
+
+// ---- the frame ----
+
+void Engine::RunStarts() {
+    while (!in_->pendingStart.empty()) {
+        auto list = std::move(in_->pendingStart);
+        in_->pendingStart.clear();
+        for (auto& h : list) {
+            Component* c = h.get();
+            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double dt = time_.fixedDeltaTime;
+    while (time_.fixedTime + dt <= time_.time + 1e-9) {
+        time_.fixedTime += dt;
+        time_.inFixedStep = true;
+        size_t n = live_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = live_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (Scene* s : {active_.get(), persistent_.get()}) {
+            auto systems = s->systems();
+            for (SceneSystem* sys : systems)
+                sys->FixedStep(static_cast<float>(dt));
+        }
+        time_.inFixedStep = false;
+    }
+}
+
+void Engine::Frame(float unscaledDt) {
+    // 1. time
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = unscaledDt;
+    time_.unscaledTime += unscaledDt;
+    // Whatever the time scale, one frame covers at most maximumDeltaTime of game time, so the
+    // fixed steps it catches up on stay bounded; a slow or sped-up frame drops the rest.
+    time_.deltaTime = std::min(std::min(unscaledDt, time_.maximumDeltaTime) * time_.timeScale,
+                               time_.maximumDeltaTime);
+    time_.time += time_.deltaTime;
+
+    // 2. input
+    for (auto* m : modules_)
+        m->BeginFrame();
+    // 3. starts
+    RunStarts();
+    // 4. fixed steps, physics, contacts
+    RunFixedSteps();
+    // 5. starts of objects made during the fixed steps
+    RunStarts();
+    // 6. Update
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    // 7. delayed calls and routines
+    RunInvokes();
+    ResumeRoutines(false);
+    // 8. LateUpdate
+    n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    // 9. drawing and the interface pass
+    for (auto* m : modules_)
+        m->Draw();
+    n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->OnGUI();
+    }
+    // 10. end of frame
+    ResumeRoutines(true);
+    for (auto* m : modules_)
+        m->EndFrame();
+    // 11. destroys
+    FlushDestroys();
+    Compact();
+    // 12. scene switch
+    if (in_->pending) SwitchScene();
+    Compact();
+}
+
+}  // namespace th
