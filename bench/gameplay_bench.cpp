@@ -64,6 +64,7 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     state.counters["ui_ms"] = avg(ui);
     state.counters["submit_ms"] = avg(submit);
     state.counters["meshes"] = module.drawStats().meshes;
+    state.counters["triangles"] = module.drawStats().triangles;
     if (city)
         if (auto* t = TrafficSystem::instance.get()) state.counters["traffic_cars"] = t->carCount;
     DriveInput::Reset();

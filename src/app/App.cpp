@@ -218,6 +218,10 @@ int RunApp(const AppOptions& opt) {
             WindowConfig wc;
             const char* driver = std::getenv("SDL_VIDEODRIVER");
             wc.allowOffscreen = driver && std::string(driver) == "offscreen";
+            if (opt.windowWidth > 0 && opt.windowHeight > 0) {
+                wc.width = opt.windowWidth;
+                wc.height = opt.windowHeight;
+            }
             std::string why;
             window = Window::Open(wc, &why);
             if (window) {

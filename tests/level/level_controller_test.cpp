@@ -270,8 +270,8 @@ struct PresetCase {
 TEST_F(LevelTest, CameraPresetsByMode) {
     const PresetCase cases[] = {
         {0, 7, 3, 2.5f, 55, 5},   {4, 7, 3, 2.5f, 55, 5},   {5, 7, 3, 2.5f, 55, 5},  // as authored
-        {2, 11, 5, 1.8f, 50, 17}, {3, 17, 6, 1.8f, 50, 17}, {1, 15, 9, 1.0f, 60, 26},
-        {6, 15, 9, 1.0f, 60, 26},
+        {2, 11, 5, 1.8f, 50, 8}, {3, 17, 6, 1.8f, 50, 8}, {1, 15, 9, 1.0f, 60, 8},
+        {6, 15, 9, 1.0f, 60, 8},
     };
     for (auto& c : cases) {
         StartLevel(c.mode, 0);

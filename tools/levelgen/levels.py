@@ -8,8 +8,8 @@ around the bay, walls, narrow gates, and reverse parking on every other level fr
 import math
 
 from nodes import comp, obj, ref
-from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, mesh,
-                   parked_car, parking_bay, parking_goal, slab, strip, wall)
+from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, dirt_path, mesh,
+                   model, parked_car, parking_bay, parking_goal, slab, strip, wall)
 
 CAR_HALF_WIDTH = 1.05
 
@@ -227,7 +227,8 @@ def offroad_track(n, trolley=False):
             mid = z + length / 2
             # The deck stands above the ponds, with a short ramp at each end and a low kerb along
             # each edge, so it reads as a bridge from the start of the level.
-            kids.append(slab("Bridge %d" % (s + 1), (x, BRIDGE_TOP - 0.1, mid), (width, 0.2, length), CONCRETE))
+            kids.append(slab("Bridge %d" % (s + 1), (x, BRIDGE_TOP - 0.1, mid), (width, 0.2, length), CONCRETE,
+                              texture="planks"))
             ang = math.degrees(math.atan2(BRIDGE_TOP, BRIDGE_RAMP))
             ramp_len = BRIDGE_RAMP / math.cos(math.radians(ang))
             for end, rz, sign in (("In", z - BRIDGE_RAMP / 2, -1), ("Out", z + length + BRIDGE_RAMP / 2, 1)):
@@ -254,7 +255,8 @@ def offroad_track(n, trolley=False):
             count = 2 + min(n // 5, 3 if trolley else 4)
             for k in range(count):
                 kids.append(obj("Log %d.%d" % (s + 1, k + 1), pos=(x, 0.08, z + 3 + k * 3.5), rot=(0, 0, 90),
-                                comps=[mesh("cylinder", (0.32, 6.5, 0.32), DIRT), box_collider((0.16, 6.5, 0.3))]))
+                                comps=[box_collider((0.16, 6.5, 0.3))],
+                                kids=[obj("Model", rot=(0, 0, -90), comps=[model("props/log")])]))
             route_pts.append(("F", x, z + 3 + count * 3.5))
             z += count * 3.5 + 8
         else:  # bend: the track swings sideways between rocks
@@ -268,6 +270,9 @@ def offroad_track(n, trolley=False):
             x = nx
             z += 18
     kids.append(obj("Track", pos=(0, -0.045, z / 2), comps=[mesh("box", (40, 0.1, z + 30), GRASS, smoothness=0.05)]))
+    kids.append(dirt_path([(0.0, -6.0)] + [(px, pz) for _, px, pz in route_pts] + [(x, z + 4)], skip=[
+        (b["position"][2] - b["components"][1]["size"][2] / 2 - 1, b["position"][2] + b["components"][1]["size"][2] / 2 + 1)
+        for b in kids if b["name"].startswith("Bridge") and len(b["components"]) > 1]))
     return kids, route_pts, x, z
 
 
