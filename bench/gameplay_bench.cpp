@@ -43,7 +43,8 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     gm->ModeSelected = mode;
     gm->LevelSelected = level;
     engine.LoadScene("New Scene");
-    engine.Frame(1 / 60.0f);
+    engine.Frame(1 / 60.0f);  // the scene switches
+    engine.Frame(1 / 60.0f);  // and starts: the intro is there to skip
     if (city)
         if (auto* intro = CinematicCameraManager::Instance.get()) intro->SkipButton();
     for (int i = 0; i < (city ? 900 : 330); ++i)
@@ -63,6 +64,7 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     state.counters["ui_ms"] = avg(ui);
     state.counters["submit_ms"] = avg(submit);
     state.counters["meshes"] = module.drawStats().meshes;
+    state.counters["triangles"] = module.drawStats().triangles;
     if (city)
         if (auto* t = TrafficSystem::instance.get()) state.counters["traffic_cars"] = t->carCount;
     DriveInput::Reset();

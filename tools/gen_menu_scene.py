@@ -197,6 +197,7 @@ COUNTER_FIELD = {
     "TimeModeParking": "TimeModeLevelText", "UrbanModeParking": "UrbanModeLevelText",
     "CityDrivingSignals": "CityModeDrivingLevelText",
 }
+RACE_ENTRY = -1  # the drag race has no mode index; the mode table's stand-in for it
 CARD_W, CARD_H, CARD_GAP = 340, 540, 40
 MODES_PATH = PANELS + "/Main/Mode Scroller/Modes"
 
@@ -238,8 +239,17 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
             plain_button("Video Button", "FREE", 174, 400, 150, 110, GREEN, [menu(unlock_op, 1)], 28,
                          icon="icon_video", stacked=True),
         ], active=ident != "CityDrivingSignals"))
+    # Shown by ComingSoon while the mode table marks the mode not playable yet; the card's
+    # button then takes no presses.
+    kids.append(obj("Coming Soon", stretch(), image(SHADE), children=[
+        label("Caption", "COMING SOON", 0, 150, CARD_W, 60, 38, GOLD),
+        label("Note", "IN A LATER UPDATE", 0, 214, CARD_W, 40, 24, LIGHT),
+    ], active=False))
+    path = card_path(ident)
+    coming_soon = {"type": "ComingSoon", "modeIndex": RACE_ENTRY if index is None else index,
+                   "label": ref(path + "/Coming Soon"), "buttons": [ref(f"{path}/{ident}")]}
     return obj(ident + " Card", rect(20 + i * (CARD_W + CARD_GAP), 10, CARD_W, CARD_H),
-               image(CARD, "card_frame"), children=kids)
+               image(CARD, "card_frame"), coming_soon, children=kids)
 
 
 def main_panel():
@@ -534,9 +544,80 @@ def menu_audio():
     ])
 
 
+# ---- versus matchmaking (the racing part) ----
+VERSUS = PANELS + "/Versus"
+FLAGS = ["America", "Pakistan", "India", "Canada", "UAE", "Russia", "France", "Iraq", "Malaysia", "Brazil",
+         "Turkey"]
+VERSUS_AVATARS = [f"avatar_{i}" for i in range(6)]
+RANKS = 8
+# Opponent names by country list (the lists' field names are the matchmaking screen's).
+OPPONENT_NAMES = {
+    "USA": ["Jake_Turbo", "Mason77", "Tyler.R", "BigRig_Bob", "Ava_Speed", "Cody Nitro"],
+    "PAK": ["Ali_Racer", "Hamza.K", "Usman99", "Bilal Drift", "Zain_X", "Ayesha.R"],
+    "IND": ["Arjun_V8", "Rohan.S", "Vikram77", "Priya_Fast", "Kabir.D", "Ishaan"],
+    "Canada": ["Liam_North", "Noah.B", "Maple_Max", "Ethan.K", "Chloe_Revs", "Owen44"],
+    "Saudia": ["Omar_Dunes", "Khalid.F", "Faisal_GT", "Saeed77", "Yousef.R", "Noor_Speed"],
+    "Russia": ["Ivan_Boost", "Dmitri.K", "Sasha_V", "Nikolai88", "Olga.R", "Maxim_T"],
+    "France": ["Louis_Vite", "Hugo.M", "Lea_Turbo", "Jules75", "Theo.R", "Camille_G"],
+    "Iraq": ["Haider_GT", "Mustafa.A", "Ammar_77", "Zaid.K", "Rana_Speed", "Karim.H"],
+    "Malayasia": ["Amir_Laju", "Hafiz.R", "Siti_Drift", "Farid88", "Irfan.Z", "Aiman_GT"],
+    "Brazil": ["Joao_Veloz", "Pedro.S", "Lucas_V8", "Rafa99", "Bia.Turbo", "Thiago.M"],
+    "Turkey": ["Emre_Hiz", "Burak.K", "Can_Turbo", "Mert06", "Elif.R", "Kerem_GT"],
+}
+
+
 def versus_panel():
-    # The matchmaking screen: the racing part fills it with its controller and pictures.
-    return obj("Versus", stretch(), children=[
+    # The matchmaking screen (menu panel 5) and its controller.
+    mm = {
+        "type": "MatchMaking",
+        "Flag": FLAGS, "Avatar": VERSUS_AVATARS, "Images": VERSUS_AVATARS,
+        **OPPONENT_NAMES,
+        "OpponentRankBar": [ref(f"{VERSUS}/Opponent/Ranks/Rank {i}") for i in range(RANKS)],
+        "Rank": [f"rank_{i}" for i in range(RANKS)],
+        "Flagopponent": ref(f"{VERSUS}/Opponent/Flag"),
+        "OpponentImage": ref(f"{VERSUS}/Opponent/Picture"),
+        "OpponentAvatar": ref(f"{VERSUS}/Opponent/Avatar"),
+        "FlagPlayer": ref(f"{VERSUS}/Player/Flag"),
+        "AvatarPlayer": ref(f"{VERSUS}/Player/Avatar"),
+        "OpponentName": ref(f"{VERSUS}/Opponent/Name"),
+        "PlayerName": ref(f"{VERSUS}/Player/Name"),
+        "WaitingText": ref(f"{VERSUS}/Waiting"),
+        "Getname": ref(f"{VERSUS}/Profile/Name Input"),
+        "Showname": ref(f"{VERSUS}/Profile/Shown Name"),
+        "FlagDropDown": ref(f"{VERSUS}/Profile/Flags"),
+        "AvatarDropDown": ref(f"{VERSUS}/Profile/Avatars"),
+        "FlagButton": ref(f"{VERSUS}/Profile/Flag Button"),
+        "AvatarButton": ref(f"{VERSUS}/Profile/Avatar Button"),
+        "PlayerFlag": ref(f"{VERSUS}/Profile/Flag Button"),
+        "PlayerAvatar": ref(f"{VERSUS}/Profile/Avatar Button"),
+        "ProfilePanel": ref(f"{VERSUS}/Profile"),
+    }
+
+    def mmc(op, arg=None):
+        return call("MatchMaking." + op, arg, VERSUS)
+
+    ranks = [obj(f"Rank {i}", rect(0, 0, 90, 90, (0.5, 0), (0.5, 0)), image("#ffffff", f"rank_{i}", False),
+                 active=i == 0) for i in range(RANKS)]
+    flags = [obj(f, rect(20 + (i % 4) * 110, 20 + (i // 4) * 80, 96, 64), image("#ffffff", f),
+                 button(mmc("SelectedFlagImage"))) for i, f in enumerate(FLAGS)]
+    avatars = [obj(a, rect(20 + (i % 3) * 140, 20 + (i // 3) * 140, 120, 120), image("#ffffff", a),
+                   button(mmc("SelectedAvatarImage"))) for i, a in enumerate(VERSUS_AVATARS)]
+    profile = obj("Profile", stretch(), image(SHADE), {"type": "ActiveSwitch"}, children=[
+        obj("Box", rect(0, 0, 1100, 760, (0.5, 0.5)), image(PANEL, "dialog_frame")),
+        label("Title", "VERSUS PROFILE", 0, 180, 1920, 80, 52, LIGHT),
+        obj("Shown Name", rect(560, 290, 800, 70), text("", 44, GOLD, 4)),
+        obj("Name Input", rect(660, 380, 600, 90), image("#e8ecf2", "input_frame"),
+            {"type": "InputField", "characterLimit": 16}, active=False),
+        plain_button("Edit", "EDIT NAME", 660, 490, 290, 90, BLUE, [mmc("EditStats")], 30),
+        obj("Flag Button", rect(990, 490, 120, 80), image("#ffffff", "America"), button(mmc("DropDownFlags", True))),
+        obj("Avatar Button", rect(1140, 480, 110, 110), image("#ffffff", "avatar_0"),
+            button(mmc("DropDownAvatar", True))),
+        obj("Flags", rect(480, 600, 460, 260), image(CARD_DARK), children=flags, active=False),
+        obj("Avatars", rect(980, 600, 440, 300), image(CARD_DARK), children=avatars, active=False),
+        plain_button("Save", "SAVE", 660, 880, 290, 90, GREEN, [mmc("UpdateName")], 32),
+        plain_button("Back", "BACK", 970, 880, 290, 90, CARD, [mmc("ProfileBack")], 32),
+    ], active=False)
+    return obj("Versus", stretch(), mm, children=[
         obj("Backdrop", stretch(), image(BG, "versus_background")),
         label("Header", "FINDING AN OPPONENT", 0, 60, 1920, 90, 60, LIGHT),
         obj("Player", rect(260, 260, 520, 560), image(CARD, "card_frame"), children=[
@@ -546,9 +627,13 @@ def versus_panel():
         label("VS", "VS", 0, 480, 300, 120, 96, ACCENT, 4, (0.5, 0)),
         obj("Opponent", rect(1140, 260, 520, 560), image(CARD, "card_frame"), children=[
             obj("Avatar", rect(0, 40, 280, 280, (0.5, 0), (0.5, 0)), image("#ffffff", "avatar_1")),
+            obj("Picture", rect(-190, 40, 100, 100, (0.5, 0), (0.5, 0)), image("#ffffff", "avatar_2")),
             obj("Flag", rect(0, 340, 120, 80, (0.5, 0), (0.5, 0)), image("#ffffff", "Canada")),
+            obj("Ranks", rect(190, 40, 90, 90, (0.5, 0), (0.5, 0)), children=ranks),
             label("Name", "SEARCHING...", 0, 440, 520, 70, 40, LIGHT)]),
         label("Waiting", "SEARCHING FOR A DRIVER...", 0, 900, 1920, 70, 40, MUTED),
+        plain_button("Profile Button", "PROFILE", 1640, 40, 240, 84, CARD, [show(VERSUS + "/Profile")], 30),
+        profile,
     ], active=False)
 
 

@@ -20,6 +20,7 @@ FIELDS = [
     ("allLevelsValue", "int"), ("unlockLevelsEvent", "str"), ("unlockWord", "str"),
     ("unlockModeEvent", "str"), ("nextMode", "int"), ("chainOpensNext", "bool"),
     ("chainShownKey", "str"), ("chainStoresMode", "int"), ("gridPanel", "int"), ("reopensGrid", "bool"),
+    ("playable", "bool"),
 ]
 
 
@@ -61,8 +62,9 @@ def main():
     out.append("#endif")
     race = data["race"]
     out.append("#ifdef TH_RACE_ROW")
-    out.append("TH_RACE_ROW(%s, %s, %s, %d)" % (json.dumps(race["identifier"]), json.dumps(race["levelKey"]),
-                                                json.dumps(race["progressKey"]), race["levels"]))
+    out.append("TH_RACE_ROW(%s, %s, %s, %d, %s)" % (json.dumps(race["identifier"]), json.dumps(race["levelKey"]),
+                                                    json.dumps(race["progressKey"]), race["levels"],
+                                                    "true" if race["playable"] else "false"))
     out.append("#endif")
     with open(OUTPUT, "w") as f:
         f.write("\n".join(out) + "\n")

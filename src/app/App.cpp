@@ -19,6 +19,7 @@
 #include "level/LevelTypes.h"
 #include "level/UIManager.h"
 #include "menu/MenuTypes.h"
+#include "racing/RacingTypes.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/anim/Animator.h"
@@ -31,6 +32,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Input.h"
+#include "platform/render/KeyMap.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SyntheticEvents.h"
@@ -74,6 +76,7 @@ void RegisterAllTypes() {
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterLevelTypes();
+    RegisterRacingTypes();
     RegisterCityTypes();
 }
 
@@ -216,6 +219,10 @@ int RunApp(const AppOptions& opt) {
             WindowConfig wc;
             const char* driver = std::getenv("SDL_VIDEODRIVER");
             wc.allowOffscreen = driver && std::string(driver) == "offscreen";
+            if (opt.windowWidth > 0 && opt.windowHeight > 0) {
+                wc.width = opt.windowWidth;
+                wc.height = opt.windowHeight;
+            }
             std::string why;
             window = Window::Open(wc, &why);
             if (window) {
@@ -276,9 +283,32 @@ int RunApp(const AppOptions& opt) {
                 events.Click(Vec2{x, y});
                 console.RunFrames(1);
             });
+            // key down|up|press <name>: a real key event (names as SDL spells them: w, space,
+            // escape, up, ...); press is down, one frame, up.
+            console.AddCommand("key", [&console, &render](const std::string& args) {
+                std::istringstream in(args);
+                std::string verb, name, extra;
+                const char* usage = "key down|up|press <key name>";
+                if (!(in >> verb >> name) || (in >> extra) ||
+                    (verb != "down" && verb != "up" && verb != "press"))
+                    throw ScriptError{usage};
+                Key key = KeyFromName(name);
+                if (key == Key::Unknown) throw ScriptError{"unknown key '" + name + "'"};
+                SyntheticEvents events(render->window());
+                if (verb != "up") events.Key(key, true);
+                if (verb == "press") {
+                    console.RunFrames(1);
+                    events.Key(key, false);
+                }
+                if (verb == "up") events.Key(key, false);
+                console.RunFrames(1);
+            });
         } else {
             console.AddCommand("screenshot", [](const std::string&) {
                 throw ScriptError{"screenshot needs a window (run without --headless)"};
+            });
+            console.AddCommand("key", [](const std::string&) {
+                throw ScriptError{"key needs a window (run without --headless)"};
             });
         }
 

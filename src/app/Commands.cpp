@@ -10,6 +10,7 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DriveInput.h"
+#include "racing/RaceAutopilot.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -60,11 +61,12 @@ void AddAppCommands(Console& console, Engine& engine) {
             throw ScriptError{"drive <throttle -1..1> <steer -1..1> [handbrake 0|1]"};
         DriveInput::SetDrive(throttle, steer, handbrake == 1);
     });
-    // autopilot goal | <object path> | off | break <rule>... | break none
+    // autopilot goal | race perfect|early|late | <object path> | off | break <rule>... | break none
     console.AddCommand("autopilot", [&engine](const std::string& args) {
         if (args == "off") {
             Autopilot::Stop();
             LevelAutopilot::StopAll();
+            RaceAutopilot::StopAll();
             CityAutopilot::StopAll();
             DriveInput::SetDrive(0, 0, false);
             return;
@@ -95,6 +97,12 @@ void AddAppCommands(Console& console, Engine& engine) {
             for (auto& r : rules)
                 list += (list.empty() ? "" : " ") + r;
             Trace::Emit("autopilot", "breaks " + (list.empty() ? std::string("none") : list));
+            return;
+        }
+        if (args.rfind("race", 0) == 0 && (args.size() == 4 || args[4] == ' ')) {
+            std::string why;
+            if (!RaceAutopilot::Start(args.size() > 5 ? args.substr(5) : "", &why))
+                throw ScriptError{why};
             return;
         }
         GameObject& target = ObjectAt(engine, args);

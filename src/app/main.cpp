@@ -13,7 +13,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
-                 "[--offline] [--no-sound] [--content DIR] [--script FILE|-]\n"
+                 "[--offline] [--no-sound] [--content DIR] [--window WIDTHxHEIGHT] [--script FILE|-]\n"
                  "       trailhead [--data-dir DIR] --export-save FILE | --import-save FILE\n");
 }
 
@@ -62,6 +62,16 @@ int main(int argc, char** argv) {
         } else if (a == "--memory-mb") {
             if (!ParseInt(value("--memory-mb"), &n) || n <= 0) return Usage(), 2;
             opt.memoryMB = static_cast<int>(n);
+        } else if (a == "--window") {
+            // WIDTHxHEIGHT in pixels, each 64 to 8192.
+            std::string v = value("--window");
+            size_t x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x).c_str(), &w) ||
+                !ParseInt(v.substr(x + 1).c_str(), &h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return Usage(), 2;
+            opt.windowWidth = static_cast<int>(w);
+            opt.windowHeight = static_cast<int>(h);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

@@ -52,4 +52,10 @@ const RaceInfo& Race() {
     return kRace;
 }
 
+bool ModePlayable(int index) {
+    if (index == kRaceEntry) return kRace.playable;
+    const ModeInfo* m = FindMode(index);
+    return m && m->playable;
+}
+
 }  // namespace th

@@ -46,6 +46,9 @@ struct ModeInfo {
     int chainStoresMode;          // chaining stores this mode's identifier and level 1, or -1
     int gridPanel;                // the menu panel of the level grid, -1 when none
     bool reopensGrid;             // back from a level, the menu reopens that grid
+    // False while the mode's own scene parts are still being built: the menu shows its entry as
+    // coming soon (the entry does nothing) and finished levels do not chain into it.
+    bool playable;
 };
 
 // Modes 0..6, by index.
@@ -63,7 +66,14 @@ struct RaceInfo {
     const char* levelKey;
     const char* progressKey;
     int levels;
+    bool playable;  // as ModeInfo::playable
 };
 const RaceInfo& Race();
+
+// Stands for the drag race where a mode index is asked for (ModePlayable, the menu's coming-soon
+// marks).
+constexpr int kRaceEntry = -1;
+// Whether the mode (0..6, or kRaceEntry) can be played yet; false for any other index.
+bool ModePlayable(int index);
 
 }  // namespace th

@@ -57,6 +57,18 @@ public:
     static int VehicleWeight(int vehicle);          // "Weight<i>", absent 1600
     // "<line>UpgradeLevel<i>" for line "engine", "chipTuning", "exhaust" or "body"; absent 0.
     static int UpgradeLevel(const std::string& line, int vehicle);
+    // The chosen vehicle as the race ("_CurrentTarvo") and the mini-map ("CurrentTarvo") read
+    // it; the garage's choice writes both. Absent reads as vehicle 0.
+    static int RaceVehicle() {
+        return ReadInt(key::RaceCurrentTarvo, 0);
+    }
+    static int MapVehicle() {
+        return ReadInt(key::CurrentTarvo, 0);
+    }
+    static void SetChosenVehicle(int vehicle) {
+        WriteInt(key::RaceCurrentTarvo, vehicle);
+        WriteInt(key::CurrentTarvo, vehicle);
+    }
     // An open flag holds exactly "Open"; anything else is locked.
     static bool IsOpen(const std::string& flag) {
         return flag == "Open";

@@ -227,6 +227,8 @@ void ShopMenu::BuyTarvoRewardedVideo() {
 
 void ShopMenu::SaveCurrent() {
     if (GameManager* gm = GameManager::instance.get()) gm->CarSelected = CurrentTarvo;
+    // The race and the mini-map read the choice from the store.
+    PlayerData::SetChosenVehicle(CurrentTarvo);
 }
 
 void ShopMenu::ParentHidden() {

@@ -19,6 +19,8 @@ void CompleteOffroad::OnTriggerEnter(Collider& other) {
     if (GameManager::instance && LevelChoice::Mode() == kModeTrolly &&
         !(nsh && nsh->isTrollyAttached))
         return;
+    // A level that has failed (or is already won) is not won again.
+    if (UIManager* ui = UIManager::instance.get(); ui && !ui->ClaimWin()) return;
     Log::Info("Car:" + entering->name);
     StartCoroutine(Sequence());
     if (auto* box = gameObject()->GetComponent<BoxCollider>()) box->SetEnabled(false);

@@ -27,6 +27,8 @@ void CompleteStatus::OnTriggerEnter(Collider& other) {
     Log::Info("Finish collision:" + entering->tag);
     Log::Info("Finish collision:" + entering->name);
     if (!entering->CompareTag("Player")) return;
+    // A level that has failed (or is already won) is not won again.
+    if (UIManager* ui = UIManager::instance.get(); ui && !ui->ClaimWin()) return;
 
     if (_arrow) _arrow->SetActive(false);
     // Retagged, no obstacle, water or fail volume reacts to this vehicle for the rest of the level.

@@ -56,21 +56,21 @@ void NewSceneHandler::Start() {
     UIManager* ui = UIManager::instance.get();
     if (ModeSelected == kModeCity || ModeSelected == kModeFreeDrive) {
         if (ui) SetActive(ui->PanelAt(5), false);
-        SetCamera(15, 9, 1.0f, 60, 26);
+        SetCamera(15, 9, 1.0f, 60, 8);
         return;  // the city intro activates the level and spawns the vehicle
     }
 
     if (LevelSelected >= 0 && LevelSelected < static_cast<int>(mode.Levels.size()))
         SetActive(mode.Levels[static_cast<size_t>(LevelSelected)].LevelHandler.get(), true);
     if (ModeSelected == kModeTrolly) {
-        SetCamera(17, 6, 1.8f, 50, 17);
+        SetCamera(17, 6, 1.8f, 50, 8);
         if (ui && ui->toChainTextPromptMsg) ui->toChainTextPromptMsg->gameObject()->SetActive(true);
         SetActive(At(TrollyConnection, CarSelected), true);
     }
     if ((ModeSelected == kModeParking || ModeSelected == kModeTimeParking) && ui)
         SetActive(ui->HitPanel.get(), true);
     if (ModeSelected == kModeOffRoad) {
-        SetCamera(11, 5, 1.8f, 50, 17);
+        SetCamera(11, 5, 1.8f, 50, 8);
         SetActive(At(BagAndGrill, CarSelected), true);
     }
     if (ModeSelected == kModeParking && LevelSelected == 3) SetActive(ReverseIndicator.get(), true);

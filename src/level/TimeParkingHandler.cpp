@@ -16,8 +16,16 @@ std::string TimeParkingHandler::Format(float seconds) {
     if (seconds < 0) seconds = 0;
     int minutes = static_cast<int>(std::floor(seconds / 60.0f));
     int secs = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return two(minutes) + ":" + two(secs);
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about `"0" + std::string`.
+    auto two = [](std::string& out, int v) {
+        if (v < 10) out += '0';
+        out += std::to_string(v);
+    };
+    std::string text;
+    two(text, minutes);
+    text += ':';
+    two(text, secs);
+    return text;
 }
 
 float* TimeParkingHandler::Remaining() {

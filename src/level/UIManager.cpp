@@ -7,8 +7,10 @@
 #include "level/FailedStatus.h"
 #include "level/LevelChoice.h"
 #include "level/LevelServices.h"
+#include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/vehicle/CarController.h"
@@ -44,14 +46,44 @@ void UIManager::Start() {
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
+    GateDriving();
+}
+
+void UIManager::Update() {
+    GateDriving();
+}
+
+bool UIManager::LevelRunning() const {
+    GameObject* driving = PanelAt(0);
+    return driving && driving->activeInHierarchy() && !LevelOver();
+}
+
+void UIManager::GateDriving() {
+    int open = LevelRunning() ? 1 : 0;
+    if (open == gate_) return;
+    gate_ = open;
+    for (auto& car : Cars)
+        SetVehicleControl(car.get(), open == 1);
+}
+
+bool UIManager::ClaimWin() {
+    if (LevelOver()) return false;
+    won_ = true;
+    GateDriving();
+    return true;
 }
 
 void UIManager::EnablePanels(int index) {
     for (size_t k = 0; k < Panels.size(); ++k)
         if (GameObject* p = Panels[k].get()) p->SetActive(static_cast<int>(k) == index);
+    GateDriving();
 }
 
 void UIManager::Completed() {
+    // A failed level stays failed, and a won one pays once.
+    if (Fail || paid_) return;
+    paid_ = true;
+    won_ = true;
     EnablePanels(2);
     CarController::lightsOn = true;
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
@@ -104,20 +136,28 @@ void UIManager::LevelsProgression() {
 }
 
 void UIManager::btnNext() {
-    EnablePanels(4);
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     const int mode = LevelChoice::Mode();
     const long long L = LevelChoice::Level();
     int levels = nsh ? nsh->LevelCount(mode) : 0;
+    const bool finished = L + 1 >= levels;
+    // Play chains into the mode's next one (free drive, and anything unknown, stays in free
+    // drive).
+    const ModeInfo* m = FindMode(mode);
+    const int nextIndex = m ? m->nextMode : kModeFreeDrive;
+    if (finished && !ModePlayable(nextIndex)) {
+        // Nothing to chain into yet: the panel stays, with its way back to the menu.
+        Log::Info("the next mode is not playable yet");
+        return;
+    }
+    EnablePanels(4);
     if (gm) {
-        if (L + 1 < levels) {
+        if (!finished) {
             gm->LevelSelected = static_cast<int>(L + 1);
         } else {
-            // The mode is finished: play chains into the next one (free drive, and anything
-            // unknown, stays in free drive).
-            const ModeInfo* m = FindMode(mode);
-            const ModeInfo& next = *FindMode(m ? m->nextMode : kModeFreeDrive);
+            // The mode is finished: on into the next one.
+            const ModeInfo& next = *FindMode(nextIndex);
             if (m) {
                 if (const ModeInfo* stored = FindMode(m->chainStoresMode)) {
                     PlayerData::WriteInt(stored->levelKey, 1);
@@ -144,10 +184,11 @@ void UIManager::Next() {
 }
 
 void UIManager::Failed() {
-    if (Fail) return;
+    // A won level cannot fail afterwards (or while its result is on the way).
+    if (LevelOver()) return;
     Fail = true;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
-    EnablePanels(3);
+    EnablePanels(3);  // closes the vehicle's controls too
     LevelServices::ShowInterstitialAd();
     LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
                             std::to_string(LevelChoice::Level()) + " is Failed");

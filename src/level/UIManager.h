@@ -54,6 +54,18 @@ public:
     void OnDestroy() override;
     void Start() override;
 
+    void Update() override;
+
+    // The level runs while the driving panel is up and the level is neither won nor failed;
+    // only then does the player's vehicle take driving input (keys, gamepad, touch buttons,
+    // the console's `drive`, the autopilot).
+    bool LevelRunning() const;
+    // Won (a goal reached or Completed run) or failed: the outcome is fixed for good.
+    bool LevelOver() const { return Fail || won_; }
+    // A goal reports that it was reached. True when that wins the level; false, and nothing
+    // changes, when the level is already over.
+    bool ClaimWin();
+
     void EnablePanels(int index);
     void Completed();
     void Failed();
@@ -89,6 +101,12 @@ private:
     // Switches the indicators off and, unless `side` was the one blinking, on to `side` shortly.
     void PressIndicator(int side);
     class CarController* PlayerCar() const;
+    // Opens or closes the vehicles' controls when LevelRunning has changed.
+    void GateDriving();
+
+    bool won_ = false;
+    bool paid_ = false;
+    int gate_ = -1;  // what GateDriving last applied: -1 nothing yet, 0 closed, 1 open
 };
 
 }  // namespace th

@@ -26,7 +26,8 @@ int Truncate(float v) {
 std::string TwoDigits(long v) {
     std::string digits = std::to_string(v < 0 ? -v : v);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return (v < 0 ? "-" : "") + digits;
+    if (v < 0) digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 }  // namespace
@@ -74,15 +75,21 @@ void EnergyManager::SetEnergyValueText() {
 }
 
 void EnergyManager::ResetTime() {
-    lastEnergy = EnergyClock::NowTicks();
+    MarkRefill(EnergyClock::NowTicks());
+}
+
+void EnergyManager::MarkRefill(std::uint64_t now) {
+    lastEnergy = now;
     Prefs::Get().SetString(key::EnergyTime, std::to_string(lastEnergy));
 }
 
 void EnergyManager::Timer() {
-    std::uint64_t now = EnergyClock::NowTicks();
+    // One reading of the clock for the whole computation: a second reading could be later than
+    // the first and make the difference below wrap around.
+    const std::uint64_t now = EnergyClock::NowTicks();
     // A refill time ahead of the clock (the clock was set back, or the stored time is damaged)
-    // restarts the interval from now rather than wrapping around.
-    if (now < lastEnergy) ResetTime();
+    // restarts the interval from now and adds nothing.
+    if (now < lastEnergy) MarkRefill(now);
     diff = now - lastEnergy;
     m = diff / 10000;
     secondLeft = (maxTimeToWait - static_cast<float>(m)) / 1000.0f;

@@ -39,6 +39,10 @@ public:
     void Timer();
 
     static void Reflect(Fields<EnergyManager>& f);
+
+private:
+    // Marks `now` (a clock reading already taken) as the last refill.
+    void MarkRefill(std::uint64_t now);
 };
 
 }  // namespace th

@@ -109,7 +109,7 @@ void TintChild2(GameObject* button, Color c) {
 }
 
 bool IsWebLink(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    return url.starts_with("https://") || url.starts_with("http://");
 }
 
 }  // namespace
@@ -174,7 +174,8 @@ void MenuHandler::Start() {
         std::string mode = PlayerData::Mode();
         if (mode == Race().identifier)
             Mode3_Level(1);
-        else if (const ModeInfo* m = FindModeByIdentifier(mode); m && m->reopensGrid)
+        else if (const ModeInfo* m = FindModeByIdentifier(mode);
+                 m && m->reopensGrid && ModePlayable(m->index))
             EnableRefrence(m->gridPanel);
     }
     if (parkingSlider) parkingSlider->anchoredPosition.x -= 30.0f * PlayerData::UnlockLevels1();
@@ -280,6 +281,8 @@ void MenuHandler::SelectMode_2() {
 }
 
 void MenuHandler::FreeMode() {
+    // Entries of modes that cannot be played yet lead nowhere (see ComingSoon).
+    if (!ModePlayable(kModeFreeDrive)) return;
     SelectMode_2();
     Engine::Get().LoadScene(2);
 }
@@ -316,10 +319,12 @@ void MenuHandler::ModeUrbanParking_Level(int index) {
     StartLevel(FindMode(kModeUrbanParking)->levelKey, index);
 }
 void MenuHandler::CityModeDriving_Level(int index) {
+    if (!ModePlayable(kModeCity)) return;
     StartLevel(FindMode(kModeCity)->levelKey, index);
 }
 
 void MenuHandler::Mode3_Level(int index) {
+    if (!ModePlayable(kRaceEntry)) return;
     PlayerData::SetEnergy(100);
     if (PlayerData::Energy() > 0) {
         // The canvas has a single render mode in this engine; the race camera takes over.
@@ -334,14 +339,15 @@ void MenuHandler::DelayMatch() {
     BoundCall::First("MatchMaking", "DirectToMatchMaking");
 }
 
-void MenuHandler::LoadScene(int /*sceneIndex*/) {
-    StartCoroutine(Loading());
+void MenuHandler::LoadScene(int sceneIndex) {
+    // Every level of the menu is played in build scene 2; only the race start asks for the race
+    // scene.
+    StartCoroutine(Loading(sceneIndex == kRaceScene ? kRaceScene : kLevelScene));
     EnableRefrence(8);
 }
 
-Routine MenuHandler::Loading() {
-    // Every level of the menu is played in build scene 2.
-    auto op = Engine::Get().LoadSceneAsync(2);
+Routine MenuHandler::Loading(int buildIndex) {
+    auto op = Engine::Get().LoadSceneAsync(buildIndex);
     while (!op->isDone && !op->failed) {
         float progress = op->progress;  // the loading panel is static
         (void)progress;
@@ -406,8 +412,10 @@ void MenuHandler::SnapTo(RectTransform& target) {
 
 void MenuHandler::VersusRetry() {
     if (PlayerData::Versus() == 1) {
-        EnableRefrence(5);
-        Mode3_Level(1);
+        if (ModePlayable(kRaceEntry)) {
+            EnableRefrence(5);
+            Mode3_Level(1);
+        }
         PlayerData::SetVersus(0);
     }
 }
@@ -687,7 +695,7 @@ void MenuHandler::OpenURL(std::string url) {
 }
 
 void MenuHandler::openUrl(std::string ul) {
-    OpenURL(std::move(ul));
+    OpenURL(ul);
 }
 
 void MenuHandler::Exit() {

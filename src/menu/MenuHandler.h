@@ -6,7 +6,8 @@
 //
 // Every level the menu starts is played in build scene 2 ("New Scene"), which reads the mode,
 // level and vehicle from GameManager; the menu's loader loads build scene 2 whatever number it
-// is given. The level's menu button sets isLevelSelectPannel before it loads the menu, so the
+// is given, except the race start from the matchmaking screen (build scene 4, the race scene).
+// The level's menu button sets isLevelSelectPannel before it loads the menu, so the
 // menu reopens the level grid of the stored mode.
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ public:
     static constexpr int kEnergyPrice = 5000;
     // The object name the vehicle package gives its player camera; a leftover of a level.
     static constexpr const char* kPlayerCameraName = "Player Camera";
+    // Build scenes the loader reaches: the race scene for the race start, the level scene for
+    // everything else.
+    static constexpr int kLevelScene = 2;
+    static constexpr int kRaceScene = 4;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -191,7 +196,7 @@ private:
     void StartLevel(const char* levelKey, int index);
     void UnlockMode(const Lock& l, int val);
     void OpenMode(const Lock& l);
-    Routine Loading();
+    Routine Loading(int buildIndex);
 
     int rewardListener_ = 0;
 };

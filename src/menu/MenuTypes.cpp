@@ -1,6 +1,7 @@
 #include "menu/MenuTypes.h"
 
 #include "menu/ActiveSwitch.h"
+#include "menu/ComingSoon.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/ProfileHandler.h"
@@ -15,6 +16,7 @@ void RegisterMenuTypes() {
     r.Add<ProfileHandler>("ProfileHandler");
     r.Add<RateUsHandler>("RateUsHandler");
     r.Add<ActiveSwitch>("ActiveSwitch");
+    r.Add<ComingSoon>("ComingSoon");
 }
 
 }  // namespace th

@@ -13,32 +13,45 @@ namespace th {
 namespace {
 
 using test::RunGame;
+using test::RunResult;
 using test::TempDir;
+
+// The game in its window on SDL's offscreen driver. (Mesa keeps allocations until exit; leak
+// reports of a sanitizer build are not ours here.)
+RunResult RunInWindow(const std::string& script, const TempDir& dir) {
+    return RunGame(script, dir.str(), "", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
+                   /*headless=*/false);
+}
+
+// The script lines that start a level of the gameplay scene.
+std::string StartLevel(int mode, int level) {
+    return "set GameManager.ModeSelected " + std::to_string(mode) +
+           "\nset GameManager.LevelSelected " + std::to_string(level) + "\nscene New Scene\n";
+}
+
+bool NoWindow(const RunResult& r) {
+    return r.output.find("no window") != std::string::npos;
+}
 
 TEST(WindowPlayTest, AParkingLevelDrawsTheVehicleAndTakesAClick) {
     TempDir dir("window");
     std::string shot = dir.str() + "/parking.png";
     // The pause button sits at (110, 90) of the 1920x1080 canvas: (73, 60) in a 1280x720 window.
-    auto r = RunGame(
-        "set GameManager.ModeSelected 0\n"
-        "set GameManager.LevelSelected 0\n"
-        "scene New Scene\n"
-        "wait 5.5\n"
-        "drive 0.5 0 0\n"
-        "wait 2\n"
-        "drive 0 0 1\n"
-        "wait 0.5\n"
-        "screenshot " +
-            shot +
-            "\n"
-            "expect UIManager.Panels[0].active == true\n"
-            "pointer click 73 60\n"
-            "frames 2\n"
-            "expect UIManager.Panels[1].active == true\n",
-        // Mesa keeps allocations until exit; leak reports of a sanitizer build are not ours here.
-        dir.str(), "", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    auto r = RunInWindow(StartLevel(0, 0) +
+                             "wait 5.5\n"
+                             "drive 0.5 0 0\n"
+                             "wait 2\n"
+                             "drive 0 0 1\n"
+                             "wait 0.5\n"
+                             "screenshot " +
+                             shot +
+                             "\n"
+                             "expect UIManager.Panels[0].active == true\n"
+                             "pointer click 73 60\n"
+                             "frames 2\n"
+                             "expect UIManager.Panels[1].active == true\n",
+                         dir);
+    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
     ASSERT_EQ(r.status, 0) << r.output;
 
     PixelImage img;
@@ -57,6 +70,78 @@ TEST(WindowPlayTest, AParkingLevelDrawsTheVehicleAndTakesAClick) {
         }
     EXPECT_GT(colours.size(), 200u) << "a real picture, not a blank or flat one";
     EXPECT_GT(body, 2000) << "the vehicle is in view";
+}
+
+// Off-road level 2 starts in front of a bridge between two ponds: once the vehicle has rolled a
+// few metres, the ponds fill a wide band of the picture above the vehicle, in the water's blue.
+TEST(WindowPlayTest, WaterAheadOfTheVehicleIsInView) {
+    TempDir dir("window_water");
+    std::string shot = dir.str() + "/water.png";
+    auto r = RunInWindow(StartLevel(2, 1) +
+                             "wait 5.5\n"
+                             "drive 0.6 0\n"
+                             "wait 2.5\n"
+                             "drive 0 0 1\n"
+                             "screenshot " +
+                             shot + "\n",
+                         dir);
+    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.output.find("is Failed"), std::string::npos) << "the bridge is passable";
+
+    PixelImage img;
+    std::string err;
+    ASSERT_TRUE(ReadPng(shot, &img, &err)) << err;
+    // Water pixels left and right of the bridge, in the upper half of the picture.
+    int left = 0, right = 0;
+    for (int y = 0; y < img.height / 2; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = img.at(x, y);
+            bool water = p[2] > 120 && p[2] > p[0] + 60 && p[2] > p[1] + 30;
+            if (water) ++(x < img.width / 2 ? left : right);
+        }
+    const int band = img.width * img.height / 100;  // 1% of the picture on each side
+    EXPECT_GT(left, band) << "the left pond is in view";
+    EXPECT_GT(right, band) << "the right pond is in view";
+}
+
+// Held keys through the real SDL event path: W does nothing during the timed mode's start delay
+// (the clock stands still), drives once the level runs, and does nothing while Escape has paused
+// the level or after it failed.
+TEST(WindowPlayTest, HeldKeysDriveOnlyWhileTheLevelRuns) {
+    TempDir dir("window_keys");
+    auto r = RunInWindow(StartLevel(4, 0) +
+                             "key down w\n"
+                             "wait 4\n"
+                             "expect CarController.speed < 1\n"
+                             "wait 2.5\n"
+                             "expect CarController.speed > 3\n"
+                             "key up w\n"
+                             "key down space\n"
+                             "wait 2.5\n"
+                             "key up space\n"
+                             "expect CarController.speed < 1\n"
+                             "key press escape\n"
+                             "expect UIManager.Panels[1].active == true\n"
+                             "key down w\n"
+                             "wait 1.5\n"
+                             "expect CarController.speed < 1\n"
+                             "call UIManager.btnResume\n"
+                             "wait 1\n"
+                             "expect CarController.speed > 3\n"
+                             "key up w\n"
+                             "key down space\n"
+                             "wait 2.5\n"
+                             "key up space\n"
+                             "expect CarController.speed < 1\n"
+                             "call UIManager.Failed\n"
+                             "key down w\n"
+                             "wait 1.5\n"
+                             "expect CarController.speed < 1\n"
+                             "expect UIManager.Panels[3].active == true\n",
+                         dir);
+    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
 }
 
 }  // namespace

@@ -187,6 +187,21 @@ TEST_F(IntroTest, TheEndPointStopsTheVehicleAndStartsPlayOnce) {
     EXPECT_FALSE(Obj("Intro")->activeSelf());
 }
 
+TEST_F(IntroTest, TheStartOfPlayShowsTheCityDisplayOfTheCityController) {
+    StartIntro(kModeCity, 0, 0);
+    std::ofstream(engine.config().contentDir + "/scenes/city.json") << R"({"objects": [
+      {"name": "City UI", "active": false}, {"name": "Start Engine", "active": false},
+      {"name": "City", "components": [{"type": "CityHandler", "gameplayUI": {"ref": "City UI"},
+        "startEngineUI": {"ref": "Start Engine"}}]}]})";
+    std::string error;
+    ASSERT_TRUE(engine.AddObjectsFromFile("scenes/city.json", &error)) << error;
+    Frames(1);
+    mgr->SkipButton();
+    Seconds(3.1f);
+    EXPECT_TRUE(Obj("City UI")->activeSelf());
+    EXPECT_TRUE(Obj("Start Engine")->activeSelf());
+}
+
 TEST_F(IntroTest, TwoCaptionsInARowLeaveTheBoxAsItWasWithTheSecondText) {
     StartIntro(kModeCity, 0, 0);
     GameObject* box = Obj("Intro/Caption");

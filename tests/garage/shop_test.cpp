@@ -129,6 +129,9 @@ TEST_F(GarageTest, BuyButtonOfTheScene) {
     ASSERT_TRUE(Click("Menu Canvas/Panels/Garage/Next"));
     EXPECT_EQ(Manager().CarSelected, 1);
     EXPECT_TRUE(menu->Refrence[0]->activeSelf());
+    // The race and the mini-map read the choice from the store.
+    EXPECT_EQ(PlayerData::RaceVehicle(), 1);
+    EXPECT_EQ(PlayerData::MapVehicle(), 1);
 }
 
 TEST_F(GarageTest, OwnershipIsThePresenceOfTheKey) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -96,11 +97,25 @@ TEST_F(LevelTest, FinishingAModeChainsIntoTheNext) {
         {3, 29, {{"TimeModeParking", "Open"}, {"Mode5Unlock", "Shown"}}, 4},
         {4, 24, {{"UrbanModeParking", "Open"}, {"Mode2Unlock", "Shown"}}, 5},
     };
+    int chained = 0;
     for (auto& c : cases) {
         Prefs::Install(nullptr);
         StartLevel(c.mode, c.lastLevel);
+        ui().EnablePanels(2);
         long loads = engine.sceneLoadCount();
         ui().btnNext();
+        if (!ModePlayable(c.nextMode)) {
+            // A mode that cannot be played yet is not chained into: the result panel stays,
+            // nothing is written and nothing loads.
+            EXPECT_TRUE(PanelShown(2)) << "from mode " << c.mode;
+            EXPECT_EQ(gm->ModeSelected, c.mode);
+            for (auto& [k, v] : c.writes)
+                EXPECT_EQ(Prefs::Get().GetString(k, ""), "") << k;
+            Seconds(2.2f);
+            EXPECT_EQ(engine.sceneLoadCount(), loads);
+            continue;
+        }
+        ++chained;
         EXPECT_TRUE(PanelShown(4));
         EXPECT_EQ(gm->ModeSelected, c.nextMode) << "from mode " << c.mode;
         EXPECT_EQ(gm->LevelSelected, 0);
@@ -114,7 +129,7 @@ TEST_F(LevelTest, FinishingAModeChainsIntoTheNext) {
         Seconds(0.2f);
         EXPECT_EQ(engine.sceneLoadCount(), loads + 1);  // the next level 2 s later
     }
-    EXPECT_GE(Count("ad: HideMediumRect"), 5);
+    EXPECT_GE(Count("ad: HideMediumRect"), chained);
 }
 
 TEST_F(LevelTest, NextLevelWithinAModeAndFreeDriveIndices) {
@@ -123,6 +138,16 @@ TEST_F(LevelTest, NextLevelWithinAModeAndFreeDriveIndices) {
     EXPECT_EQ(gm->ModeSelected, 2);
     EXPECT_EQ(gm->LevelSelected, 4);
 
+    if (!ModePlayable(kModeFreeDrive)) {
+        // Free drive cannot be played yet: the last urban level ends at its result panel.
+        StartLevel(5, 29);
+        ui().EnablePanels(2);
+        ui().btnNext();
+        EXPECT_TRUE(PanelShown(2));
+        EXPECT_EQ(gm->ModeSelected, 5);
+        EXPECT_EQ(gm->LevelSelected, 29);
+        return;
+    }
     // The last urban level chains into free drive at a random index from 1 to 9.
     std::set<int> seen;
     for (int k = 0; k < 40; ++k) {
@@ -245,8 +270,8 @@ struct PresetCase {
 TEST_F(LevelTest, CameraPresetsByMode) {
     const PresetCase cases[] = {
         {0, 7, 3, 2.5f, 55, 5},   {4, 7, 3, 2.5f, 55, 5},   {5, 7, 3, 2.5f, 55, 5},  // as authored
-        {2, 11, 5, 1.8f, 50, 17}, {3, 17, 6, 1.8f, 50, 17}, {1, 15, 9, 1.0f, 60, 26},
-        {6, 15, 9, 1.0f, 60, 26},
+        {2, 11, 5, 1.8f, 50, 8}, {3, 17, 6, 1.8f, 50, 8}, {1, 15, 9, 1.0f, 60, 8},
+        {6, 15, 9, 1.0f, 60, 8},
     };
     for (auto& c : cases) {
         StartLevel(c.mode, 0);

@@ -139,6 +139,60 @@ TEST_F(LevelRulesTest, TheTrolleyFinishStaysClosedUntilTheHitch) {
     EXPECT_EQ(Count("audio: voice 3"), 1);
 }
 
+// Once the outcome is fixed it stays: a failed level's goals do nothing, and a won level does not
+// fail while its result is on the way.
+TEST_F(LevelRulesTest, TheOutcomeOfALevelIsFixedOnceReached) {
+    for (bool offroad : {false, true}) {
+        SCOPED_TRACE(offroad ? "off-road finish" : "parking goal");
+        Prefs::Install(nullptr);
+        StartLevel(offroad ? 2 : 0, 0);
+        GameObject* car = Car();
+        car->tag = "Player";
+        GameObject* goal = engine.CreateObject("Goal");
+        goal->AddComponent<BoxCollider>()->isTrigger = true;
+        Component* finish = offroad ? static_cast<Component*>(goal->AddComponent<CompleteOffroad>())
+                                    : goal->AddComponent<CompleteStatus>();
+        auto enter = [&] {
+            if (offroad)
+                static_cast<CompleteOffroad*>(finish)->OnTriggerEnter(*CarCollider());
+            else
+                static_cast<CompleteStatus*>(finish)->OnTriggerEnter(*CarCollider());
+        };
+        Frames(1);
+        ui().Failed();
+        enter();
+        Seconds(3);
+        EXPECT_TRUE(PanelShown(3));
+        EXPECT_FALSE(PanelShown(2));
+        EXPECT_EQ(PlayerData::GameCoins(), 0);
+        EXPECT_EQ(car->tag, "Player");
+        EXPECT_TRUE(goal->GetComponent<BoxCollider>()->enabled());
+
+        // Won first: a failure before the result panel (the off-road finish keeps the tag, so
+        // water still sees the vehicle) changes nothing, and the win pays once.
+        StartLevel(offroad ? 2 : 0, 0);
+        car = Car();
+        car->tag = "Player";
+        goal = engine.CreateObject("Goal");
+        goal->AddComponent<BoxCollider>()->isTrigger = true;
+        finish = offroad ? static_cast<Component*>(goal->AddComponent<CompleteOffroad>())
+                         : goal->AddComponent<CompleteStatus>();
+        Frames(1);
+        traces.clear();
+        enter();
+        ui().Failed();
+        Seconds(3);
+        ui().Completed();
+        EXPECT_FALSE(ui().Fail);
+        EXPECT_TRUE(PanelShown(2));
+        EXPECT_EQ(PlayerData::GameCoins(), 500);
+        int completedEvents = 0;
+        for (auto& t : traces)
+            completedEvents += t.find("is Completed") != std::string::npos;
+        EXPECT_EQ(completedEvents, 1);
+    }
+}
+
 TEST(TimeParkingClock, DisplayTruncates) {
     struct Case {
         float t;

@@ -28,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
+#include "racing/RacingTypes.h"
 
 namespace th::menutest {
 
@@ -40,7 +41,9 @@ inline EngineConfig MenuConfig() {
     EngineConfig cfg;
     cfg.buildList = {{"Splash", "scenes/splash.json"},
                      {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "../tests/menu/new-scene-standin.json"}};
+                     {"New Scene", "../tests/menu/new-scene-standin.json"},
+                     {"", ""},
+                     {"Race", "../tests/menu/race-standin.json"}};
     return cfg;
 }
 
@@ -52,6 +55,7 @@ inline void RegisterAll() {
     RegisterCoreTypes();
     RegisterMenuTypes();
     RegisterGarageTypes();
+    RegisterRacingTypes();  // the matchmaking screen
 }
 
 // Fresh saved game and clock; the menu's services record what they are asked in `traces`

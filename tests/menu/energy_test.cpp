@@ -155,6 +155,43 @@ TEST_F(EnergyTest, RefillTimeAheadOfTheClockWaitsAFullInterval) {
     EXPECT_EQ(timerText->text, "0h:00m:05s");
 }
 
+// A real clock moves on between any two readings; here each reading is 1 ms after the last. A
+// refill time ahead of the clock, stored so or because the clock was set back, restarts the
+// interval and adds nothing; the next point comes one full interval later.
+TEST_F(EnergyTest, RefillTimeAheadOfAMovingClockAddsNothing) {
+    struct Case {
+        const char* what;
+        std::uint64_t stored;
+        std::uint64_t setBackMs;  // after the first frame
+    } cases[] = {
+        {"stored an hour ahead", kNoon + 3600ull * 1000 * kTicksPerMs, 0},
+        {"clock set back an hour", kNoon - 1000 * kTicksPerMs, 3600ull * 1000},
+        {"clock set back a minute", kNoon - 1000 * kTicksPerMs, 60 * 1000},
+    };
+    EnergyClock::SetSource([this] { return env.now += kTicksPerMs; });
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::Install(nullptr);
+        env.now = kNoon;
+        PlayerData::SetEnergy(1);
+        Prefs::Get().SetString("EnergyTime", std::to_string(c.stored));
+        auto* em = Make(5, 5000);
+        Frame();
+        env.now -= c.setBackMs * kTicksPerMs;
+        for (int k = 0; k < 3; ++k)
+            Frame();
+        EXPECT_EQ(PlayerData::Energy(), 1);
+        EXPECT_LE(em->lastEnergy, env.now);
+        EXPECT_EQ(StoredTime(), std::to_string(em->lastEnergy));
+        EXPECT_EQ(timerText->text, "0h:00m:05s");
+        env.now += 5001 * kTicksPerMs;
+        Frame();
+        EXPECT_EQ(PlayerData::Energy(), 2);
+        engine.Destroy(energyText->gameObject()->parent());
+        Frame();
+    }
+}
+
 TEST_F(EnergyTest, PointsAboveTheMaximumKeepCounting) {
     // The race entry writes 100; only equality with the maximum stops the refill.
     PlayerData::SetEnergy(100);

@@ -5,13 +5,18 @@
 
 #include "MenuFixture.h"
 
+#include "core/ModeTable.h"
+
 namespace th {
 namespace {
 
 using menutest::MenuSceneTest;
 
-std::string Repeat(char c, int n) {
-    return std::string(static_cast<size_t>(n), c);
+// `prefix` followed by n times c. (Built by appending: GCC 12 at -O3 warns, -Wrestrict, about
+// `"text" + std::string`.)
+std::string Repeat(char c, int n, std::string prefix = "") {
+    prefix.append(static_cast<size_t>(n), c);
+    return prefix;
 }
 
 class MenuGridTest : public MenuSceneTest {
@@ -52,9 +57,9 @@ TEST_F(MenuGridTest, GridsFollowTheirCounters) {
     using M = MenuHandler;
     const GridCase cases[] = {
         {"parking fresh", "UnlockLevels1", 0, &M::Mode1_Levels, &M::ParkingLevelText,
-         &M::ParkingLevelUnlockbtn, "o" + Repeat('l', 29), "   1/", true},
+         &M::ParkingLevelUnlockbtn, Repeat('l', 29, "o"), "   1/", true},
         {"parking one won", "UnlockLevels1", 1, &M::Mode1_Levels, &M::ParkingLevelText,
-         &M::ParkingLevelUnlockbtn, "do" + Repeat('l', 28), "   2/", true},
+         &M::ParkingLevelUnlockbtn, Repeat('l', 28, "do"), "   2/", true},
         {"parking 28", "UnlockLevels1", 28, &M::Mode1_Levels, &M::ParkingLevelText,
          &M::ParkingLevelUnlockbtn, Repeat('d', 28) + "ol", "   29/", true},
         {"parking at its limit", "UnlockLevels1", 29, &M::Mode1_Levels, &M::ParkingLevelText,
@@ -62,15 +67,15 @@ TEST_F(MenuGridTest, GridsFollowTheirCounters) {
         {"parking past the grid", "UnlockLevels1", 45, &M::Mode1_Levels, &M::ParkingLevelText,
          &M::ParkingLevelUnlockbtn, Repeat('d', 29) + "o", "   46/", false},
         {"off-road 5", "UnlockLevels2", 5, &M::Mode2_Levels, &M::OffroadLevelText,
-         &M::OffroadModeLevelUnlockbtn, Repeat('d', 5) + "o" + Repeat('l', 24), "   6/", true},
+         &M::OffroadModeLevelUnlockbtn, Repeat('d', 5) + Repeat('l', 24, "o"), "   6/", true},
         {"trolley 29", "UnlockLevelsTrolly", 29, &M::ModeTrolly_Levels, &M::TrollyLevelText,
          &M::TrolleyCarriageModeLevelUnlockbtn, Repeat('d', 29) + "o", "30/", false},
         {"timed 19", "UnlockLevelsTimeModeParking", 19, &M::timeModeParking_Levels,
          &M::TimeModeLevelText, &M::TimeModeParkingLevelUnlockbtn,
-         Repeat('d', 19) + "o" + Repeat('l', 5), "   20/", true},
+         Repeat('d', 19) + Repeat('l', 5, "o"), "   20/", true},
         {"timed 20 hides its button", "UnlockLevelsTimeModeParking", 20, &M::timeModeParking_Levels,
          &M::TimeModeLevelText, &M::TimeModeParkingLevelUnlockbtn,
-         Repeat('d', 20) + "o" + Repeat('l', 4), "   21/", false},
+         Repeat('d', 20) + Repeat('l', 4, "o"), "   21/", false},
         {"timed last level", "UnlockLevelsTimeModeParking", 24, &M::timeModeParking_Levels,
          &M::TimeModeLevelText, &M::TimeModeParkingLevelUnlockbtn, Repeat('d', 24) + "o", "   25/",
          false},
@@ -78,9 +83,9 @@ TEST_F(MenuGridTest, GridsFollowTheirCounters) {
          &M::timeModeParking_Levels, &M::TimeModeLevelText, &M::TimeModeParkingLevelUnlockbtn,
          Repeat('d', 24) + "o", "30/", false},
         {"urban fresh", "ModeUrbanLevel", 1, &M::UrbanModeParking_Levels, &M::UrbanModeLevelText,
-         &M::UrbanModeParkingLevelUnlockbtn, "o" + Repeat('l', 29), "   1/", true},
+         &M::UrbanModeParkingLevelUnlockbtn, Repeat('l', 29, "o"), "   1/", true},
         {"urban 2", "ModeUrbanLevel", 2, &M::UrbanModeParking_Levels, &M::UrbanModeLevelText,
-         &M::UrbanModeParkingLevelUnlockbtn, "do" + Repeat('l', 28), "   2/", true},
+         &M::UrbanModeParkingLevelUnlockbtn, Repeat('l', 28, "do"), "   2/", true},
         {"urban at its limit", "ModeUrbanLevel", 30, &M::UrbanModeParking_Levels,
          &M::UrbanModeLevelText, &M::UrbanModeParkingLevelUnlockbtn, Repeat('d', 29) + "o", "30/",
          false},
@@ -89,16 +94,16 @@ TEST_F(MenuGridTest, GridsFollowTheirCounters) {
          "   44/", false},
         // Level 1 of every grid is authored open; a highest-open counter of 0 marks nothing.
         {"urban 0 marks nothing", "ModeUrbanLevel", 0, &M::UrbanModeParking_Levels,
-         &M::UrbanModeLevelText, &M::UrbanModeParkingLevelUnlockbtn, "o" + Repeat('l', 29), "   0/",
+         &M::UrbanModeLevelText, &M::UrbanModeParkingLevelUnlockbtn, Repeat('l', 29, "o"), "   0/",
          true},
         {"city fresh", "UnlockLevelsCityMode", 0, &M::CityModeDriving_Levels,
-         &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, "o" + Repeat('l', 9),
+         &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, Repeat('l', 9, "o"),
          "   1/", true},
         {"city 1", "UnlockLevelsCityMode", 1, &M::CityModeDriving_Levels,
-         &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, "o" + Repeat('l', 9),
+         &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, Repeat('l', 9, "o"),
          "   1/", true},
         {"city 4", "UnlockLevelsCityMode", 4, &M::CityModeDriving_Levels,
-         &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, "dddo" + Repeat('l', 6),
+         &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, Repeat('l', 6, "dddo"),
          "   4/", true},
         {"city at its limit", "UnlockLevelsCityMode", 10, &M::CityModeDriving_Levels,
          &M::CityModeDrivingLevelText, &M::cityModeDrivingLevelUnlockbtn, Repeat('d', 9) + "o",
@@ -201,22 +206,31 @@ struct StartCase {
     const char* what;
     const char* op;  // the bound operation the level buttons call
     const char* key;
+    int mode;
 };
 
 TEST_F(MenuGridTest, LevelHandlersStoreTheLevelAndLoadSceneTwo) {
     const StartCase cases[] = {
-        {"parking", "Mode1_Level", "Mode1Level"},
-        {"off-road", "Mode2_Level", "Mode2Level"},
-        {"trolley", "TrollyMode_Level", "TrollyModeLevel"},
-        {"timed", "TimeModeParking_Level", "TimeModeParkingLevel"},
-        {"urban", "ModeUrbanParking_Level", "UrbanModeSelectedLevel"},
-        {"city", "CityModeDriving_Level", "CityModeSelectedLevel"},
+        {"parking", "Mode1_Level", "Mode1Level", kModeParking},
+        {"off-road", "Mode2_Level", "Mode2Level", kModeOffRoad},
+        {"trolley", "TrollyMode_Level", "TrollyModeLevel", kModeTrolly},
+        {"timed", "TimeModeParking_Level", "TimeModeParkingLevel", kModeTimeParking},
+        {"urban", "ModeUrbanParking_Level", "UrbanModeSelectedLevel", kModeUrbanParking},
+        {"city", "CityModeDriving_Level", "CityModeSelectedLevel", kModeCity},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OpenMenu();
         Time::SetTimeScale(0);
         menu->type().Op(c.op)->call(*menu, OpArg{7});
+        if (!ModePlayable(c.mode)) {
+            // Not playable yet: the level button leads nowhere.
+            EXPECT_EQ(Prefs::Get().GetInt(c.key, -1), -1);
+            Frames(3);
+            EXPECT_EQ(engine.activeScene().buildIndex(), 1);
+            EXPECT_TRUE(menu->Refrence[0]->activeSelf());
+            continue;
+        }
         EXPECT_EQ(Prefs::Get().GetInt(c.key, -1), 7);
         EXPECT_EQ(Manager().LevelSelected, 6);
         EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -226,13 +240,18 @@ TEST_F(MenuGridTest, LevelHandlersStoreTheLevelAndLoadSceneTwo) {
     }
 }
 
-TEST_F(MenuGridTest, TheLoaderLoadsSceneTwoWhateverItIsGiven) {
-    for (int asked : {0, 4, 7}) {
+TEST_F(MenuGridTest, TheLoaderLoadsSceneTwoExceptForTheRaceStart) {
+    for (int asked : {0, 1, 2, 7}) {
         OpenMenu();
         menu->LoadScene(asked);
         Frames(3);
         EXPECT_EQ(engine.activeScene().buildIndex(), 2) << asked;
     }
+    // The matchmaking screen's race start reaches the race scene.
+    OpenMenu();
+    menu->LoadScene(MenuHandler::kRaceScene);
+    Frames(3);
+    EXPECT_EQ(engine.activeScene().buildIndex(), 4);
     OpenMenu();
     menu->LoadCityModeScene();
     Frames(3);
@@ -271,8 +290,10 @@ TEST_F(MenuGridTest, ReturningFromALevelReopensTheStoredModesGrid) {
         MenuHandler::isLevelSelectPannel = true;
         OpenMenu();
         EXPECT_FALSE(MenuHandler::isLevelSelectPannel);
+        // The grid of a mode that cannot be played yet stays closed.
+        int panel = c.panel == 15 && !ModePlayable(kModeCity) ? 0 : c.panel;
         for (int i = 0; i < static_cast<int>(menu->Refrence.size()); ++i)
-            EXPECT_EQ(menu->Refrence[static_cast<size_t>(i)]->activeSelf(), i == c.panel) << i;
+            EXPECT_EQ(menu->Refrence[static_cast<size_t>(i)]->activeSelf(), i == panel) << i;
         // Without the flag the menu opens on the main panel.
         OpenMenu();
         EXPECT_TRUE(menu->Refrence[0]->activeSelf());
@@ -283,6 +304,13 @@ TEST_F(MenuGridTest, RaceRetryOpensMatchmakingOnce) {
     PlayerData::SetVersus(1);
     PlayerData::SetEnergy(3);
     OpenMenu();
+    if (!ModePlayable(kRaceEntry)) {
+        // The race cannot be played yet: the menu opens on its main panel.
+        EXPECT_TRUE(menu->Refrence[0]->activeSelf());
+        EXPECT_EQ(PlayerData::Energy(), 3);
+        EXPECT_EQ(PlayerData::Versus(), 0);
+        return;
+    }
     EXPECT_TRUE(menu->Refrence[5]->activeSelf());
     EXPECT_EQ(PlayerData::Energy(), 100);
     EXPECT_EQ(PlayerData::Versus(), 0);

@@ -314,7 +314,7 @@ std::vector<float> RunPile() {
     floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
-        GameObject* go = engine.CreateObject("B" + std::to_string(i));
+        GameObject* go = engine.CreateObject(std::string("B").append(std::to_string(i)));
         go->transform().SetPosition({0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
         go->transform().SetEulerAngles({7.0f * i, 13.0f * i, 0});
         auto* rb = go->AddComponent<Rigidbody>();

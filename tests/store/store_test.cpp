@@ -252,18 +252,26 @@ TEST_P(KeyValueStoreTest, AbsentAndOtherKindReadsReturnTheCallersDefault) {
     check();
 }
 
+// "k<from><to>", built by appending (GCC 12 at -O3 warns, -Wrestrict, about `"k" + std::string`).
+std::string Key(std::size_t from, std::size_t to) {
+    std::string key = "k";
+    key += std::to_string(from);
+    key += std::to_string(to);
+    return key;
+}
+
 TEST_P(KeyValueStoreTest, WritingAnotherKindReplacesTheValue) {
     const StoreValue values[] = {std::int32_t{11}, 0.5f, std::string("replaced")};
     for (std::size_t from = 0; from < 3; ++from)
         for (std::size_t to = 0; to < 3; ++to) {
-            const std::string key = "k" + std::to_string(from) + std::to_string(to);
+            const std::string key = Key(from, to);
             Write(*store_, key, values[from]);
             Write(*store_, key, values[to]);
         }
     auto check = [&] {
         for (std::size_t from = 0; from < 3; ++from)
             for (std::size_t to = 0; to < 3; ++to) {
-                const std::string key = "k" + std::to_string(from) + std::to_string(to);
+                const std::string key = Key(from, to);
                 EXPECT_TRUE(Holds(*store_, key, values[to]));
                 EXPECT_TRUE(OtherKindsReadDefaults(*store_, key, to));
             }

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/traffic/TrafficCrossing.h"
 #include "platform/traffic/TrafficSignal.h"
 #include "platform/traffic/TrafficSystem.h"
@@ -158,6 +159,30 @@ TEST_F(TrafficTest, AHolderKeepsTheSignalRedUntilItsLampsChangeAndCyclingResumes
     EXPECT_TRUE(s->isGreen()) << "a full green before the cycle goes on";
     Seconds(0.2f);
     EXPECT_EQ(s->signalState(), SignalState::Amber);
+}
+
+TEST(TrafficLaneCheckTest, LinksAndSignalsThatPointNowhereAreDroppedAndLogged) {
+    RegisterAllTypes();
+    Engine engine;
+    std::vector<std::string> logged;
+    int sink = Log::AddSink([&](const std::string& l) { logged.push_back(l); });
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneFromText(
+        R"({"templates": {"Car": {"name": "Car"}}, "objects": [{"name": "Traffic",
+          "components": [{"type": "TrafficSystem", "maxCars": 0, "carTemplates": [{"template": "Car"}],
+          "lanes": [{"points": [[0, 0, 0], [0, 0, 30]], "next": [7, -1], "signal": 3}]}]}]})",
+        "bad.json", &error))
+        << error;
+    Log::RemoveSink(sink);
+    TrafficSystem* t = TrafficSystem::instance.get();
+    EXPECT_TRUE(t->lanes[0].next.empty());
+    EXPECT_EQ(t->lanes[0].signal, -1);
+    EXPECT_EQ(logged.size(), 3u);
+    TrafficCar* car = t->SpawnAt(0, 0);
+    ASSERT_NE(car, nullptr);
+    for (int f = 0; f < 60 * 10; ++f)
+        engine.Frame(kFrame);
+    EXPECT_EQ(t->carCount, 0) << "the car ends its trip at the lane's end";
 }
 
 struct SignalCase {

@@ -118,6 +118,66 @@ TEST_F(VehicleTest, FollowCameraSitsBehindTheCarAndSwingsRoundAfterIt) {
     EXPECT_LE(cam->fieldOfView, follow->maximumFOV);
 }
 
+// Where the point the camera aims at shows in its picture: x and y from -1 to 1, y up.
+Vec2 OnScreen(const GameObject& cam, Vec3 point, float fov) {
+    Vec3 local = cam.transform().rotation().Inverse() * (point - cam.transform().position());
+    float t = std::tan(fov * 0.5f * kDeg2Rad);
+    return {local.x / local.z / t, local.y / local.z / t};
+}
+
+struct FramingCase {
+    const char* name;
+    const char* extra;  // more of the level
+    float rise;         // metres the car is carried up over the run (a lift)
+};
+
+class FollowCameraFraming : public VehicleTest,
+                            public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(FollowCameraFraming, KeepsTheCarInTheLowerMiddleAndOutOfWalls) {
+    RegisterEngineTypes();
+    const FramingCase& c = GetParam();
+    std::string camera = std::string(R"({"name": ")") + kPlayerCameraName +
+                         R"(", "components": [{"type": "Camera", "fieldOfView": 55},
+                            {"type": "FollowCamera", "distance": 11, "height": 5, "pitchAngle": 8,
+                             "minimumFOV": 50, "maximumFOV": 50}]})";
+    CarController* car =
+        LoadCar("pickup.json", camera + (*c.extra ? std::string(", ") + c.extra : ""));
+    ASSERT_NE(car, nullptr);
+    GameObject* cam = engine.Find(kPlayerCameraName);
+    auto* follow = cam->GetComponent<FollowCamera>();
+    Seconds(1);
+    for (int step = 0; step < 120; ++step) {
+        if (c.rise > 0) {
+            Vec3 p = car->transform().position();
+            car->transform().SetPosition({p.x, p.y + c.rise / 120, p.z});
+        }
+        engine.Frame(1.0f / 60);
+        Vec3 target = car->transform().position() + Vec3::Up() * follow->heightOffset;
+        Vec2 s = OnScreen(*cam, target, cam->GetComponent<Camera>()->fieldOfView);
+        ASSERT_GT(s.y, -0.66f) << c.name << " step " << step;  // inside the lower two thirds
+        ASSERT_LT(s.y, -0.1f) << c.name << " step " << step;   // below the middle
+        ASSERT_LT(std::fabs(s.x), 0.1f) << c.name << " step " << step;
+        ASSERT_GT(cam->transform().position().y, 0.3f) << c.name << " step " << step;
+    }
+    if (std::string(c.name) == "wall") {
+        // The wall 5 m behind the car: the camera stays on the car's side of it.
+        EXPECT_GT(cam->transform().position().z, car->transform().position().z - 5.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, FollowCameraFraming,
+    ::testing::Values(
+        FramingCase{"flat", "", 0}, FramingCase{"lift", "", 4.5f},
+        FramingCase{"wall", R"({"name": "Wall", "position": [0, 2, -5],
+                               "components": [{"type": "BoxCollider", "size": [30, 4, 0.4]}]})",
+                    0},
+        FramingCase{"bank", R"({"name": "Bank", "position": [0, 0, -9], "rotation": [-30, 0, 0],
+                               "components": [{"type": "BoxCollider", "size": [30, 1, 12]}]})",
+                    0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VehicleTest, LightsFollowTheSwitchPedalsGearAndIndicators) {
     CarController* car = LoadCar("pickup.json");
     ASSERT_NE(car, nullptr);

@@ -124,18 +124,29 @@ def tutorial_hints():
     hint_texts = ["", "Tap here for the right mirror", "Tap here for the left mirror", "Tap here for the top view",
                   "The right mirror shows the kerb", "The left mirror shows the cones", "The top view shows the bay",
                   "Switch the controls here: buttons, tilt or wheel"]
-    hints = [text("Hint %d" % k, t, 0, 330, 1300, 80, size=40, color=GOLD, active=False)
-             for k, t in enumerate(hint_texts)]
+    # Each hint next to what it points at: the mirror buttons (top right), the mirror view (top
+    # left, the hint just under it) and the control switch (bottom left).
+    spots = [(0, 330, 1300)] + [(330, -120, 840)] * 3 + [(-480, -170, 760)] * 3 + [(-480, 330, 860)]
+    hints = [text("Hint %d" % k, t, x, y, w, 80, size=40, color=GOLD, active=False)
+             for k, (t, (x, y, w)) in enumerate(zip(hint_texts, spots))]
+    mirror = "Mirror Cameras/"
+
+    def view(name, picture):
+        return obj(name, active=False, comps=[rect(0, 0, 560, 250), comp("Image", color=[0.05, 0.07, 0.1, 0.95])],
+                   kids=[image("Picture", 0, 0, 544, 234, (1, 1, 1, 1), sprite="@" + picture)])
     return obj("Tutorial", comps=[rect(0, 0, 1920, 1080)], kids=hints + [
         obj("Mirror Buttons", comps=[rect(-120, 430, 200, 330, anchor=(1, 0))], kids=[
-            button("Right Mirror", "R", 0, -110, 180, 90, [], color=GREY),
-            button("Left Mirror", "L", 0, 0, 180, 90, [], color=GREY),
-            button("Top Mirror", "TOP", 0, 110, 180, 90, [], color=GREY),
+            button("Right Mirror", "R", 0, -110, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Right")],
+                   color=GREY),
+            button("Left Mirror", "L", 0, 0, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Left")],
+                   color=GREY),
+            button("Top Mirror", "TOP", 0, 110, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Top")],
+                   color=GREY),
         ]),
-        obj("Mirrors", comps=[rect(0, 160, 600, 200, anchor=(0.5, 0))], kids=[
-            image("Right View", 0, 0, 600, 200, (0.1, 0.12, 0.16, 0.9), active=False),
-            image("Left View", 0, 0, 600, 200, (0.1, 0.12, 0.16, 0.9), active=False),
-            image("Top View", 0, 0, 600, 200, (0.1, 0.12, 0.16, 0.9), active=False),
+        obj("Mirrors", comps=[rect(480, 185, 560, 250, anchor=(0, 0))], kids=[
+            view("Right View", "mirror_right"),
+            view("Left View", "mirror_left"),
+            view("Top View", "mirror_top"),
         ]),
         button("Control Switch", "CONTROLS", 140, -220, 220, 90, [], color=GREY, anchor=(0, 1), size=34),
     ])

@@ -327,7 +327,7 @@ def person(name, pos, colour, walker=None, extra=None):
         comps.append(walker)
     comps += extra or []
     return obj(name, pos=pos, comps=comps, kids=[
-        obj("Body", pos=(0, 1.0, 0), comps=[mesh("capsule", (0.45, 1.2, 0.3), colour)]),
+        obj("Body", pos=(0, 1.0, 0), comps=[mesh("cylinder", (0.45, 1.2, 0.45), colour)]),
         obj("Head", pos=(0, 1.75, 0), comps=[mesh("sphere", (0.25, 0.25, 0.25), rgba(0.85, 0.68, 0.55))]),
     ])
 
@@ -371,10 +371,11 @@ def buildings(rng, parks):
             x0, x1 = coord(i) + half_width(i) + PAVE + 4, coord(i + 1) - half_width(i + 1) - PAVE - 4
             z0, z1 = coord(j) + half_width(j) + PAVE + 4, coord(j + 1) - half_width(j + 1) - PAVE - 4
             depth = 36
-            # Two buildings along each side of the block, a yard in the middle.
+            # One long building along each side of the block, a yard in the middle (few, large
+            # boxes keep the draw count of a street view low).
             for side in range(4):
-                for k in range(2):
-                    t0, t1 = (0.05 + 0.5 * k), (0.45 + 0.5 * k)
+                for k in range(1):
+                    t0, t1 = 0.06, 0.94
                     if side in (0, 1):  # south, north
                         bx0, bx1 = x0 + (x1 - x0) * t0, x0 + (x1 - x0) * t1
                         bz0, bz1 = (z0, z0 + depth) if side == 0 else (z1 - depth, z1)
@@ -402,14 +403,14 @@ def greenery(rng, parks):
     for (i, j) in sorted(parks):
         x0, x1 = coord(i) + half_width(i) + PAVE + 10, coord(i + 1) - half_width(i + 1) - PAVE - 10
         z0, z1 = coord(j) + half_width(j) + PAVE + 10, coord(j + 1) - half_width(j + 1) - PAVE - 10
-        for k in range(14):
+        for k in range(8):
             kids.append(tree("Park Tree %d-%d %d" % (i, j, k), rng.uniform(x0, x1), rng.uniform(z0, z1), rng))
-    # Street trees on the pavements, two a side on every block.
+    # Street trees on the pavements, one a side on every block.
     for i in range(LINES - 1):
         for j in range(LINES - 1):
             x0, x1 = coord(i) + half_width(i) + 1.5, coord(i + 1) - half_width(i + 1) - 1.5
             z0, z1 = coord(j) + half_width(j) + 1.5, coord(j + 1) - half_width(j + 1) - 1.5
-            for t in (0.3, 0.7):
+            for t in (0.5,):
                 kids.append(tree("Tree %d-%d S%.1f" % (i, j, t), x0 + (x1 - x0) * t, z0, rng))
                 kids.append(tree("Tree %d-%d W%.1f" % (i, j, t), x0, z0 + (z1 - z0) * t, rng))
     return obj("Trees", kids=kids)
@@ -499,7 +500,7 @@ def warden_and_barrier():
                 transitions=[{"from": "Idle", "to": "Signal", "conditions": [{"parameter": "isReverseIndication"}]},
                              {"from": "Signal", "to": "Idle",
                               "conditions": [{"parameter": "isReverseIndication", "value": False}]}])],
-            kids=[obj("Body", pos=(0, 1.0, 0), comps=[mesh("capsule", (0.45, 1.2, 0.3), rgba(0.95, 0.55, 0.1))]),
+            kids=[obj("Body", pos=(0, 1.0, 0), comps=[mesh("cylinder", (0.45, 1.2, 0.45), rgba(0.95, 0.55, 0.1))]),
                   obj("Head", pos=(0, 1.75, 0), comps=[mesh("sphere", (0.25, 0.25, 0.25), rgba(0.85, 0.68, 0.55))]),
                   obj("Arm", pos=(0.35, 1.3, 0.2), rot=(0, 0, 60), comps=[mesh("box", (0.12, 0.7, 0.12), rgba(0.95, 0.55, 0.1))])]),
         obj("Warden Zone", pos=world(x + 4, z + 12, 1.0), comps=[

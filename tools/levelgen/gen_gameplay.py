@@ -17,7 +17,7 @@ from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
 import city_routes  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
 from nodes import comp, obj, ref, rgba  # noqa: E402
-from props import GRASS, mesh, box_collider  # noqa: E402
+from props import GRASS, mesh, box_collider, model, textured  # noqa: E402
 from trolley import trolley_level  # noqa: E402
 from vehicles import player_vehicles, GARAGE_MODELS, make_drawable, tag_colliders  # noqa: E402
 
@@ -121,7 +121,7 @@ def main():
             modes_field.append({"ModeHandler": ref(CITY_ROOT), "Levels": level_entries})
         else:
             kids.append(ambience("ambient_countryside"))
-            mode_nodes.append(obj(name, active=False, comps=comps, kids=kids))
+            mode_nodes.append(obj(name, active=False, comps=comps, kids=[mode_look(folder)] + kids))
             modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
 
     city["children"] += city_routes.city_controller()
@@ -160,16 +160,18 @@ def main():
             obj("Main Camera", pos=(0, 6, -11), rot=(17, 0, 0), comps=[
                 comp("Camera", fieldOfView=55, farClipPlane=600),
                 comp("FollowCamera", playerCar=ref(car_paths[0]), distance=8, height=2.8, rotationDamping=2.5,
-                     minimumFOV=55, maximumFOV=70, pitchAngle=4),
+                     minimumFOV=55, maximumFOV=70, pitchAngle=7),
                 # After the follow camera: cut-scene cameras take over while one is live.
                 comp("CameraBrain", defaultBlend=1.5),
             ], kids=[confetti_node(k) for k in (1, 2, 3)]),
-            obj("Sun", comps=[comp("Light", direction=[-0.4, -1.0, 0.5], intensity=1.1)]),
+            mirror_cameras(),
             obj("Ground", pos=(0, -0.5, 60), layer="Ground", comps=[
                 mesh("box", (600, 1, 600), GRASS, smoothness=0.05), box_collider((600, 1, 600))]),
             obj("Vehicles", kids=car_includes),
             obj("Modes", kids=mode_nodes),
             {"include": "scenes/gameplay/city.json"},
+            # After the modes: each mode's own sun (in its "Look") comes first and wins.
+            obj("Sun", comps=[comp("Light", direction=[-0.4, -1.0, 0.5], intensity=1.1)]),
         ],
     }
     write("scenes/gameplay/city.json", city)
@@ -191,6 +193,58 @@ def level_sounds():
 def ambience(clip):
     # Each mode's surroundings: heard while its object is active.
     return sound("Ambience", clip, 0.35, True, True)
+
+
+# Each mode's light and air: (sun direction, sun colour, intensity, shadow strength, sky top, horizon,
+# ground, fog start, fog end, ambient). Parking under a high midday sun with crisp shadows; off-road
+# and trolley in a warm, hazy late afternoon with long shadows; the town streets in a soft morning.
+MIDDAY = ([-0.3, -1.0, 0.42], [1.0, 0.97, 0.92], 1.15, 0.8, [0.3, 0.55, 0.88], [0.78, 0.87, 0.96],
+          [0.45, 0.45, 0.44], 90, 520, 0.55)
+AFTERNOON = ([-0.75, -0.42, 0.5], [1.0, 0.8, 0.58], 1.25, 0.72, [0.34, 0.5, 0.76], [0.94, 0.8, 0.62],
+             [0.4, 0.35, 0.26], 45, 330, 0.5)
+MORNING = ([0.55, -0.6, 0.58], [1.0, 0.9, 0.78], 1.05, 0.7, [0.36, 0.56, 0.84], [0.88, 0.86, 0.84],
+           [0.42, 0.42, 0.42], 60, 420, 0.6)
+LOOKS = {"parking": (MIDDAY, "parking"), "timed": (MIDDAY, "parking"), "urban": (MORNING, "urban"),
+         "offroad": (AFTERNOON, "offroad"), "trolley": (AFTERNOON, "offroad"), "city": (MORNING, None),
+         "free": (MORNING, None)}
+
+
+def mirror_cameras():
+    """The right, left and top mirror views: cameras drawing into the pictures the tutorial's
+    mirror panel shows."""
+    views = "Canvas/Driving Panel/Tutorial/Mirrors/"
+    kids = []
+    for name, view in (("Right", "right"), ("Left", "left"), ("Top", "top")):
+        kids.append(obj(name, comps=[
+            comp("Camera", fieldOfView=55 if view != "top" else 40, nearClipPlane=0.2, farClipPlane=200, depth=-10,
+                 targetTexture="mirror_" + view, targetSize=[544, 234]),
+            comp("MirrorCamera", view=view, screen=ref(views + name + " View")),
+        ]))
+    return obj("Mirror Cameras", kids=kids)
+
+
+def mode_look(folder):
+    """The mode's sun, sky and fog, and the scenery around its levels (drawn only)."""
+    (sun_dir, sun_col, intensity, strength, top, horizon, ground, fog0, fog1, ambient), scenery = LOOKS[folder]
+    kids = [
+        obj("Sun", comps=[comp("Light", direction=sun_dir, color=sun_col + [1], intensity=intensity,
+                               shadowStrength=strength, shadowDistance=70)]),
+        obj("Sky", comps=[comp("Atmosphere", skyTopColor=top + [1], skyHorizonColor=horizon + [1],
+                               groundColor=ground + [1], fogColor=horizon + [1], fogStart=fog0, fogEnd=fog1,
+                               ambientIntensity=ambient)]),
+    ]
+    if scenery:
+        kids.append(obj("Scenery", comps=[model("scenery/" + scenery, shadows=False)]))
+    if scenery == "parking":
+        size = (68, 0.1, 300)
+        kids.append(obj("Yard", pos=(0, -0.055, 95), comps=[
+            mesh("box", size, [0.92, 0.92, 0.92, 1], **textured("concrete", size, smoothness=0.05))]))
+    if scenery == "urban":
+        size = (40, 0.1, 320)
+        kids.append(obj("Pavements", pos=(0, -0.055, 110), comps=[
+            mesh("box", size, [0.9, 0.9, 0.9, 1], **textured("concrete", (size[0] / 2, 0, size[2] / 2),
+                                                              smoothness=0.05))]))
+    return obj("Look", kids=kids)
 
 
 def canvas_with_hints():

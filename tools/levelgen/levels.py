@@ -8,8 +8,8 @@ around the bay, walls, narrow gates, and reverse parking on every other level fr
 import math
 
 from nodes import comp, obj, ref
-from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, mesh,
-                   parked_car, parking_bay, parking_goal, slab, strip, wall)
+from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, dirt_path, mesh,
+                   model, parked_car, parking_bay, parking_goal, slab, strip, wall)
 
 CAR_HALF_WIDTH = 1.05
 
@@ -177,6 +177,17 @@ def urban_level(n):
     return obj("Level %02d" % n, active=False, kids=kids)
 
 
+# Bridges over ponds: the deck's top and its end ramps, the ponds' surface, drawn depth and width,
+# and how high above the water its fail volume reaches (a vehicle's body, not its wheels, meets
+# trigger volumes).
+BRIDGE_TOP = 0.14
+BRIDGE_RAMP = 1.4
+WATER_TOP = 0.06
+WATER_DEPTH = 0.05
+POND_WIDTH = 6.0
+WATER_FAIL_HEIGHT = 1.0
+
+
 def offroad_track(n, trolley=False):
     """Segments of a dirt track: ramps, mud, water beside bridges, logs; returns kids and route."""
     kids = []
@@ -213,13 +224,30 @@ def offroad_track(n, trolley=False):
         elif kind == "bridge":
             width = max(3.4, 6.0 - 0.08 * n)
             length = 10 + min(n // 2, 8)
-            kids.append(slab("Bridge %d" % (s + 1), (x, -0.1, z + length / 2), (width, 0.2, length), CONCRETE))
+            mid = z + length / 2
+            # The deck stands above the ponds, with a short ramp at each end and a low kerb along
+            # each edge, so it reads as a bridge from the start of the level.
+            kids.append(slab("Bridge %d" % (s + 1), (x, BRIDGE_TOP - 0.1, mid), (width, 0.2, length), CONCRETE,
+                              texture="planks"))
+            ang = math.degrees(math.atan2(BRIDGE_TOP, BRIDGE_RAMP))
+            ramp_len = BRIDGE_RAMP / math.cos(math.radians(ang))
+            for end, rz, sign in (("In", z - BRIDGE_RAMP / 2, -1), ("Out", z + length + BRIDGE_RAMP / 2, 1)):
+                kids.append(slab("Bridge %d %s" % (s + 1, end), (x, BRIDGE_TOP / 2 - 0.1, rz), (width, 0.2, ramp_len),
+                                 CONCRETE, rot=(sign * ang, 0, 0)))
             for wx in (-1, 1):
-                pond_x = x + wx * (width / 2 + 3)
-                kids.append(obj("Water %d %s" % (s + 1, "L" if wx < 0 else "R"), pos=(pond_x, -0.2, z + length / 2), layer="Water",
-                                comps=[mesh("box", (6, 0.1, length), WATER, transparent=True, smoothness=0.9),
-                                       box_collider((6, 1.2, length), trigger=True, center=(0, 0.5, 0)),
+                side = "L" if wx < 0 else "R"
+                kids.append(obj("Bridge %d Kerb %s" % (s + 1, side), pos=(x + wx * (width / 2 - 0.1), BRIDGE_TOP + 0.08, mid),
+                                comps=[mesh("box", (0.2, 0.16, length), CONCRETE)]))
+                # The pond right against the deck: its surface lies above the grass, so it is seen, and its fail
+                # volume covers exactly the water's area, from the water up to a vehicle's body.
+                pond_x = x + wx * (width / 2 + POND_WIDTH / 2)
+                kids.append(obj("Water %d %s" % (s + 1, side), pos=(pond_x, WATER_TOP - WATER_DEPTH / 2, mid), layer="Water",
+                                comps=[mesh("box", (POND_WIDTH, WATER_DEPTH, length), WATER, transparent=True,
+                                            smoothness=0.9),
+                                       box_collider((POND_WIDTH, WATER_FAIL_HEIGHT, length), trigger=True,
+                                                    center=(0, WATER_FAIL_HEIGHT / 2 - WATER_DEPTH / 2, 0)),
                                        comp("FailedWater")]))
+            # The ramps lie in the gaps before and after the bridge.
             route_pts += [("F", x, z), ("F", x, z + length)]
             z += length + 6
         elif kind == "logs":
@@ -227,7 +255,8 @@ def offroad_track(n, trolley=False):
             count = 2 + min(n // 5, 3 if trolley else 4)
             for k in range(count):
                 kids.append(obj("Log %d.%d" % (s + 1, k + 1), pos=(x, 0.08, z + 3 + k * 3.5), rot=(0, 0, 90),
-                                comps=[mesh("cylinder", (0.32, 6.5, 0.32), DIRT), box_collider((0.16, 6.5, 0.3))]))
+                                comps=[box_collider((0.16, 6.5, 0.3))],
+                                kids=[obj("Model", rot=(0, 0, -90), comps=[model("props/log")])]))
             route_pts.append(("F", x, z + 3 + count * 3.5))
             z += count * 3.5 + 8
         else:  # bend: the track swings sideways between rocks
@@ -241,6 +270,9 @@ def offroad_track(n, trolley=False):
             x = nx
             z += 18
     kids.append(obj("Track", pos=(0, -0.045, z / 2), comps=[mesh("box", (40, 0.1, z + 30), GRASS, smoothness=0.05)]))
+    kids.append(dirt_path([(0.0, -6.0)] + [(px, pz) for _, px, pz in route_pts] + [(x, z + 4)], skip=[
+        (b["position"][2] - b["components"][1]["size"][2] / 2 - 1, b["position"][2] + b["components"][1]["size"][2] / 2 + 1)
+        for b in kids if b["name"].startswith("Bridge") and len(b["components"]) > 1]))
     return kids, route_pts, x, z
 
 

@@ -73,16 +73,47 @@ def part_nodes(parts):
     return out
 
 
-def drawable(node):
-    """Gives every VehicleModel of a vehicle file MeshRenderer children the renderer draws; a
-    wheel's tyre goes under an object that follows the wheel's steer and spin."""
+def model_of(node):
+    """The generated model (content/models/vehicles/<file>.glb) of a vehicle file's root node,
+    found by the vehicle's name; None when there is none."""
+    for fname in sorted(os.listdir(os.path.join(CONTENT, "vehicles"))):
+        if not fname.endswith(".json"):
+            continue
+        with open(os.path.join(CONTENT, "vehicles", fname)) as f:
+            if json.load(f).get("name") == node.get("name"):
+                stem = fname[:-5]
+                if os.path.exists(os.path.join(CONTENT, "models", "vehicles", stem + ".glb")):
+                    return "vehicles/" + stem
+    return None
+
+
+def model_nodes(model, names):
+    return [obj(n, comps=[comp("ModelRenderer", model=model, node=n)]) for n in names]
+
+
+def drawable(node, model=None):
+    """Gives every VehicleModel of a vehicle file children the renderer draws: the generated
+    model's body, glass and lamps, and its wheel under an object that follows each wheel's steer
+    and spin (primitives from the VehicleModel parts when the vehicle has no model). The lamp
+    objects keep their primitives, moved just in front of the modelled lenses, as the glow that
+    VehicleLights switches."""
     for kid in node.get("children", []):
-        drawable(kid)
+        drawable(kid, model)
     models = [c for c in node.get("components", []) if c["type"] == "VehicleModel"]
     if not models:
         return node
     parts = part_nodes(models[0].get("parts", []))
-    if any(c["type"] == "WheelCollider" for c in node.get("components", [])):
+    is_wheel = any(c["type"] == "WheelCollider" for c in node.get("components", []))
+    if model and is_wheel:
+        parts = model_nodes(model, ["Wheel"])
+    elif model and node.get("_root"):
+        parts = model_nodes(model, ["Body", "Glass", "Lights"])
+    elif model:
+        for p in parts:
+            pos = p.get("position", [0, 0, 0])
+            z = node.get("position", [0, 0, 0])[2]
+            p["position"] = [pos[0], pos[1], round(pos[2] + (0.045 if z > 0 else -0.045), 3)]
+    if is_wheel:
         node.setdefault("children", []).append(
             obj("Tyre", comps=[comp("WheelPose", wheel=ref("./" + node["_path"]))], kids=parts))
     else:
@@ -106,8 +137,11 @@ def strip_paths(node):
 def make_drawable(node, prefix=""):
     """`prefix` is the node's own path from the root of the file it ends up in ("" when it is
     that root)."""
+    model = model_of(node)
     mark_paths(node, prefix.rstrip("/"))
-    drawable(node)
+    node["_root"] = True
+    drawable(node, model)
+    node.pop("_root", None)
     strip_paths(node)
     return node
 

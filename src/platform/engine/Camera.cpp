@@ -8,7 +8,7 @@ Camera* Camera::main() {
     if (!Engine::Exists()) return nullptr;
     Camera* best = nullptr;
     for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
-        if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+        if (c->enabled() && c->targetTexture.empty() && (!best || c->depth > best->depth)) best = c;
     return best;
 }
 

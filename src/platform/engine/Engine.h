@@ -184,9 +184,9 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : live_) {
         if (!c || c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c);
-            t && (includeInactive || c->gameObject()->activeInHierarchy()))
-            out.push_back(t);
+        // The cheap test first: most components of a big scene sit in inactive levels.
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
     return out;
 }

@@ -7,6 +7,7 @@ struct DrawStats {
     int shadowCasters = 0;
     int particles = 0;
     int drawCalls = 0;
+    int triangles = 0;  // in every pass, shadows and pictures included
     bool hadCamera = false;
 };
 

@@ -39,6 +39,11 @@ Key KeyFromScancode(int sc) {
     return Key::Unknown;
 }
 
+Key KeyFromName(const std::string& name) {
+    if (name.empty()) return Key::Unknown;
+    return KeyFromScancode(SDL_GetScancodeFromName(name.c_str()));
+}
+
 int ScancodeFromKey(Key key) {
     int k = static_cast<int>(key);
     if (key >= Key::A && key <= Key::Z) return SDL_SCANCODE_A + (k - static_cast<int>(Key::A));

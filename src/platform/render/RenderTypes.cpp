@@ -3,6 +3,7 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace th {
@@ -10,6 +11,7 @@ namespace th {
 void RegisterRenderTypes() {
     Registry& r = Registry::Get();
     r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<ModelRenderer>("ModelRenderer");
     r.Add<Light>("Light");
     r.Add<Atmosphere>("Atmosphere");
     r.Add<ParticleSystem>("ParticleSystem");

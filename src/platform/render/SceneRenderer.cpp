@@ -7,11 +7,15 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/AtmosphereValues.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelFile.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Shaders.h"
@@ -33,6 +37,11 @@ constexpr int kParticleFloats = 10;
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    for (auto& [name, t] : targets_) {
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    }
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
@@ -99,7 +108,74 @@ void SceneRenderer::CreateShadowMap() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void SceneRenderer::ShadowPass(const std::vector<Item>& items, const Mat4& lightViewProj) {
+const SceneRenderer::GpuModel& SceneRenderer::Model(const std::string& name,
+                                                    const std::string& contentDir) {
+    auto it = models_.find(name);
+    if (it != models_.end()) return it->second;
+    GpuModel& m = models_[name];
+    ModelFile file;
+    std::string error;
+    if (!LoadModelFile(contentDir + "/models/" + name + ".glb", &file, &error)) {
+        Log::Warning("render: model '" + name + "' (" + error + "): drawing nothing");
+        return m;
+    }
+    for (ModelNode& n : file.nodes) {
+        GpuModelPart part;
+        part.name = n.name;
+        part.mesh = std::make_unique<GpuMesh>();
+        part.mesh->Upload(n.mesh);
+        part.center = (n.boundsMin + n.boundsMax) * 0.5f;
+        part.radius = (n.boundsMax - n.boundsMin).Length() * 0.5f;
+        m.parts.push_back(std::move(part));
+    }
+    m.ok = true;
+    return m;
+}
+
+void SceneRenderer::Gather(const std::string& contentDir) {
+    items_.clear();
+    Engine& engine = Engine::Get();
+    for (MeshRenderer* mr : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->enabled()) continue;
+        MeshShape shape = mr->ParsedShape();
+        Transform& t = mr->transform();
+        Vec3 scale = Vec3::Scale(t.lossyScale(), PrimitiveScale(shape, mr->size));
+        bool strip = StripThickness(shape) > 0;
+        Item it{&mr->material,
+                meshes_[static_cast<int>(shape)].get(),
+                mr->castShadows,
+                strip,
+                Mat4::TRS(t.position(), t.rotation(), scale),
+                {},
+                0,
+                0};
+        BoundingSphere(it.model, {0, strip ? 0.5f : 0.0f, 0}, &it.center, &it.radius);
+        items_.push_back(it);
+    }
+    for (ModelRenderer* r : engine.FindObjectsOfType<ModelRenderer>()) {
+        if (!r->enabled() || r->model.empty()) continue;
+        const GpuModel& m = Model(r->model, contentDir);
+        if (!m.ok) continue;
+        Transform& t = r->transform();
+        Vec3 s = t.lossyScale();
+        float maxScale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        Mat4 model = Mat4::TRS(t.position(), t.rotation(), s);
+        for (const GpuModelPart& part : m.parts) {
+            if (!r->node.empty() && part.name != r->node) continue;
+            Item it{&r->material,
+                    part.mesh.get(),
+                    r->castShadows,
+                    false,
+                    model,
+                    model.TransformPoint(part.center),
+                    part.radius * maxScale,
+                    0};
+            items_.push_back(it);
+        }
+    }
+}
+
+void SceneRenderer::ShadowPass(const Mat4& lightViewProj) {
     CreateShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowTexSize_, shadowTexSize_);
@@ -112,26 +188,26 @@ void SceneRenderer::ShadowPass(const std::vector<Item>& items, const Mat4& light
     depth_.Use();
     depth_.SetMat4("uLightViewProj", lightViewProj.m);
     Frustum sun(lightViewProj);
-    for (const Item& it : items) {
-        if (!it.renderer->castShadows || StripThickness(it.shape) > 0) continue;
+    for (const Item& it : items_) {
+        if (!it.castShadows || it.strip) continue;
         if (!sun.SphereVisible(it.center, it.radius)) continue;
-        if (it.renderer->material.transparent && it.renderer->material.color.a < 0.5f) continue;
+        if (it.material->transparent && it.material->color.a < 0.5f) continue;
         depth_.SetMat4("uModel", it.model.m);
-        meshes_[static_cast<int>(it.shape)]->Draw();
+        it.mesh->Draw();
+        stats_.triangles += it.mesh->indexCount() / 3;
         ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::DrawItems(const std::vector<Item>& items, TextureCache& textures,
+void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCache& textures,
                               const std::string& contentDir) {
-    for (const Item& it : items) {
-        const Material& m = it.renderer->material;
-        lit_.SetMat4("uModel", it.model.m);
+    for (const Item* it : items) {
+        const Material& m = *it->material;
+        lit_.SetMat4("uModel", it->model.m);
         float nm[9];
-        NormalMatrix(it.model, nm);
+        NormalMatrix(it->model, nm);
         lit_.SetMat3("uNormalMat", nm);
         lit_.Set("uColor", m.color.r, m.color.g, m.color.b, m.transparent ? m.color.a : 1.0f);
         const GpuTexture* tex = nullptr;
@@ -143,11 +219,13 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, TextureCache& text
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex->id);
         }
+        lit_.Set("uWater", tex && m.transparent ? 1 : 0);
         lit_.Set("uTexST", m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                  m.textureOffset.y);
         lit_.Set("uSmoothness", Clamp01(m.smoothness));
         lit_.Set("uUnlit", m.unlit ? 1 : 0);
-        meshes_[static_cast<int>(it.shape)]->Draw();
+        it->mesh->Draw();
+        stats_.triangles += it->mesh->indexCount() / 3;
         ++stats_.meshes;
         ++stats_.drawCalls;
     }
@@ -188,9 +266,38 @@ void SceneRenderer::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camU
     ++stats_.drawCalls;
 }
 
+SceneRenderer::Target& SceneRenderer::TargetFor(const std::string& name, int width, int height) {
+    Target& t = targets_[name];
+    if (t.fbo && t.width == width && t.height == height) return t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = width;
+    t.height = height;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return t;
+}
+
 void SceneRenderer::Render(int width, int height, TextureCache& textures,
                            const std::string& contentDir) {
     stats_ = {};
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     Camera* cam = ready_ && Engine::Exists() ? Camera::main() : nullptr;
@@ -200,65 +307,88 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
         return;
     }
     stats_.hadCamera = true;
-    AtmosphereValues atmo = AtmosphereValues::For(Atmosphere::main(), cam);
+    Gather(contentDir);
+
+    Sun sun;
     Light* light = Light::main();
-    Vec3 sunDir = light ? light->WorldDirection() : Vec3{-0.35f, -1.0f, 0.45f}.Normalized();
-    Color sunColor = light ? light->color : Color{1.0f, 0.96f, 0.88f, 1};
-    float sunIntensity = light ? std::max(0.0f, light->intensity) : 0.9f;
+    sun.present = light != nullptr;
+    sun.dir = light ? light->WorldDirection() : Vec3{-0.35f, -1.0f, 0.45f}.Normalized();
+    sun.color = light ? light->color : Color{1.0f, 0.96f, 0.88f, 1};
+    sun.intensity = light ? std::max(0.0f, light->intensity) : 0.9f;
 
-    // Camera.
-    Transform& ct = cam->transform();
-    Vec3 camPos = ct.position();
-    Quat camRot = ct.rotation();
-    float nearP = std::max(0.01f, cam->nearClipPlane);
-    float farP = std::max(nearP + 0.1f, cam->farClipPlane);
-    Mat4 proj = Mat4::Perspective(Clamp(cam->fieldOfView, 1, 179),
-                                  static_cast<float>(width) / std::max(1, height), nearP, farP);
-    Mat4 view = Mat4::View(camPos, camRot);
-    Mat4 viewProj = proj * view;
-
-    // What to draw: everything for the shadow map (casters outside the view still throw
-    // shadows into it), what the camera can see for the main pass.
-    std::vector<Item> all, opaque, transparent;
-    Frustum seen(viewProj);
-    for (MeshRenderer* mr : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
-        if (!mr->enabled()) continue;
-        MeshShape shape = mr->ParsedShape();
-        Transform& t = mr->transform();
-        Vec3 scale = Vec3::Scale(t.lossyScale(), PrimitiveScale(shape, mr->size));
-        Item it{mr, shape, Mat4::TRS(t.position(), t.rotation(), scale), {}, 0, 0};
-        bool strip = StripThickness(shape) > 0;
-        BoundingSphere(it.model, {0, strip ? 0.5f : 0.0f, 0}, &it.center, &it.radius);
-        all.push_back(it);
-        if (!seen.SphereVisible(it.center, it.radius)) continue;
-        if (mr->material.transparent) {
-            it.distance = Vec3::Distance(it.center, camPos);
-            transparent.push_back(it);
-        } else {
-            opaque.push_back(it);
-        }
-    }
-
-    // Shadows: an orthographic map over the part of the world in front of the camera, moved in
-    // whole texels so that shadow edges do not crawl as the camera moves.
-    bool shadows = light && light->shadows && light->shadowStrength > 0;
-    Mat4 lightViewProj;
-    float texelWorld = 0;
-    if (shadows) {
-        float radius = std::max(5.0f, light->shadowDistance * 0.5f);
-        Vec3 center = camPos + ct.forward() * (radius * 0.8f);
-        Quat lrot =
-            Quat::LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+    // Shadows: an orthographic map around the part of the main camera's view that gets shadows
+    // (a sphere round that slice of the frustum), moved in whole texels so that shadow edges do
+    // not crawl as the camera moves. Insets and previews reuse it.
+    sun.shadows = light && light->shadows && light->shadowStrength > 0;
+    sun.strength = light ? Clamp01(light->shadowStrength) : 0.0f;
+    if (sun.shadows) {
+        Transform& ct = cam->transform();
+        float reach = std::max(10.0f, light->shadowDistance);
+        float aspect = static_cast<float>(width) / std::max(1, height);
+        float tanY = std::tan(Clamp(cam->fieldOfView, 1, 179) * 0.5f * kDeg2Rad);
+        float tanX = tanY * aspect;
+        // The sphere through the far corners of the slice, centred on the view axis.
+        float farHalf2 = reach * reach * (tanX * tanX + tanY * tanY);
+        float along = std::min(reach, (reach * reach + farHalf2) * 0.5f / reach);
+        float radius = std::sqrt((reach - along) * (reach - along) + farHalf2);
+        radius = std::max(radius, along);
+        Vec3 center = ct.position() + ct.forward() * along;
+        Quat lrot = Quat::LookRotation(sun.dir,
+                                       std::fabs(sun.dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
         Mat4 lview = Mat4::View({0, 0, 0}, lrot);
         Vec3 lc = lview.TransformPoint(center);
-        texelWorld = 2 * radius / static_cast<float>(shadowMapSize);
-        lc.x = std::floor(lc.x / texelWorld) * texelWorld;
-        lc.y = std::floor(lc.y / texelWorld) * texelWorld;
+        sun.texelWorld = 2 * radius / static_cast<float>(shadowMapSize);
+        lc.x = std::floor(lc.x / sun.texelWorld) * sun.texelWorld;
+        lc.y = std::floor(lc.y / sun.texelWorld) * sun.texelWorld;
         Mat4 lproj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                  lc.z - radius - 150, lc.z + radius + 50);
-        lightViewProj = lproj * lview;
-        ShadowPass(all, lightViewProj);
-        glViewport(0, 0, width, height);
+        sun.lightViewProj = lproj * lview;
+        ShadowPass(sun.lightViewProj);
+    }
+
+    // Cameras that draw into pictures, then the window's camera.
+    for (auto& [name, t] : targets_)
+        t.used = false;
+    for (Camera* c : Engine::Get().FindObjectsOfType<Camera>()) {
+        if (!c->enabled() || c->targetTexture.empty() || c == cam) continue;
+        int tw = std::clamp(static_cast<int>(c->targetSize.x), 16, 2048);
+        int th = std::clamp(static_cast<int>(c->targetSize.y), 16, 2048);
+        Target& t = TargetFor(c->targetTexture, tw, th);
+        t.used = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        DrawView(*c, tw, th, sun, textures, contentDir);
+        textures.Lend("@" + c->targetTexture, t.color, tw, th);
+    }
+    for (auto& [name, t] : targets_)
+        if (!t.used) textures.Lend("@" + name, 0, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+    DrawView(*cam, width, height, sun, textures, contentDir);
+}
+
+void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
+                             TextureCache& textures, const std::string& contentDir) {
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    AtmosphereValues atmo = AtmosphereValues::For(Atmosphere::main(), &cam);
+    Transform& ct = cam.transform();
+    Vec3 camPos = ct.position();
+    float nearP = std::max(0.01f, cam.nearClipPlane);
+    float farP = std::max(nearP + 0.1f, cam.farClipPlane);
+    Mat4 proj = Mat4::Perspective(Clamp(cam.fieldOfView, 1, 179),
+                                  static_cast<float>(width) / std::max(1, height), nearP, farP);
+    Mat4 view = Mat4::View(camPos, ct.rotation());
+    Mat4 viewProj = proj * view;
+
+    std::vector<const Item*> opaque, transparent;
+    Frustum seen(viewProj);
+    for (Item& it : items_) {
+        if (!seen.SphereVisible(it.center, it.radius)) continue;
+        if (it.material->transparent) {
+            it.distance = Vec3::Distance(it.center, camPos);
+            transparent.push_back(&it);
+        } else {
+            opaque.push_back(&it);
+        }
     }
 
     // Sky.
@@ -274,9 +404,9 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     sky_.Set("uTop", atmo.skyTop.r, atmo.skyTop.g, atmo.skyTop.b);
     sky_.Set("uHorizon", atmo.skyHorizon.r, atmo.skyHorizon.g, atmo.skyHorizon.b);
     sky_.Set("uGround", atmo.ground.r, atmo.ground.g, atmo.ground.b);
-    sky_.Set("uSunDir", sunDir.x, sunDir.y, sunDir.z);
-    float sunGlow = light ? std::min(1.0f, sunIntensity) : 0.0f;
-    sky_.Set("uSunColor", sunColor.r * sunGlow, sunColor.g * sunGlow, sunColor.b * sunGlow);
+    sky_.Set("uSunDir", sun.dir.x, sun.dir.y, sun.dir.z);
+    float sunGlow = sun.present ? std::min(1.0f, sun.intensity) : 0.0f;
+    sky_.Set("uSunColor", sun.color.r * sunGlow, sun.color.g * sunGlow, sun.color.b * sunGlow);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -290,13 +420,13 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     glFrontFace(GL_CW);
     lit_.Use();
     lit_.SetMat4("uViewProj", viewProj.m);
-    lit_.SetMat4("uLightViewProj", lightViewProj.m);
-    lit_.Set("uNormalBias", texelWorld * 1.5f);
-    lit_.Set("uShadowsOn", shadows ? 1 : 0);
-    lit_.Set("uShadowStrength", shadows ? Clamp01(light->shadowStrength) : 0.0f);
+    lit_.SetMat4("uLightViewProj", sun.lightViewProj.m);
+    lit_.Set("uNormalBias", sun.texelWorld * 1.5f);
+    lit_.Set("uShadowsOn", sun.shadows ? 1 : 0);
+    lit_.Set("uShadowStrength", sun.shadows ? sun.strength : 0.0f);
     lit_.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadowTexSize_)));
-    lit_.Set("uLightDir", sunDir.x, sunDir.y, sunDir.z);
-    Vec3 lc = Linear(sunColor, sunIntensity);
+    lit_.Set("uLightDir", sun.dir.x, sun.dir.y, sun.dir.z);
+    Vec3 lc = Linear(sun.color, sun.intensity);
     lit_.Set("uLightColor", lc.x, lc.y, lc.z);
     Vec3 sky = Linear(atmo.skyTop, atmo.ambientIntensity);
     Vec3 ground = Linear(atmo.ground, atmo.ambientIntensity);
@@ -306,6 +436,7 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     lit_.Set("uFogOn", atmo.fog ? 1 : 0);
     lit_.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
     lit_.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
+    lit_.Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -313,7 +444,7 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
 
     // See-through meshes, farthest first, over everything opaque.
     std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+                     [](const Item* a, const Item* b) { return a->distance > b->distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -1,7 +1,10 @@
 #pragma once
-// Draws the 3D scene of the running engine from Camera::main(): the sun's shadow map, the sky,
-// opaque meshes, see-through meshes (farthest first) and particles, into the current OpenGL
-// framebuffer. Needs a current OpenGL 3.3 context for its whole life.
+// Draws the 3D scene of the running engine: the sun's shadow map (fitted to the main camera's
+// view), the sky, opaque meshes and models, see-through meshes (farthest first) and particles.
+// The window gets Camera::main(); every enabled camera with a target texture is drawn into its
+// own picture first and lent to the texture cache as "@<name>" for the interface to show.
+// Needs a current OpenGL 3.3 context for its whole life.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +17,8 @@
 
 namespace th {
 
-class MeshRenderer;
+class Camera;
+struct Material;
 class TextureCache;
 
 class SceneRenderer {
@@ -34,22 +38,58 @@ public:
 
 private:
     struct Item {
-        MeshRenderer* renderer;
-        MeshShape shape;
+        const Material* material;
+        const GpuMesh* mesh;
+        bool castShadows;
+        bool strip;
         Mat4 model;
         Vec3 center;  // bounding sphere
         float radius;
         float distance;
     };
-    void ShadowPass(const std::vector<Item>& items, const Mat4& lightViewProj);
-    void DrawItems(const std::vector<Item>& items, TextureCache& textures,
+    struct GpuModelPart {
+        std::string name;
+        std::unique_ptr<GpuMesh> mesh;
+        Vec3 center;
+        float radius = 0;
+    };
+    struct GpuModel {
+        bool ok = false;
+        std::vector<GpuModelPart> parts;
+    };
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool used = false;
+    };
+    struct Sun {
+        bool shadows = false;
+        Mat4 lightViewProj;
+        float texelWorld = 0;
+        Vec3 dir;
+        Color color;
+        float intensity = 0;
+        float strength = 0;
+        bool present = false;
+    };
+
+    const GpuModel& Model(const std::string& name, const std::string& contentDir);
+    void Gather(const std::string& contentDir);
+    void ShadowPass(const Mat4& lightViewProj);
+    void DrawView(Camera& cam, int width, int height, const Sun& sun, TextureCache& textures,
+                  const std::string& contentDir);
+    void DrawItems(const std::vector<const Item*>& items, TextureCache& textures,
                    const std::string& contentDir);
     void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp);
     void CreateShadowMap();
+    Target& TargetFor(const std::string& name, int width, int height);
 
     bool ready_ = false;
     GlShader lit_, depth_, sky_, particle_;
     std::unique_ptr<GpuMesh> meshes_[kMeshShapeCount];
+    std::map<std::string, GpuModel> models_;
+    std::map<std::string, Target> targets_;
+    std::vector<Item> items_;
     unsigned emptyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowTexSize_ = 0;

@@ -3,11 +3,14 @@
 namespace th::shaders {
 
 // Surfaces: sun (diffuse and a highlight) with filtered shadows, sky/ground ambient, distance fog.
-// Colours arrive as authored (sRGB); lighting happens in linear light.
+// Material colours and textures arrive as authored (sRGB) and are made linear; model vertex
+// colours are linear already. Lighting happens in linear light, the result goes out as sRGB.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aSurface;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
@@ -18,7 +21,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec4 vColor;
+out vec2 vSurface;
 void main() {
+    vColor = aColor;
+    vSurface = aSurface;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
@@ -33,7 +40,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
+in vec4 vColor;
+in vec2 vSurface;
 uniform vec4 uColor;
+uniform int uWater;
+uniform float uTime;
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform sampler2DShadow uShadow;
@@ -64,8 +75,24 @@ float Shadow() {
 
 void main() {
     vec4 base = uColor;
-    if (uHasTex != 0) base *= texture(uTex, vUv);
-    vec3 albedo = pow(base.rgb, vec3(2.2));
+    if (uHasTex != 0) {
+        vec4 t = texture(uTex, vUv);
+        if (uWater != 0) {
+            // Two layers drifting apart make the surface move.
+            t = mix(t, texture(uTex, vUv * 1.37 + vec2(uTime * 0.031, -uTime * 0.023)), 0.5);
+            t.rgb *= 0.9 + 0.2 * texture(uTex, vUv * 0.61 - vec2(uTime * 0.017, uTime * 0.011)).g;
+        } else {
+            // A slow variation across the world hides the tiling: the same texture, seen from
+            // far above, against its own average colour.
+            vec3 avg = textureLod(uTex, vec2(0.5), 12.0).rgb + 0.02;
+            vec3 macro = texture(uTex, vWorld.xz * 0.021 + vec2(0.37, 0.11)).rgb + 0.02;
+            t.rgb *= clamp(mix(vec3(1.0), macro / avg, 0.45), 0.7, 1.3);
+        }
+        base *= t;
+    }
+    vec3 tint = pow(base.rgb, vec3(2.2));
+    vec3 albedo = vColor.rgb * mix(vec3(1.0), tint, vColor.a);
+    float smoothness = vSurface.y < 0.0 ? uSmoothness : vSurface.y;
     vec3 lit;
     if (uUnlit != 0) {
         lit = albedo;
@@ -78,9 +105,14 @@ void main() {
         if (uShadowsOn != 0 && ndl > 0.0) shade = mix(1.0, Shadow(), uShadowStrength);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(l + v);
-        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6;
+        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, smoothness)) * smoothness * 0.6;
+        // A little sky reflection at grazing angles makes paint and glass read as shiny (models
+        // only: on wide flat ground it would tint the distance).
+        float rim = vSurface.y < 0.0 ? 0.0 : pow(1.0 - max(dot(n, v), 0.0), 4.0) * smoothness * 0.35;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        lit = albedo * (ambient + uLightColor * ndl * shade) + uLightColor * highlight * shade * ndl;
+        lit = albedo * (ambient + uLightColor * ndl * shade) + uLightColor * highlight * shade * ndl +
+              uSkyAmbient * rim;
+        lit = mix(lit, albedo * 1.4 + 0.05, vSurface.x);
     }
     vec3 c = pow(lit, vec3(1.0 / 2.2));
     if (uFogOn != 0) {

@@ -9,7 +9,20 @@ namespace th {
 
 TextureCache::~TextureCache() {
     for (auto& [key, t] : textures_)
-        glDeleteTextures(1, &t.id);
+        if (!t.borrowed) glDeleteTextures(1, &t.id);
+}
+
+void TextureCache::Lend(const std::string& key, unsigned id, int width, int height) {
+    if (!id) {
+        textures_.erase(key);
+        return;
+    }
+    textures_[key] = GpuTexture{id, width, height, true};
+}
+
+const GpuTexture* TextureCache::Find(const std::string& key) const {
+    auto it = textures_.find(key);
+    return it == textures_.end() ? nullptr : &it->second;
 }
 
 const GpuTexture* TextureCache::Put(const std::string& key, int w, int h, const void* rgba,

@@ -10,6 +10,7 @@ namespace th {
 struct GpuTexture {
     unsigned id = 0;
     int width = 0, height = 0;
+    bool borrowed = false;  // owned by someone else (a render target): never deleted here
 };
 
 class TextureCache {
@@ -27,6 +28,11 @@ public:
     // Uploads a picture under a name of the caller's choosing (generated textures).
     const GpuTexture* Put(const std::string& key, int width, int height, const void* rgba,
                           bool repeat);
+
+    // Names a texture someone else owns (a camera's render target, "@name"); null clears it.
+    void Lend(const std::string& key, unsigned id, int width, int height);
+    // A texture put or lent under `key`, or null.
+    const GpuTexture* Find(const std::string& key) const;
 
 private:
     std::map<std::string, GpuTexture> textures_;

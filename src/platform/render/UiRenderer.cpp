@@ -109,13 +109,18 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         float fill = std::isnan(img->fillAmount) ? 0 : Clamp01(img->fillAmount);
         Rect shown{r.x, r.y, r.width * fill, r.height};
         const GpuTexture* tex = nullptr;
-        if (!img->sprite.empty())
+        // "@name" is what a camera with that target texture drew this frame (rows bottom-up).
+        bool rendered = !img->sprite.empty() && img->sprite[0] == '@';
+        if (rendered)
+            tex = textures_.Find(img->sprite);
+        else if (!img->sprite.empty())
             tex = textures_.Get(contentDir_ + "/sprites/" + img->sprite + ".png", false,
                                 "sprite '" + img->sprite + "'", "drawing a plain rectangle");
         if (shown.width > 0 && shown.height > 0) {
             if (tex)
                 back_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id)),
-                                Min(shown), Max(shown), {0, 0}, {fill, 1}, Pack(c, alpha));
+                                Min(shown), Max(shown), {0, rendered ? 1.0f : 0.0f},
+                                {fill, rendered ? 0.0f : 1.0f}, Pack(c, alpha));
             else
                 back_->AddRectFilled(Min(shown), Max(shown), Pack(c, alpha));
         }

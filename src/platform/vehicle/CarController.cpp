@@ -25,6 +25,7 @@ constexpr float kDrivetrain = 0.85f;     // share of the engine's torque that re
 bool CarController::lightsOn = false;
 bool CarController::automaticGear = true;
 int CarController::controlType = 0;
+std::function<void(CarController&, int, bool)> CarController::shiftHook;
 
 void CarController::ResetClassSettings() {
     lightsOn = false;
@@ -54,6 +55,7 @@ void CarController::GearShiftUp() {
         NGear = false;
         shiftTimer_ = gearShiftingDelay;
         onGearShiftUp.Invoke(currentGear);
+        if (shiftHook) shiftHook(*this, currentGear, true);
         return;
     }
     int top = static_cast<int>(gearRatios.size()) - 1;
@@ -62,6 +64,19 @@ void CarController::GearShiftUp() {
     currentGear = leaving < 0 ? 0 : leaving + 1;
     shiftTimer_ = gearShiftingDelay;
     onGearShiftUp.Invoke(leaving);
+    if (shiftHook) shiftHook(*this, leaving, false);
+}
+
+void CarController::PerfectShift() {
+    Rigidbody* rb = body_ ? body_ : gameObject()->GetComponent<Rigidbody>();
+    if (rb) rb->AddForce(Vec3{0, 0, -5}, ForceMode::VelocityChange);
+    onPerfectShift.Invoke();
+}
+
+void CarController::Late_EarlyShift() {
+    Rigidbody* rb = body_ ? body_ : gameObject()->GetComponent<Rigidbody>();
+    if (rb) rb->AddForce(Vec3{0, 0, 5}, ForceMode::VelocityChange);
+    onLateEarlyShift.Invoke();
 }
 
 void CarController::GearShiftDown() {

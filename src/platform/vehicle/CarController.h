@@ -14,6 +14,7 @@
 // travel it brakes), steer -1..1 (positive right). The player's car reads DriveInput (or the
 // autopilot) itself each fixed step; an enabled AIDriver on the same object drives it instead.
 // With no throttle at walking pace the brakes hold the car, so a parked car stays put.
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Event.h"
@@ -97,17 +98,22 @@ public:
 
     // Run at the end of every GearShiftUp that shifted, with the gear being left.
     Event<int> onGearShiftUp;
-    // Run by PerfectShift and Late_EarlyShift (a race fills them in; with nothing attached they
-    // do nothing).
+    // Run by PerfectShift and Late_EarlyShift after their velocity change.
     Event<> onPerfectShift;
     Event<> onLateEarlyShift;
+    // Class-wide shift hook: run at the end of every GearShiftUp that shifted, with the gearbox
+    // state being left (gear and neutral flag). A game installs it once; empty, nothing runs.
+    static std::function<void(CarController&, int leavingGear, bool leavingNeutral)> shiftHook;
 
     void StartEngine();
     void KillEngine();
     void GearShiftUp();
     void GearShiftDown();
-    void PerfectShift() { onPerfectShift.Invoke(); }
-    void Late_EarlyShift() { onLateEarlyShift.Invoke(); }
+    // A judged upshift: an instant change of the body's world velocity, (0, 0, -5) m/s for a
+    // good one and (0, 0, +5) m/s for an early or late one. World space on purpose: a drag strip
+    // runs along world -Z, so the first speeds the car up and the second slows it down.
+    void PerfectShift();
+    void Late_EarlyShift();
     void SetLightsOn(bool on) { lightsOn = on; }
     void SetIndicators(int mode) { indicatorsOn = mode; }
     // The engine sound's volume at idle and at the redline.

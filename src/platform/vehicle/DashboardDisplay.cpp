@@ -6,6 +6,8 @@
 
 namespace th {
 
+std::function<void(DashboardDisplay&, CarController&)> DashboardDisplay::tachometerHook;
+
 std::string DashboardDisplay::GearText(const CarController& c) {
     if (c.NGear) return "N";
     if (c.currentGear < 0) return "R";
@@ -18,6 +20,10 @@ void DashboardDisplay::LateUpdate() {
         speedText = std::to_string(static_cast<int>(std::lround(c->speed)));
         rpmText = std::to_string(static_cast<int>(std::lround(c->engineRPM / 100.0f) * 100));
         gearText = GearText(*c);
+        if (Text* t = speedLabel.get()) t->text = speedText;
+        if (Text* t = rpmLabel.get()) t->text = rpmText;
+        if (Text* t = gearLabel.get()) t->text = gearText;
+        if (rpmIndicator && tachometerHook) tachometerHook(*this, *c);
     }
     if (afterFrame) afterFrame();
 }

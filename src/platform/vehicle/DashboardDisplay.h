@@ -2,10 +2,16 @@
 // The texts of the driving HUD, refreshed every LateUpdate from a car (the player's when `car`
 // is not set): speed ("42"), engine speed ("3100") and gear ("N", "R" or "1".."6"). The
 // interface layer shows them; `afterFrame`, when set, runs right after they are refreshed.
+//
+// Tachometer: a display with an `rpmIndicator` runs the class-wide `tachometerHook` after the
+// texts each frame (a game installs it; a race tints the indicator and fills its red zones from
+// the shift window, keeping the last values in `higherVal` and `val`).
 #include <functional>
 #include <string>
 
 #include "platform/engine/Registry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 
 namespace th {
@@ -18,6 +24,15 @@ public:
     std::string gearText;
     std::function<void()> afterFrame;
 
+    // Texts that show the three figures, when set.
+    Handle<Text> speedLabel, rpmLabel, gearLabel;
+
+    Handle<Image> rpmIndicator;
+    float higherVal = 0;
+    float val = 0;
+    int tutorialCount = 0;  // how often the tachometer raised the gear hint in this scene
+    static std::function<void(DashboardDisplay&, CarController&)> tachometerHook;
+
     static std::string GearText(const CarController& car);
 
     void LateUpdate() override;
@@ -26,7 +41,14 @@ public:
         f.field("car", &DashboardDisplay::car)
             .field("speedText", &DashboardDisplay::speedText)
             .field("rpmText", &DashboardDisplay::rpmText)
-            .field("gearText", &DashboardDisplay::gearText);
+            .field("gearText", &DashboardDisplay::gearText)
+            .field("speedLabel", &DashboardDisplay::speedLabel)
+            .field("rpmLabel", &DashboardDisplay::rpmLabel)
+            .field("gearLabel", &DashboardDisplay::gearLabel)
+            .field("rpmIndicator", &DashboardDisplay::rpmIndicator)
+            .field("higherVal", &DashboardDisplay::higherVal)
+            .field("val", &DashboardDisplay::val)
+            .field("tutorialCount", &DashboardDisplay::tutorialCount);
     }
 };
 

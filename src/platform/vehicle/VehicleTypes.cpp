@@ -6,6 +6,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/MirrorCamera.h"
 #include "platform/vehicle/ThrottleButton.h"
 #include "platform/vehicle/Trailer.h"
 #include "platform/vehicle/VehicleInfo.h"
@@ -27,6 +28,7 @@ void RegisterVehicleTypes() {
     r.Add<DashboardDisplay>("DashboardDisplay");
     r.Add<ThrottleButton>("ThrottleButton");
     r.Add<FollowCamera>("FollowCamera");
+    r.Add<MirrorCamera>("MirrorCamera");
     r.Add<Trailer>("Trailer");
     r.Add<VehicleLights>("VehicleLights");
     r.Add<VehicleModel>("VehicleModel");

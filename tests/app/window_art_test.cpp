@@ -1,0 +1,130 @@
+// The game's look in a window without a display, checked by pixels: the follow camera keeps the
+// vehicle in the lower two thirds of the picture all through an off-road level with ramps and a
+// lift, and each garage vehicle looks like no other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/render/PngFile.h"
+#include "support/RunGame.h"
+
+namespace th {
+namespace {
+
+using test::RunGame;
+using test::TempDir;
+
+const char* kEnv = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0";
+
+// The pickup's red paint (and its red lamps): red well above green and blue. Dirt, planks, mud
+// and the warm haze of the off-road light all stay below these ratios.
+bool Paint(const std::uint8_t* p) {
+    return p[0] > 110 && p[0] > 2.2f * p[1] && p[0] > 2.2f * p[2];
+}
+
+struct Found {
+    int count = 0;
+    float meanX = 0, meanY = 0;
+    int topY = 0;  // 3rd percentile of the rows the paint is on: the roof, not a stray pixel
+};
+
+Found FindPaint(const PixelImage& img) {
+    Found f;
+    std::vector<int> rows;
+    double sx = 0, sy = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (Paint(img.at(x, y))) {
+                rows.push_back(y);
+                sx += x;
+                sy += y;
+            }
+    f.count = static_cast<int>(rows.size());
+    if (f.count == 0) return f;
+    f.meanX = static_cast<float>(sx / f.count);
+    f.meanY = static_cast<float>(sy / f.count);
+    std::nth_element(rows.begin(), rows.begin() + f.count * 3 / 100, rows.end());
+    f.topY = rows[static_cast<size_t>(f.count * 3 / 100)];
+    return f;
+}
+
+TEST(WindowArtTest, TheOffroadCameraKeepsTheVehicleLowInThePictureOverRampsAndTheLift) {
+    TempDir dir("window_art_offroad");
+    // Off-road level 10: two ramps, mud, a bridge, logs, a bend, then the lift up to the finish.
+    std::string script =
+        "set GameManager.ModeSelected 2\n"
+        "set GameManager.LevelSelected 9\n"
+        "scene New Scene\n"
+        "wait 5.3\n"
+        "autopilot goal\n";
+    const int shots = 14;
+    for (int k = 0; k < shots; ++k)
+        script += "wait 4\nscreenshot " + dir.str() + "/s" + std::to_string(k) + ".png\n";
+    // A small window: llvmpipe draws it quickly, and the proportions are what is checked.
+    auto r = RunGame(script, dir.str(), "--window 480x270", kEnv, /*headless=*/false);
+    if (r.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    int seen = 0;
+    for (int k = 0; k < shots; ++k) {
+        PixelImage img;
+        std::string err;
+        ASSERT_TRUE(ReadPng(dir.str() + "/s" + std::to_string(k) + ".png", &img, &err)) << err;
+        Found f = FindPaint(img);
+        if (f.count < 150) continue;  // the level over: the result panel covers the view
+        ++seen;
+        EXPECT_GT(f.topY, img.height / 3) << "shot " << k << ": the vehicle reaches the top third";
+        EXPECT_GT(f.meanY, img.height / 2) << "shot " << k;
+        EXPECT_GT(f.meanX, img.width / 3) << "shot " << k << ": off to the left";
+        EXPECT_LT(f.meanX, 2 * img.width / 3) << "shot " << k << ": off to the right";
+    }
+    EXPECT_GE(seen, shots / 2) << "the vehicle was out of view in most of the drive";
+}
+
+TEST(WindowArtTest, EveryGarageVehicleLooksDifferent) {
+    TempDir dir("window_art_garage");
+    const int cars = 5;
+    std::string script;
+    for (int k = 0; k < cars; ++k)
+        script += "set GameManager.CarSelected " + std::to_string(k) +
+                  "\n"
+                  "set GameManager.ModeSelected 0\n"
+                  "set GameManager.LevelSelected 2\n"
+                  "scene New Scene\n"
+                  "wait 5.5\n"
+                  "screenshot " +
+                  dir.str() + "/car" + std::to_string(k) + ".png\n";
+    auto r = RunGame(script, dir.str(), "--window 480x270", kEnv, /*headless=*/false);
+    if (r.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<PixelImage> imgs(cars);
+    for (int k = 0; k < cars; ++k) {
+        std::string err;
+        ASSERT_TRUE(ReadPng(dir.str() + "/car" + std::to_string(k) + ".png", &imgs[k], &err))
+            << err;
+    }
+    // The vehicle stands in the middle of the lower half, the level is the same: compare there.
+    for (int a = 0; a < cars; ++a)
+        for (int b = a + 1; b < cars; ++b) {
+            const PixelImage& A = imgs[a];
+            const PixelImage& B = imgs[b];
+            ASSERT_EQ(A.width, B.width);
+            int differ = 0, total = 0;
+            for (int y = A.height * 2 / 5; y < A.height * 9 / 10; ++y)
+                for (int x = A.width / 3; x < 2 * A.width / 3; ++x) {
+                    const std::uint8_t* p = A.at(x, y);
+                    const std::uint8_t* q = B.at(x, y);
+                    int d = std::max(
+                        {std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+                    differ += d > 40;
+                    ++total;
+                }
+            EXPECT_GT(differ, total / 20) << "vehicles " << a << " and " << b << " look alike";
+        }
+}
+
+}  // namespace
+}  // namespace th

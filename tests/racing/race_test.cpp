@@ -1,0 +1,302 @@
+// The drag race: shift judging and its windows, the velocity changes, the tachometer's red zones,
+// the race clock, the opponent's pace rule, the first race's tutorial, the finish and the way out.
+#include "racing/RaceFixture.h"
+
+#include "core/PlayerData.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "racing/EndRace.h"
+#include "racing/RPMHandler.h"
+
+namespace th::test {
+namespace {
+
+struct JudgeCase {
+    float rpm;
+    ShiftVerdict verdict;
+};
+
+class ShiftWindowTest : public ::testing::TestWithParam<JudgeCase> {};
+
+// max 6000, lower 600, higher 2000: the window is 4000..5400, both ends Perfect.
+TEST_P(ShiftWindowTest, JudgesAgainstTheClosedWindow) {
+    EXPECT_EQ(LevelShift::Judge(GetParam().rpm, 6000, 600, 2000), GetParam().verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ShiftWindowTest,
+    ::testing::Values(JudgeCase{4000, ShiftVerdict::Perfect},
+                      JudgeCase{5400, ShiftVerdict::Perfect},
+                      JudgeCase{4700, ShiftVerdict::Perfect},
+                      JudgeCase{3999.5f, ShiftVerdict::Early}, JudgeCase{800, ShiftVerdict::Early},
+                      JudgeCase{5400.5f, ShiftVerdict::Late}, JudgeCase{6300, ShiftVerdict::Late},
+                      JudgeCase{std::numeric_limits<float>::quiet_NaN(), ShiftVerdict::None}));
+
+TEST(WindowEntryTest, FollowsTheGearboxState) {
+    struct Case {
+        int gear;
+        bool neutral;
+        int entry;
+    } cases[] = {{0, true, 0},  {0, false, 1},  {1, false, 2},  {2, false, 3},
+                 {3, false, 4}, {4, false, -1}, {5, false, -1}, {-1, false, -1}};
+    for (auto& c : cases)
+        EXPECT_EQ(LevelShift::WindowEntry(c.gear, c.neutral), c.entry)
+            << "gear " << c.gear << (c.neutral ? " neutral" : "");
+}
+
+TEST(RedZoneTest, AntiClockwiseFillComesFromTheTableOnlyForItsKeys) {
+    struct Case {
+        float val;
+        float fill;
+    } cases[] = {{5.0f, 0.448f}, {5.5f, 0.406f}, {6.0f, 0.35f}, {7.5f, 0.19f},
+                 {9.0f, 0.091f}, {6.25f, 0.77f}, {4.5f, 0.77f}, {9.5f, 0.77f}};
+    for (auto& c : cases)
+        EXPECT_FLOAT_EQ(RPMHandler::AntiClockwiseFill(c.val, 0.77f), c.fill) << c.val;
+}
+
+TEST(RaceClockTest, SecondsFigureIsOffsetByNine) {
+    struct Case {
+        float t;
+        const char* text;
+    } cases[] = {{0.5f, "0:-8.50"},  {8.99f, "0:-0.01"}, {9.0f, "0:0.00"},
+                 {65.0f, "1:-4.00"}, {69.5f, "1:0.50"},  {130.25f, "2:1.25"}};
+    for (auto& c : cases)
+        EXPECT_EQ(GameHandler::ClockText(c.t), c.text) << c.t;
+}
+
+TEST_F(RaceTest, PerfectShiftSpeedsUpAlongMinusZAndOthersSlowDown) {
+    GameHandler& gh = Started();
+    CarController* car = gh.GetPlayerVehicle();
+    ASSERT_NE(car, nullptr);
+    Rigidbody* rb = car->gameObject()->GetComponent<Rigidbody>();
+    EXPECT_NEAR(car->transform().forward().z, -1.0f, 0.01f);  // facing the finish at world -Z
+    Frames(30);
+    float before = rb->velocity().z;
+    car->PerfectShift();
+    EXPECT_NEAR(rb->velocity().z, before - 5.0f, 0.01f);
+    car->Late_EarlyShift();
+    car->Late_EarlyShift();
+    EXPECT_NEAR(rb->velocity().z, before + 5.0f, 0.01f);
+}
+
+TEST_F(RaceTest, ShiftHookJudgesTheGearBeingLeftAndDropsTheRevs) {
+    GameHandler& gh = Started();
+    CarController* car = gh.GetPlayerVehicle();
+    const LevelShift& t = *gh.CurrentShift();
+    Frames(60);
+    // From gear 2 the window is entry 3; revs inside it make the shift Perfect.
+    car->currentGear = 2;
+    car->engineRPM = car->maxEngineRPM - (t.lowerRPM[3] + t.higherRPM[3]) / 2.0f;
+    car->GearShiftUp();
+    EXPECT_EQ(gh.lowerRPM, t.lowerRPM[3]);
+    EXPECT_EQ(gh.higherRPM, t.higherRPM[3]);
+    EXPECT_EQ(gh.lastVerdict, ShiftVerdict::Perfect);
+    EXPECT_EQ(car->rawEngineRPM, static_cast<float>(t.negativeRPM));
+    Frames(30);
+    car->engineRPM = 1000;
+    car->GearShiftUp();  // from gear 3, far below its window
+    EXPECT_EQ(gh.lowerRPM, t.lowerRPM[4]);
+    EXPECT_EQ(gh.lastVerdict, ShiftVerdict::Early);
+}
+
+TEST_F(RaceTest, WindowsTightenAsTheLevelRises) {
+    GameHandler& gh = Load();
+    ASSERT_EQ(gh.levelShift.size(), 10u);
+    for (size_t n = 0; n < gh.levelShift.size(); ++n) {
+        const LevelShift& t = gh.levelShift[n];
+        ASSERT_GE(t.lowerRPM.size(), 5u);
+        ASSERT_GE(t.higherRPM.size(), 5u);
+        for (size_t e = 0; e < 5; ++e) {
+            EXPECT_GT(t.higherRPM[e], t.lowerRPM[e]) << n << " " << e;
+            if (n > 0) {
+                EXPECT_LT(t.higherRPM[e] - t.lowerRPM[e],
+                          gh.levelShift[n - 1].higherRPM[e] - gh.levelShift[n - 1].lowerRPM[e]);
+            }
+        }
+    }
+}
+
+TEST_F(RaceTest, TachometerTintsTheIndicatorAndFillsTheRedZones) {
+    GameHandler& gh = Started();
+    CarController* car = gh.GetPlayerVehicle();
+    auto* dash = engine.FindObjectOfType<DashboardDisplay>();
+    ASSERT_NE(dash, nullptr);
+    // Entry 1 (gear 0 in drive) with a table of our own: window 4000..5500, red-zone key 5.5.
+    gh.levelShift[0].lowerRPM[1] = 500;
+    gh.levelShift[0].higherRPM[1] = 2000;
+    gh.CurrentLevel = 1;
+    car->currentGear = 0;
+    car->engineRPM = 4500;
+    RPMHandler::Apply(*dash, gh, *car, 1);
+    EXPECT_EQ(dash->rpmIndicator->color, (Color{0, 1, 0, 1}));
+    EXPECT_FLOAT_EQ(dash->higherVal, 0.45f);
+    EXPECT_FLOAT_EQ(gh.redClockwise->fillAmount, 0.45f);
+    EXPECT_FLOAT_EQ(dash->val, 5.5f);
+    EXPECT_FLOAT_EQ(gh.redAntiClockwise->fillAmount, 0.406f);
+    // A window top of 6.25 thousand leaves the anti-clockwise zone as it was.
+    gh.levelShift[0].lowerRPM[1] = -250;
+    car->engineRPM = 3000;
+    RPMHandler::Apply(*dash, gh, *car, 1);
+    EXPECT_EQ(dash->rpmIndicator->color, (Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(gh.redAntiClockwise->fillAmount, 0.406f);
+}
+
+TEST_F(RaceTest, OpponentPaceFollowsTheRunOfRacesSinceALoss) {
+    // Each race sets the pace once, on the opponent's first frame.
+    struct Race {
+        float speed;  // < 0: the authored top speed
+        int stored;
+        bool lose;
+    } races[] = {{200, 1, false}, {200, 2, false}, {500, 3, false}, {-1, 0, false},
+                 {200, 1, true},  {200, 1, false}, {200, 2, false}};
+    for (size_t i = 0; i < std::size(races); ++i) {
+        GameHandler& gh = Load();
+        CarController* ai = gh.OpponentObject()->GetComponent<CarController>();
+        if (races[i].speed > 0)
+            EXPECT_FLOAT_EQ(ai->maxspeed, races[i].speed) << "race " << i + 1;
+        else
+            EXPECT_FLOAT_EQ(ai->maxspeed, 250.0f) << "race " << i + 1;
+        EXPECT_EQ(PlayerData::RaceTries(), races[i].stored) << "race " << i + 1;
+        EXPECT_EQ(gh.aiCount, 1);
+        if (races[i].lose) {
+            gh.FailedResult();
+            EXPECT_EQ(PlayerData::RaceTries(), 0);
+        }
+    }
+}
+
+TEST_F(RaceTest, FirstRaceTutorialHoldsTheCountdownThenFreezesForTheGearHint) {
+    GameHandler& gh = Load();
+    RacingModeTutorial* tut = RacingModeTutorial::Instance.get();
+    ASSERT_NE(tut, nullptr);
+    Seconds(3.2f);  // the intro ends
+    EXPECT_TRUE(tut->tutorialPanels[0]->activeSelf());
+    EXPECT_TRUE(gh.isPause);
+    Seconds(6);
+    EXPECT_FALSE(gh.countDown->activeSelf());
+    EXPECT_FALSE(gh.isGameStart);
+    tut->PlayRace();
+    EXPECT_FALSE(gh.isPause);
+    Seconds(3.2f);
+    ASSERT_TRUE(gh.isGameStart);
+    // Into second gear after a moment; the hint comes up once the revs are inside its window.
+    Seconds(1.5f);
+    gh.PlayerGearUp();
+    for (int f = 0; f < 20 * 60 && !tut->tutorialPanels[1]->activeSelf(); ++f)
+        Frames(1);
+    ASSERT_TRUE(tut->tutorialPanels[1]->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    CarController* car = gh.GetPlayerVehicle();
+    Vec3 frozen = car->transform().position();
+    Frames(30);
+    EXPECT_EQ(car->transform().position(), frozen);
+    // The gear button answers it, and that shift is inside the window.
+    gh.gearUp->GetComponent<Button>()->Click();
+    EXPECT_EQ(gh.lastVerdict, ShiftVerdict::Perfect);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(tut->tutorialPanels[1]->activeSelf());
+    EXPECT_EQ(PlayerData::RacingTutorial(), 1);
+    // The next race shows neither hint and counts down by itself.
+    GameHandler& again = Load();
+    Seconds(3.2f);
+    EXPECT_FALSE(RacingModeTutorial::Instance->tutorialPanels[0]->activeSelf());
+    EXPECT_TRUE(again.countDown->activeSelf());
+}
+
+TEST_F(RaceTest, GearFourHidesTheShiftButtonAndHints) {
+    GameHandler& gh = Started();
+    EXPECT_TRUE(gh.gearUp->activeSelf());
+    gh.GetPlayerVehicle()->currentGear = 4;
+    Frames(1);
+    EXPECT_FALSE(gh.gearUp->activeSelf());
+    for (auto& h : gh.gearChangeIndicator)
+        EXPECT_FALSE(h->activeSelf());
+}
+
+TEST_F(RaceTest, AWinRaisesRaceProgressByOneWhateverTheLevel) {
+    struct Case {
+        int level, before, after;
+    } cases[] = {{3, 1, 2}, {1, 0, 1}, {10, 0, 1}, {2, 2, 2}, {5, 7, 7}};
+    for (auto& c : cases) {
+        PlayerData::SetMode3Level(c.level);
+        PlayerData::SetUnlockLevels3(c.before);
+        GameHandler& gh = Load();
+        EXPECT_EQ(gh.CurrentLevel, c.level);
+        gh.WinResult();
+        EXPECT_EQ(PlayerData::UnlockLevels3(), c.after) << "level " << c.level;
+    }
+}
+
+TEST_F(RaceTest, FinishTaggedAIMakesTheOpponentTheWinner) {
+    PlayerData::SetPlayerName("Me");
+    PlayerData::WriteString(key::PlayerAvatar, "avatar_3");
+    PlayerData::WriteString(key::OpponentName, "Omar_Dunes");
+    PlayerData::WriteString(key::OpponentAvatar, "avatar_5");
+    GameHandler& gh = Started();
+    EndRace* finish = engine.FindObjectOfType<EndRace>();
+    ASSERT_NE(finish, nullptr);
+    // A body with another tag is ignored.
+    Collider* ground = engine.Find("Ground")->GetComponent<Collider>();
+    finish->OnTriggerEnter(*ground);
+    EXPECT_EQ(finish->count, 0);
+    Collider* ai = gh.OpponentObject()->GetComponentInChildren<Collider>();
+    ASSERT_TRUE(ai && ai->gameObject()->CompareTag("AI"));
+    finish->OnTriggerEnter(*ai);
+    EXPECT_EQ(finish->count, 1);
+    EXPECT_EQ(gh.WinnerName->text, "Omar_Dunes");
+    EXPECT_EQ(gh.LoserName->text, "Me");
+    EXPECT_EQ(gh.AvatarPlayer->sprite, "avatar_5");
+    EXPECT_EQ(gh.AvatarOpponent->sprite, "avatar_3");
+    EXPECT_TRUE(gh.ResultToShow[1]->activeSelf());
+    EXPECT_TRUE(gh._Retry->activeSelf());
+    EXPECT_FALSE(gh._Next->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.4f);
+    // The player arriving later changes nothing.
+    Collider* player = gh.GetPlayerVehicle()->gameObject()->GetComponentInChildren<Collider>();
+    finish->OnTriggerEnter(*player);
+    EXPECT_EQ(gh.WinnerName->text, "Omar_Dunes");
+    // 2 s of game time at 0.4 (5 real seconds), then the result panel.
+    Seconds(5.1f);
+    EXPECT_TRUE(gh.Refrence[1]->activeSelf());
+    EXPECT_TRUE(gh.isPause);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(RaceTest, RematchNeedsEnergyAndReopensMatchmakingThroughTheMenu) {
+    PlayerData::SetEnergy(0);
+    GameHandler& gh = Load();
+    gh.Restart();
+    Seconds(1.5f);
+    EXPECT_EQ(engine.activeScene().buildIndex(), 4);
+    EXPECT_EQ(PlayerData::Versus(), 0);
+    EXPECT_FALSE(gh.energyCam->activeSelf());
+    PlayerData::SetEnergy(5);
+    gh.Restart();
+    EXPECT_TRUE(gh.energyCam->activeSelf());
+    Seconds(1.2f);
+    EXPECT_EQ(engine.activeScene().buildIndex(), 1);
+    // The menu cleared the flag again when it opened the matchmaking screen.
+    EXPECT_EQ(PlayerData::Versus(), 0);
+    EXPECT_EQ(PlayerData::Mode3Level(), 1);
+}
+
+TEST_F(RaceTest, GarageFiguresScaleTheCarsTopSpeedAndTorque) {
+    PlayerData::SetChosenVehicle(2);
+    std::vector<VehicleUpgrade> garage(5);
+    garage[2].maxSpeed = 315;
+    garage[2].engineTorque = 4400;
+    VehicleUpgrade::Publish(garage);
+    GameHandler& gh = Load();
+    VehicleUpgrade::Publish({});
+    CarController* car = gh.GetPlayerVehicle();
+    ASSERT_EQ(car->gameObject(), gh.Player_SUVs[2].get());
+    EXPECT_TRUE(car->gameObject()->activeSelf());
+    EXPECT_FALSE(gh.Player_SUVs[0]->activeSelf());
+    EXPECT_FLOAT_EQ(car->maxspeed, 240.0f * 315 / 300);
+    EXPECT_NEAR(car->maxEngineTorque, gh.appliedTorque, 1e-3f);
+    EXPECT_GT(gh.appliedTorque, 0);
+}
+
+}  // namespace
+}  // namespace th::test

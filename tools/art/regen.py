@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Regenerates every generated model and texture, and the hash list that proves the committed
+files are what this script writes.
+
+    tools/art/regen.sh                 rewrite content/models, content/textures, content/art/HASHES.sha256
+    tools/art/regen.sh --out DIR       write the same tree under DIR instead (the content test compares)
+
+Needs only Python 3 (no third-party modules); the vehicle models read content/vehicles/*.json
+for their wheel and body sizes, so rerun this after changing a vehicle file."""
+import argparse
+import hashlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import props  # noqa: E402
+import textures  # noqa: E402
+import vehicles  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=CONTENT, help="folder that plays the part of content/")
+    args = ap.parse_args()
+    out = os.path.abspath(args.out)
+    written = []
+    written += [p for p, _ in vehicles.generate(CONTENT, os.path.join(out, "models", "vehicles"))]
+    written += [p for p, _ in props.generate(os.path.join(out, "models"))]
+    written += [p for p, _ in textures.generate(os.path.join(out, "textures"))]
+    lines = []
+    for path in sorted(written):
+        with open(path, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        lines.append("%s  %s\n" % (digest, os.path.relpath(path, out)))
+    os.makedirs(os.path.join(out, "art"), exist_ok=True)
+    with open(os.path.join(out, "art", "HASHES.sha256"), "w") as f:
+        f.writelines(lines)
+    size = sum(os.path.getsize(p) for p in written)
+    print("wrote %d files (%.1f MB) and art/HASHES.sha256 under %s" % (len(written), size / 1e6, out))
+
+
+if __name__ == "__main__":
+    main()

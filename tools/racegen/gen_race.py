@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Writes the race scene (build index 4): a drag strip along world -Z with its start line,
+finish volume, stands and scenery, the garage's vehicles and the opponents, ten race levels with
+their shift tables, the intro, the countdown, the race HUD and the result panel.
+
+    python3 tools/racegen/gen_race.py        (from anywhere)
+
+Outputs content/scenes/race.json and content/scenes/race/*.json (one file per vehicle).
+"""
+import copy
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "levelgen"))
+
+from nodes import button, call, comp, image, obj, panel, rect, ref, rgba, stretch, text  # noqa: E402
+from props import ASPHALT, GRASS, LINE, box_collider, mesh, strip  # noqa: E402
+from vehicles import GARAGE_MODELS, make_drawable, tag_colliders  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+FINISH_Z = -400.0  # the strip runs from the start line at z = 0 towards -Z
+PLAYER_X, AI_X = -3.0, 3.0
+LEVELS = 10
+AVATARS = ["avatar_%d" % k for k in range(6)]
+FLAGS = ["America", "Pakistan", "India", "Canada", "UAE", "Russia", "France", "Iraq", "Malaysia", "Brazil",
+         "Turkey"]
+
+from canvas import BLUE, DIM, GOLD, GREEN, GREY, RED, WHITE  # noqa: E402
+from gen_gameplay import write  # noqa: E402
+
+
+def gh(op, arg=None):
+    return call("GameHandler." + op, arg, target="Race Controller")
+
+
+# ---- shift tables ----
+
+def level_shift(n):
+    """Window entry i runs from max - higher[i] to max - lower[i] (max 6000 on every car). The
+    launch window (entry 0) is judged on the revs in neutral; entries 1-4 on gears 1-4. Windows
+    narrow from 1400 RPM wide at level 1 to 500 at level 10, keeping their top near the redline."""
+    width = 1400 - 100 * (n - 1)
+    lower = [400 + 25 * (n - 1)] + [500 + 25 * (n - 1)] * 4
+    higher = [lo + width for lo in lower]
+    return {"lowerRPM": lower, "higherRPM": higher, "negativeRPM": 1500 + 50 * (n - 1)}
+
+
+# ---- vehicles ----
+
+def race_car(model, name, x, tag, player):
+    with open(os.path.join(CONTENT, "vehicles", model + ".json")) as f:
+        node = make_drawable(copy.deepcopy(json.load(f)))
+    node["name"] = name
+    node["active"] = False
+    node["tag"] = tag
+    node["position"] = [x, 0.6, 0]
+    node["rotation"] = [0, 180, 0]
+    tag_colliders(node, tag)
+    for c in node["components"]:
+        if c["type"] == "CarController":
+            c["playerControlled"] = player
+            # Drag-strip gearing: a tall top speed that the garage's figure scales.
+            c["maxspeed"] = 240 if player else 250
+            c["gearShiftingDelay"] = 0.25
+            if not player:
+                c["maxEngineTorque"] = 330
+    # A vehicle file may bring its own traffic driver; the race sets its own.
+    node["components"] = [c for c in node["components"] if c["type"] != "AIDriver"]
+    if not player:
+        node["components"].append(comp("AIDriver", points=[[x, 0, FINISH_Z - 400]], targetSpeed=400, loop=False,
+                                       reachRadius=5))
+    return node
+
+
+def vehicles():
+    players, rivals = [], []
+    for k, model in enumerate(GARAGE_MODELS):
+        node = race_car(model, "Car %d" % k, PLAYER_X, "Player", True)
+        rel = "scenes/race/car%d.json" % k
+        write(rel, node)
+        players.append({"include": rel})
+    for k, model in enumerate(["rival_truck", "rally_hatch", "compact_suv"]):
+        node = race_car(model, "Rival %d" % k, AI_X, "AI", False)
+        rel = "scenes/race/rival%d.json" % k
+        write(rel, node)
+        rivals.append({"include": rel})
+    return players, rivals
+
+
+# ---- the strip and its surroundings ----
+
+def stand(name, x, z, flip):
+    rows = []
+    for r in range(4):
+        rows.append(obj("Row %d" % r, pos=(x + flip * r * 1.2, 0.5 + r * 0.8, z),
+                        comps=[mesh("box", (1.2, 1.0 + r * 1.6, 40), rgba(0.55, 0.57, 0.6))]))
+        for k in range(4):
+            colour = [rgba(0.85, 0.2, 0.2), rgba(0.2, 0.4, 0.85), rgba(0.95, 0.8, 0.2), rgba(0.9, 0.9, 0.9)][
+                (r + k) % 4]
+            rows.append(obj("Fans %d %d" % (r, k), pos=(x + flip * r * 1.2, 1.4 + r * 1.6, z - 15 + k * 10),
+                            comps=[mesh("box", (0.5, 0.8, 7), colour)]))
+    rows.append(obj("Roof", pos=(x + flip * 2.4, 7.5, z), comps=[mesh("box", (6, 0.3, 42), rgba(0.2, 0.22, 0.25))]))
+    return obj(name, kids=rows)
+
+
+def tree(name, x, z, h):
+    return obj(name, pos=(x, 0, z), kids=[
+        obj("Trunk", pos=(0, h / 2, 0), comps=[mesh("cylinder", (0.5, h, 0.5), rgba(0.4, 0.27, 0.15))]),
+        obj("Crown", pos=(0, h + 1.2, 0), comps=[mesh("sphere", (3.2, 3.2, 3.2), rgba(0.2, 0.45, 0.2))]),
+    ])
+
+
+def strip_node():
+    length = -FINISH_Z + 160
+    centre = -(length / 2) + 40
+    kids = [
+        obj("Asphalt", pos=(0, -0.25, centre), layer="Ground", comps=[
+            mesh("box", (14, 0.5, length), ASPHALT, smoothness=0.2), box_collider((14, 0.5, length))]),
+        strip("Centre Line", (0, 0, centre), length, width=0.2),
+        strip("Left Edge", (-6.6, 0, centre), length, width=0.25),
+        strip("Right Edge", (6.6, 0, centre), length, width=0.25),
+        obj("Start Line", pos=(0, 0.02, -2.5), comps=[mesh("box", (13, 0.01, 0.6), LINE, unlit=True)]),
+        obj("Finish Line", pos=(0, 0.02, FINISH_Z), kids=[
+            obj("Square %d" % k, pos=(-6 + k, 0, 0), comps=[
+                mesh("box", (1, 0.01, 1.2), rgba(0.05, 0.05, 0.05) if k % 2 else LINE, unlit=True)])
+            for k in range(13)]),
+        obj("Start Gantry", pos=(0, 0, -3), kids=[
+            obj("Left Post", pos=(-7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
+            obj("Right Post", pos=(7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
+            obj("Beam", pos=(0, 6, 0), comps=[mesh("box", (15.4, 0.8, 0.5), rgba(0.85, 0.15, 0.1))]),
+            obj("Lights", pos=(0, 5.2, 0), kids=[
+                obj("Light %d" % k, pos=(-1.5 + k * 1.5, 0, 0),
+                    comps=[mesh("sphere", (0.5, 0.5, 0.5), rgba(1, 0.8, 0.1), unlit=True)]) for k in range(3)]),
+        ]),
+        obj("Finish Gantry", pos=(0, 0, FINISH_Z), kids=[
+            obj("Left Post", pos=(-7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
+            obj("Right Post", pos=(7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
+            obj("Banner", pos=(0, 6, 0), comps=[mesh("box", (15.4, 1.2, 0.3), LINE)]),
+        ]),
+        obj("Finish", pos=(0, 1.5, FINISH_Z - 1), comps=[box_collider((14, 3, 1), trigger=True), comp("EndRace")]),
+        obj("End Point", pos=(0, 0.6, FINISH_Z)),
+        # Walls keep a wayward car on the strip.
+        obj("Left Wall", pos=(-7.2, 0.5, centre), comps=[mesh("box", (0.4, 1, length), rgba(0.9, 0.9, 0.9)),
+                                                         box_collider((0.4, 1, length))]),
+        obj("Right Wall", pos=(7.2, 0.5, centre), comps=[mesh("box", (0.4, 1, length), rgba(0.9, 0.9, 0.9)),
+                                                          box_collider((0.4, 1, length))]),
+    ]
+    scenery = [stand("Left Stand %d" % k, -10, -30 - 60 * k, -1) for k in range(6)]
+    scenery += [stand("Right Stand %d" % k, 10, -30 - 60 * k, 1) for k in range(6)]
+    scenery += [tree("Tree L%d" % k, -22 - (k % 3) * 4, 20 - 25 * k, 5 + (k % 4)) for k in range(22)]
+    scenery += [tree("Tree R%d" % k, 22 + (k % 3) * 4, 8 - 25 * k, 5 + ((k + 2) % 4)) for k in range(22)]
+    return obj("Drag Strip", kids=kids + [obj("Scenery", kids=scenery)])
+
+
+def level_node(n):
+    """Each level dresses the strip its own way: banner colours and distance boards."""
+    hue = [rgba(0.85, 0.2, 0.2), rgba(0.2, 0.45, 0.85), rgba(0.95, 0.75, 0.1), rgba(0.2, 0.7, 0.35),
+           rgba(0.6, 0.25, 0.7)][(n - 1) % 5]
+    kids = [obj("Board %d" % k, pos=(side * 9, 2.5, -100 * k), comps=[mesh("box", (0.3, 2, 3), hue)])
+            for k in range(1, 4) for side in (-1, 1)]
+    kids.append(obj("Level Flag", pos=(0, 8, FINISH_Z), comps=[mesh("box", (4 + n * 0.3, 1, 0.2), hue, unlit=True)]))
+    return obj("Level %02d" % n, active=False, kids=kids)
+
+
+# ---- interface ----
+
+def label(name, value, x, y, w, h, size, color=WHITE, anchor=(0.5, 0.5), active=None):
+    return text(name, value, x, y, w, h, size=size, color=color, anchor=anchor, active=active)
+
+
+def hud():
+    bars = obj("Distance Bars", comps=[rect(0, 70, 900, 110, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
+        label("You", "YOU", -380, -25, 120, 50, 30),
+        image("Player Track", 60, -25, 640, 26, (1, 1, 1, 0.2)),
+        image("Player Bar", 60, -25, 640, 26, GREEN, fill=0),
+        label("Rival", "RIVAL", -380, 25, 120, 50, 30),
+        image("AI Track", 60, 25, 640, 26, (1, 1, 1, 0.2)),
+        image("AI Bar", 60, 25, 640, 26, RED, fill=0),
+    ])
+    verdicts = [label(name, caption, 0, -220, 900, 140, 110, colour, active=False)
+                for name, caption, colour in (("Perfect", "PERFECT SHIFT!", GREEN), ("Early", "EARLY SHIFT", GOLD),
+                                              ("Late", "LATE SHIFT", RED))]
+    clock = obj("Clock", comps=[rect(-180, 70, 300, 90, anchor=(1, 0)), comp("Image", color=list(DIM))], kids=[
+        label("Timer", "0:0.00", 0, 0, 300, 90, 54)])
+    node = panel("HUD", (0, 0, 0, 0), [bars, clock, *verdicts], active=True)
+    # Over the driving controls: lets the pointer through to the buttons below.
+    node["components"][1]["raycastTarget"] = False
+    return node
+
+
+def result_panel():
+    def side(name, x, avatar, title_colour):
+        return obj(name, comps=[rect(x, -40, 560, 620), comp("Image", color=[0.12, 0.15, 0.2, 0.95],
+                                                             sprite="card_frame")], kids=[
+            image("Avatar", 0, -160, 260, 260, WHITE, sprite=avatar),
+            label("Name", "", 0, 20, 520, 70, 44, title_colour),
+            label("Reward Caption", "REWARD", -120, 110, 200, 50, 30, (0.7, 0.75, 0.8, 1)),
+            label("Reward", "0", 120, 110, 240, 60, 44, GOLD),
+            label("Bonus Caption", "BONUS", -120, 190, 200, 50, 30, (0.7, 0.75, 0.8, 1)),
+            label("Bonus", "+0", 120, 190, 240, 60, 44, GOLD),
+        ])
+    return panel("Result", (0.02, 0.04, 0.08, 0.88), [
+        label("Won", "YOU WON!", 0, -430, 1200, 140, 110, GOLD, active=False),
+        label("Lost", "YOU LOST", 0, -430, 1200, 140, 110, RED, active=False),
+        side("Winner", -330, AVATARS[0], GOLD),
+        side("Loser", 330, AVATARS[1], WHITE),
+        label("VS", "VS", 0, -40, 200, 120, 80, (0.95, 0.55, 0.15, 1)),
+        button("Next", "NEXT RACE", 420, 400, 380, 110, [gh("Next")], color=GREEN, active=False),
+        button("Retry", "REMATCH", 0, 400, 380, 110, [gh("Restart")], color=BLUE, active=False),
+        button("Upgrade", "UPGRADE", 420, 400, 380, 110, [gh("UpgradeVehicle")], color=(0.95, 0.55, 0.15, 1),
+               active=False),
+        button("Menu", "MENU", -420, 400, 380, 110, [gh("MainMenu")], color=GREY),
+        obj("Coins Shine", active=False, comps=[rect(0, -300, 400, 60)], kids=[
+            label("Text", "+ COINS", 0, 0, 400, 60, 40, GOLD)]),
+    ])
+
+
+def loading_panel():
+    return panel("Loading", (0.05, 0.07, 0.1, 1), [
+        label("Caption", "LOADING...", 0, -80, 1200, 120, 80),
+        obj("Bar", comps=[rect(0, 80, 900, 40), comp("Image", color=[1, 1, 1, 0.2]),
+                          comp("Slider", minValue=0, maxValue=1, value=0)]),
+        label("Progress", "0%", 0, 160, 400, 80, 50, GOLD),
+    ])
+
+
+def backdrop(name, caption, colour):
+    return panel(name, colour, [label("Caption", caption, 0, 0, 1600, 200, 150, WHITE)])
+
+
+def tutorial_panels():
+    """On the driving controls' canvas, under the buttons they point at (the tutorial moves a
+    button last among its siblings to draw it above its hint)."""
+    throttle = panel("Throttle Hint", (0, 0, 0, 0.55), [
+        label("Text", "TAP TO HOLD THE THROTTLE - THE GAME KEEPS IT DOWN", 0, -180, 1600, 90, 48, GOLD),
+        button("Go", "GOT IT", 0, 0, 360, 110, [call("RacingModeTutorial.PlayRace", target="Tutorial")], color=GREEN),
+    ])
+    gear = panel("Gear Hint", (0, 0, 0, 0.55), [
+        label("Text", "THE NEEDLE IS GREEN: SHIFT UP NOW!", 0, -180, 1600, 90, 52, GOLD),
+    ])
+    return obj("Tutorial Panels", comps=[stretch()], kids=[throttle, gear])
+
+
+def countdown():
+    steps = [label(name, caption, 0, -80, 600, 300, 260, colour, active=False)
+             for name, caption, colour in (("3", "3", WHITE), ("2", "2", WHITE), ("1", "1", WHITE), ("Go", "GO!", GREEN))]
+    base = "Race Canvas/Countdown/"
+    # One number a second, then GO with the start of the race.
+    shown = [{"target": ref(base + name), "start": k, "end": k + 1} for k, name in enumerate(("3", "2", "1", "Go"))]
+    timeline = comp("TimelinePlayer", duration=4.0, playOnAwake=True, activations=shown, signals=[
+        {"time": 3.0, "fire": [call("RaceCountDown.FinishCountDown", target="Race Controller")]}])
+    return obj("Countdown", active=False, comps=[stretch(), timeline], kids=steps)
+
+
+def race_canvas():
+    # Above the driving controls: the result panel covers them once they are back.
+    c = obj("Race Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2), stretch()], kids=[
+        hud(), result_panel(), loading_panel(),
+        backdrop("Won Backdrop", "VICTORY", (0.1, 0.45, 0.15, 0.9)),
+        backdrop("Lost Backdrop", "DEFEAT", (0.45, 0.1, 0.1, 0.9)),
+        countdown(),
+        obj("Start Panel", comps=[rect(0, -300, 900, 100), comp("Image", color=list(DIM)),
+                                  comp("Animator", enabled=False)], kids=[
+            label("Text", "GET READY", 0, 0, 900, 100, 60, GOLD)]),
+    ])
+    return c
+
+
+def controls_canvas():
+    tach = obj("Tachometer", comps=[rect(-260, -230, 420, 300, anchor=(1, 1)), comp("Image", color=list(DIM)),
+                                    comp("DashboardDisplay",
+                                         speedLabel=ref("Controls Canvas/Tachometer/Speed"),
+                                         rpmLabel=ref("Controls Canvas/Tachometer/RPM"),
+                                         gearLabel=ref("Controls Canvas/Tachometer/Gear"),
+                                         rpmIndicator=ref("Controls Canvas/Tachometer/Indicator"))], kids=[
+        image("Dial", 0, -30, 380, 60, (1, 1, 1, 0.15)),
+        image("Red Clockwise", -95, -30, 190, 60, (1, 0.15, 0.1, 0.85), fill=0.45),
+        image("Red AntiClockwise", 95, -30, 190, 60, (1, 0.15, 0.1, 0.85), fill=0.3),
+        image("Indicator", 0, -110, 380, 24, RED),
+        label("RPM", "800", -60, 50, 220, 80, 56),
+        label("RPM Caption", "RPM", 110, 55, 120, 60, 30),
+        label("Gear", "N", 150, -110, 80, 80, 60, GOLD),
+        label("Speed", "0", -60, 120, 220, 60, 44),
+        label("Speed Caption", "KM/H", 110, 120, 140, 60, 28),
+    ])
+    play = obj("Play", comps=[rect(-260, -120, 300, 200, anchor=(0, 1)), comp("Image", color=[1, 1, 1, 1]),
+                              comp("ThrottleButton", value=1.0)], kids=[label("Label", "GAS", 0, 0, 300, 200, 60)])
+    gear = button("Gear Up", "SHIFT UP", -260, -440, 340, 150,
+                  [gh("PlayerGearUp"), call("RacingModeTutorial.EnableRace", target="Tutorial")],
+                  color=GREEN, anchor=(1, 1), size=54, active=False)
+    arrows = [obj("Shift Arrow %d" % k, comps=[rect(-260, -560 - 40 * k, 80, 30, anchor=(1, 1)),
+                                              comp("Image", color=list(GOLD), sprite="button_round")])
+              for k in range(2)]
+    return obj("Controls Canvas", active=False, comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=1),
+                                                      stretch()], kids=[tutorial_panels(), tach, play, gear, *arrows])
+
+
+def intro():
+    """The intro: the camera sweeps from the finish towards the start line while the wheels turn,
+    then hands over to the follow camera (the Timeline signal)."""
+    rc = "Race Controller"
+    return obj("Intro", comps=[comp("TimelinePlayer", duration=3.2, playOnAwake=True, activations=[
+        # The start panel's "get ready" until the countdown takes over.
+        {"target": ref("Race Canvas/Start Panel"), "start": 0.8, "end": 3.0},
+    ], signals=[
+        {"time": 0.0, "fire": [call("Animator.SetTrigger", "Sweep", target="Intro/Intro Camera")]},
+        {"time": 2.0, "fire": [call("RaceCountDown.Tyre", target=rc)]},
+        {"time": 3.0, "fire": [call("RaceCountDown.Timeline", target=rc)]},
+    ])], kids=[
+        obj("Intro Camera", pos=(12, 5, -40), rot=(12, 200, 0), comps=[
+            comp("Camera", fieldOfView=55, farClipPlane=800, depth=2),
+            comp("Animator", clips=[{"trigger": "Sweep", "moveBy": [-6, -2, 30], "rotateBy": [0, -10, 0],
+                                     "duration": 3.0}])]),
+        obj("Wheel Spin", comps=[comp("Animator", clips=[{"trigger": "Spin", "rotateBy": [360, 0, 0], "duration": 1}])]),
+    ])
+
+
+def main():
+    players, rivals = vehicles()
+    car_paths = ["Player Vehicles/Car %d" % k for k in range(len(players))]
+    rival_paths = ["AI Vehicles/Rival %d" % k for k in range(len(rivals))]
+    with open(os.path.join(CONTENT, "garage", "vehicles.json")) as f:
+        garage = json.load(f)
+    specs = [{"maxSpeed": 300, "engineTorque": 3500, "accleleration": 8.0, "weight": 1600}
+             for _ in garage["vehicles"]]
+
+    controller = comp(
+        "GameHandler",
+        Refrence=[ref("Race Canvas/HUD"), ref("Race Canvas/Result"), ref("Race Canvas/Loading")],
+        Player_SUVs=[ref(p) for p in car_paths],
+        AI_SUVs=[ref(p) for p in rival_paths],
+        PlayerReward=ref("Race Canvas/Result/Winner/Reward"),
+        OpponentReward=ref("Race Canvas/Result/Loser/Reward"),
+        PlayerBonus=ref("Race Canvas/Result/Winner/Bonus"),
+        OpponentBonus=ref("Race Canvas/Result/Loser/Bonus"),
+        _PlayerReward=[1000, 1200, 1500], _PlayerRewardOnFail=[100, 150, 200],
+        _OpponentReward=[1000, 1200, 1500], _OpponentRewardOnFail=[100, 150, 200],
+        _PlayerBonus=[200, 250, 300], _PlayerBonusOnFail=[20, 30, 50],
+        _OpponentBonus=[200, 250, 300], _OpponentBonusOnFail=[20, 30, 50],
+        WinnerName=ref("Race Canvas/Result/Winner/Name"),
+        LoserName=ref("Race Canvas/Result/Loser/Name"),
+        ResultToShow=[ref("Race Canvas/Result/Won"), ref("Race Canvas/Result/Lost")],
+        _Next=ref("Race Canvas/Result/Next"), _Retry=ref("Race Canvas/Result/Retry"),
+        upgrade=ref("Race Canvas/Result/Upgrade"),
+        Play=ref("Controls Canvas/Play"), gearUp=ref("Controls Canvas/Gear Up"),
+        gearChangeIndicator=[ref("Controls Canvas/Shift Arrow %d" % k) for k in range(2)],
+        AvatarPlayer=ref("Race Canvas/Result/Winner/Avatar"),
+        AvatarOpponent=ref("Race Canvas/Result/Loser/Avatar"),
+        Avatar=AVATARS,
+        CountingPanel=ref("Race Canvas/Start Panel"),
+        levels=[ref("Levels/Level %02d" % n) for n in range(1, LEVELS + 1)],
+        levelShift=[level_shift(n) for n in range(1, LEVELS + 1)],
+        Perfect=ref("Race Canvas/HUD/Perfect"), Early=ref("Race Canvas/HUD/Early"), Late=ref("Race Canvas/HUD/Late"),
+        aiImage=ref("Race Canvas/HUD/Distance Bars/AI Bar"),
+        playerImage=ref("Race Canvas/HUD/Distance Bars/Player Bar"),
+        endPoint=ref("Drag Strip/End Point"),
+        redClockwise=ref("Controls Canvas/Tachometer/Red Clockwise"),
+        redAntiClockwise=ref("Controls Canvas/Tachometer/Red AntiClockwise"),
+        timeline=ref("Intro"),
+        vehicleSpecs=specs,
+        resultBg=[ref("Race Canvas/Won Backdrop"), ref("Race Canvas/Lost Backdrop")],
+        countDown=ref("Race Canvas/Countdown"),
+        LoadingBar=ref("Race Canvas/Loading/Bar"),
+        ProgressText=ref("Race Canvas/Loading/Progress"),
+        finishCam=ref("Finish Camera"),
+        controlsCanvas=ref("Controls Canvas"),
+        canvas=ref("Race Canvas"),
+        energyCam=ref("Energy Camera"), energyParticle=ref("Energy Camera/Sparks"),
+        resultAnimation=ref("Race Canvas/Result"),
+        OpponentNames=["Rival"], Flag=FLAGS,
+    )
+    result_anim = comp("TimelinePlayer", duration=1.5, playOnAwake=False, activations=[
+        {"target": ref("Race Canvas/Result/Coins Shine"), "start": 0.0, "end": 1.5}])
+
+    scene = {
+        "name": "Race",
+        "objects": [
+            obj("Race Controller", comps=[controller, comp("RaceCountDown"),
+                                          comp("VoiceDialogs", _Clips=["voice%02d" % k for k in range(12)])]),
+            obj("Timeline Manager", comps=[comp("TimeLineManager", ControlsCanvas=ref("Controls Canvas"),
+                                                timeLine=ref("Intro"), countDown=ref("Race Canvas/Countdown"),
+                                                vehicles=[], Tyres=[ref("Intro/Wheel Spin")],
+                                                followCam=ref("Main Camera"))]),
+            obj("Tutorial", comps=[comp("RacingModeTutorial",
+                                        tutorialPanels=[ref("Controls Canvas/Tutorial Panels/Throttle Hint"),
+                                                        ref("Controls Canvas/Tutorial Panels/Gear Hint")],
+                                        gasBtn=ref("Controls Canvas/Play"), gearBtn=ref("Controls Canvas/Gear Up"),
+                                        countDown=ref("Race Canvas/Countdown"))]),
+            obj("Race Clock", comps=[comp("CountDown", TimerText=ref("Race Canvas/HUD/Clock/Timer"))]),
+            intro(),
+            obj("Main Camera", active=False, pos=(PLAYER_X, 3, 8), rot=(10, 180, 0), comps=[
+                comp("Camera", fieldOfView=58, farClipPlane=800, depth=1),
+                comp("FollowCamera", playerCar=ref(car_paths[0]), distance=8.5, height=2.6, rotationDamping=3,
+                     minimumFOV=58, maximumFOV=72, pitchAngle=4)]),
+            obj("Finish Camera", active=False, pos=(11, 4, FINISH_Z - 14), rot=(10, 320, 0), comps=[
+                comp("Camera", fieldOfView=50, farClipPlane=800, depth=3)]),
+            obj("Energy Camera", active=False, pos=(0, 6, 12), rot=(15, 180, 0), comps=[
+                comp("Camera", fieldOfView=50, depth=4)], kids=[
+                obj("Sparks", active=False, pos=(0, 0, -4), comps=[
+                    comp("ParticleSystem", playOnAwake=True, loop=True, emissionRate=60, lifetime=1.0, startSpeed=3,
+                         spread=60, gravity=0, startSize=0.12, endSize=0.02, startColor=rgba(1, 0.85, 0.2, 1),
+                         endColor=rgba(1, 0.85, 0.2, 0))])]),
+            obj("Sun", comps=[comp("Light", direction=[-0.3, -1.0, -0.4], intensity=1.1)]),
+            # The ground runs far past the finish: the throttle stays held after the result, and a
+            # sand bank stops the car at the end of the run-off.
+            obj("Ground", pos=(0, -0.6, -600), layer="Ground", comps=[
+                mesh("box", (400, 1, 1700), GRASS, smoothness=0.05), box_collider((400, 1, 1700))]),
+            obj("Sand Bank", pos=(0, 1.5, -1350), comps=[
+                mesh("box", (60, 3, 8), rgba(0.8, 0.7, 0.45)), box_collider((60, 3, 8))]),
+            strip_node(),
+            obj("Levels", kids=[level_node(n) for n in range(1, LEVELS + 1)]),
+            obj("Player Vehicles", kids=players),
+            obj("AI Vehicles", kids=rivals),
+            race_canvas(),
+            controls_canvas(),
+        ],
+    }
+    # The result animation lives on the result panel itself.
+    canvas = scene["objects"][-2]
+    result = next(k for k in canvas["children"] if k["name"] == "Result")
+    result["components"].append(result_anim)
+    write("scenes/race.json", scene)
+    print("wrote content/scenes/race.json and %d vehicle files" % (len(players) + len(rivals)))
+
+
+if __name__ == "__main__":
+    main()
