@@ -27,6 +27,8 @@ generators=(
     tools/levelgen/gen_gameplay.py
     tools/gen_menu_scene.py
     tools/gen_sprites.py
+    tools/racegen/gen_race.py
+    tools/racegen/gen_race_sprites.py
 )
 for g in "${generators[@]}"; do
     python3 "$g" >/dev/null

@@ -19,7 +19,6 @@
 #include "level/LevelTypes.h"
 #include "level/UIManager.h"
 #include "menu/MenuTypes.h"
-#include "racing/RacingTypes.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/anim/Animator.h"
@@ -41,6 +40,7 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/VehicleTypes.h"
+#include "racing/RacingTypes.h"
 
 namespace th {
 

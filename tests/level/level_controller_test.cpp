@@ -269,7 +269,7 @@ struct PresetCase {
 
 TEST_F(LevelTest, CameraPresetsByMode) {
     const PresetCase cases[] = {
-        {0, 7, 3, 2.5f, 55, 5},   {4, 7, 3, 2.5f, 55, 5},   {5, 7, 3, 2.5f, 55, 5},  // as authored
+        {0, 7, 3, 2.5f, 55, 5},  {4, 7, 3, 2.5f, 55, 5},  {5, 7, 3, 2.5f, 55, 5},  // as authored
         {2, 11, 5, 1.8f, 50, 8}, {3, 17, 6, 1.8f, 50, 8}, {1, 15, 9, 1.0f, 60, 8},
         {6, 15, 9, 1.0f, 60, 8},
     };
