@@ -15,7 +15,7 @@ struct AppOptions {
     bool seedGiven = false;
     int memoryMB = 0;  // 0: the machine's
     bool offline = false;
-    bool noSound = false;    // the window opens without the sound device
+    bool noSound = false;                   // the window opens without the sound device
     int windowWidth = 0, windowHeight = 0;  // 0: the window's default size
     std::string exportSave;  // --export-save FILE: copy the saved game to FILE and stop
     std::string importSave;  // --import-save FILE: replace the saved game with FILE and stop

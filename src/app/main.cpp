@@ -11,10 +11,11 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
-                 "[--offline] [--no-sound] [--content DIR] [--window WIDTHxHEIGHT] [--script FILE|-]\n"
-                 "       trailhead [--data-dir DIR] --export-save FILE | --import-save FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
+        "[--offline] [--no-sound] [--content DIR] [--window WIDTHxHEIGHT] [--script FILE|-]\n"
+        "       trailhead [--data-dir DIR] --export-save FILE | --import-save FILE\n");
 }
 
 bool ParseInt(const char* s, long* out) {
