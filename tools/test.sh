@@ -6,4 +6,6 @@ build="${BUILD_DIR:-$root/build}"
 "$root/tools/install-deps.sh"
 BUILD_DIR="$build" "$root/tools/build.sh" "$@"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+# CTEST_EXCLUDE leaves out the tests whose names match it (the sanitizer run skips the slowest
+# window tests, which the plain run covers).
+ctest --output-on-failure -j "$(nproc)" --timeout 900 ${CTEST_EXCLUDE:+-E "$CTEST_EXCLUDE"}

@@ -92,12 +92,14 @@ TEST(WindowPlayTest, WaterAheadOfTheVehicleIsInView) {
     PixelImage img;
     std::string err;
     ASSERT_TRUE(ReadPng(shot, &img, &err)) << err;
-    // Water pixels left and right of the bridge, in the upper half of the picture.
+    // Water pixels left and right of the bridge, above the bottom quarter of the picture (where
+    // the vehicle and the track are). The ponds' blue-green is darker than the sky and bluer than
+    // the grass in the late-afternoon light.
     int left = 0, right = 0;
-    for (int y = 0; y < img.height / 2; ++y)
+    for (int y = 0; y < 3 * img.height / 4; ++y)
         for (int x = 0; x < img.width; ++x) {
             const std::uint8_t* p = img.at(x, y);
-            bool water = p[2] > 120 && p[2] > p[0] + 60 && p[2] > p[1] + 30;
+            bool water = p[2] > p[0] + 25 && p[2] >= p[1] && p[2] < 160;
             if (water) ++(x < img.width / 2 ? left : right);
         }
     const int band = img.width * img.height / 100;  // 1% of the picture on each side

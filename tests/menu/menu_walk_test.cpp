@@ -83,6 +83,11 @@ protected:
         engine_.LoadScene("MainMenu");
         Seconds(1.0f);
         for (const std::string& p : presses) {
+            if (p == "wait") {
+                // A screen that moves on by itself (a cut-scene, an opponent search).
+                Seconds(90.0f);
+                continue;
+            }
             if (p == "escape") {
                 // What Escape does in a level: pause while the driving panel is up.
                 UIManager* ui = UIManager::instance.get();
@@ -154,8 +159,12 @@ protected:
     // From the screen the presses lead to, one more press (after Escape in a level) goes back:
     // to the screen it was opened from or to the main menu, or from a level into the menu; or
     // the game is closing.
-    bool HasWayBack(std::vector<std::string> presses, const std::string& from) {
+    bool HasWayBack(std::vector<std::string> presses, const std::string& from,
+                    bool waited = false) {
         if (Device::quitRequested() || AtHome()) return true;
+        // The opponent search ends in a race, which is left from its result panel once the race
+        // is run; content/scripts/race-demo.txt drives that way back.
+        if (InMenu() && Screen().find("| Versus") != std::string::npos) return true;
         const bool inLevel = !InMenu();
         if (inLevel) {
             UIManager* ui = UIManager::instance.get();
@@ -171,6 +180,12 @@ protected:
             // Back from a level is back in the menu (on the mode's level grid).
             bool back = inLevel ? InMenu() : Screen() == from || AtHome();
             if (Device::quitRequested() || back) return true;
+        }
+        // A screen that offers no way back yet may move on by itself to one that does (an intro
+        // cut-scene ends in play, a search ends in a race): wait once and look again.
+        if (!waited) {
+            presses.push_back("wait");
+            if (Replay(presses)) return HasWayBack(presses, from, true);
         }
         return false;
     }
