@@ -83,6 +83,13 @@ def band(y, h, where="t", left=0, right=0):
             "anchoredPosition": [left, y + ay * h - ay * REF_H], "sizeDelta": [-(left + right), h]}
 
 
+def widening(x, y, w, h):
+    """A widget at (x, y, w, h) on the reference layout, held to the middle height, whose left
+    and right edges keep their distances from the screen's sides: it grows on wider screens."""
+    return {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
+            "anchoredPosition": [x, y + h / 2 - REF_H / 2], "sizeDelta": [-(REF_W - w), h]}
+
+
 def stretch(inset=0):
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
             "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
@@ -524,9 +531,7 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
         obj("Backdrop", stretch(), image(BG, "garage_background")),
         # The stage grows with the screen's width; the name and the choice of vehicle stay at the
         # left, the figures and the buttons at the right, clear of the ad corner.
-        obj("Stage", {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
-                      "anchoredPosition": [60, 140 + 280 - 540], "sizeDelta": [-(60 + 760), 560]},
-            image(CARD_DARK, "garage_stage"), children=models),
+        obj("Stage", widening(60, 140, 1100, 560), image(CARD_DARK, "garage_stage"), children=models),
         obj("Name", at(60, 712, 1100, 70, "l"), text(vehicles[0]["name"], 52, LIGHT, 3)),
         obj("Selection Row", at(60, 790, 1100, 240, "l"), children=select),
         obj("Specs", at(1200, AD_H + 10, 660, 380, "r"), image(CARD, "card_frame"),
@@ -570,7 +575,7 @@ def upgrade_panel(vehicles):
                             label("Label", caption, 0, 96, 280, 44, 26, LIGHT)]))
     return obj("Upgrade", stretch(), children=[
         obj("Backdrop", stretch(), image(BG, "garage_background")),
-        obj("Picture", at(60, 140, 900, 480, "l"), image(CARD_DARK, "garage_stage"), children=pictures),
+        obj("Picture", widening(60, 140, 900, 480), image(CARD_DARK, "garage_stage"), children=pictures),
         obj("Name", at(60, 632, 900, 64, "l"), text(vehicles[0]["name"], 48, LIGHT, 3)),
         obj("Figures", at(1000, AD_H + 10, 860, 370, "r"), image(CARD, "card_frame"),
             children=[label("Header", "PERFORMANCE", 30, 14, 800, 50, 34, ACCENT, 3), *figures]),
