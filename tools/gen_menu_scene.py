@@ -275,13 +275,15 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
     else:
         kids.append(label("Hint", "EXPLORE THE CITY", 0, 448, CARD_W, 70, 26, MUTED))
     if lock_field:
-        kids.append(obj("Lock", stretch(), image(SHADE), children=[
-            obj("Padlock", rect(0, 110, 130, 130, (0.5, 0), (0.5, 0)), image(LIGHT, "icon_lock", False)),
-            label("Caption", "LOCKED", 0, 260, CARD_W, 50, 32, LIGHT),
-            plain_button("Coins Button", "15000", 16, 400, 150, 110, ACCENT, [menu(unlock_op, 0)], 28,
-                         icon="icon_coin", stacked=True),
-            plain_button("Video Button", "FREE", 174, 400, 150, 110, GREEN, [menu(unlock_op, 1)], 28,
-                         icon="icon_video", stacked=True),
+        # The shade covers the picture, so the mode's name stays readable under it, and the
+        # two ways to open the mode sit where the level counter goes once it is open.
+        kids.append(obj("Lock", rect(0, 0, CARD_W, 384), image(SHADE), children=[
+            obj("Padlock", rect(0, 90, 130, 130, (0.5, 0), (0.5, 0)), image(LIGHT, "icon_lock", False)),
+            label("Caption", "LOCKED", 0, 240, CARD_W, 50, 32, LIGHT),
+            plain_button("Coins Button", "15000", 14, 446, 152, 80, ACCENT, [menu(unlock_op, 0)], 26,
+                         icon="icon_coin"),
+            plain_button("Video Button", "FREE", 174, 446, 152, 80, GREEN, [menu(unlock_op, 1)], 26,
+                         icon="icon_video"),
         ], active=ident != "CityDrivingSignals"))
     # Shown by ComingSoon while the mode table marks the mode not playable yet; the card's
     # button then takes no presses.
