@@ -9,8 +9,11 @@ content/garage/vehicles.json; the layout is laid out here on the 1920x1080 refer
 """
 import json
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools" / "levelgen"))
+from nodes import EFFECT_CLIPS  # noqa: E402
 GARAGE = ROOT / "content" / "garage" / "vehicles.json"
 OUT = ROOT / "content" / "scenes" / "menu.json"
 
@@ -655,7 +658,7 @@ def menu_audio():
     return obj(AUDIO, {"type": "AudioSource", "volume": 0.8}, {
         "type": "_audioClips",
         "_Source": ref(AUDIO),
-        "_Clips": ["click", "back", "coin", "opponent_found", "star"],
+        "_Clips": EFFECT_CLIPS,
         "AS_Sound": ref(AUDIO),
         "AS_Music": ref(AUDIO + "/Music"),
         "volumeSlider": ref(base + "Effects Volume"),
@@ -663,6 +666,9 @@ def menu_audio():
         "soundOnMark": ref(base + "Effects Switch/On"),
         "musicOnMark": ref(base + "Music Switch/On"),
         "clickClip": 0,
+        # The buttons that close a panel or go back.
+        "backClip": 1,
+        "backButtons": ["Back", "Back Button", "Close", "No"],
     }, {"type": "SoundControl", "soundDropdown": ref(base + "Sound Output")}, children=[
         obj("Music", {"type": "AudioSource", "clip": "music_menu", "volume": 0.5, "loop": True, "playOnAwake": True}),
     ])
