@@ -2,7 +2,10 @@
 // Draws the interface model through Dear ImGui draw lists: every canvas in draw order, each
 // widget in hierarchy order (parents under children, earlier siblings under later ones).
 //   - Image: its sprite (content/sprites/<name>.png) or a plain rectangle in its colour,
-//     cut to fillAmount from the left; a missing sprite is logged once and drawn plain.
+//     cut to fillAmount from the left; a missing sprite is logged once and drawn plain. An
+//     object turned about its z axis (Transform) draws its Image turned about the widget's
+//     pivot, clockwise on screen for a positive angle (needles, pointers); layout and pointer
+//     hits stay those of the unturned rectangle.
 //   - Text: DejaVu Sans at fontSize times the canvas scale, wrapped to the rectangle, aligned.
 //   - Controls tint the Image on their object by state (normal, highlighted under the pointer,
 //     pressed, selected, disabled) and draw their own parts: a slider's fill and handle, a
@@ -23,7 +26,9 @@ namespace th {
 
 class FontSet;
 class GameObject;
+class RectTransform;
 class TextureCache;
+struct GpuTexture;
 
 class UiRenderer {
 public:
@@ -46,6 +51,9 @@ public:
 private:
     void DrawTree(GameObject& go, float parentAlpha, bool isCanvas);
     void DrawWidgets(GameObject& go, const Rect& r, float alpha);
+    void DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
+                    const RectTransform* rt, float degrees, bool rendered, float fill,
+                    unsigned color);
     void DrawDropdownList();
     void DrawText(ImDrawList* list, const std::string& text, const Rect& r, float pixelSize,
                   unsigned color, int alignment, bool wrap);
