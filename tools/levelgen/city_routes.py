@@ -232,7 +232,9 @@ def city_call(name):
 
 
 def counter(name, caption, x, colour):
-    return obj(name, comps=[rect(x, -70, 250, 100, anchor=(0.5, 1)), comp("Image", color=list(DIM))], kids=[
+    # Along the top bar, either side of the level badge (the bottom corners hold the mini-map
+    # and the speedometer).
+    return obj(name, comps=[rect(x, 70, 250, 100, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
         text("Caption", caption, 0, -28, 250, 40, size=28),
         text("Value", "0", 0, 14, 250, 60, size=52, color=colour),
     ])
@@ -249,7 +251,8 @@ def city_display():
     """The city driving display over the driving panel: fine and bonus counters, the task's
     distance and icon, the route bar, indicators, the seat belt, the start-engine prompt and the
     alert pop-up."""
-    return obj("City Display", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2), stretch()],
+    return obj("City Display", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2,
+                                           matchWidthOrHeight=1), stretch()],
                kids=[obj("City UI", comps=[stretch(), comp(
                    "GamePlayUIHandler", UICity=ref(UI + "/Counters"), SeatBelt=ref(UI + "/Seat Belt"),
                    challanCounter=ref(UI + "/Counters/Fines/Value"), bonusesText=ref(UI + "/Counters/Bonus/Value"),
@@ -282,7 +285,7 @@ def city_display():
                            kids=[text("Text", "FASTEN YOUR SEAT BELT", 0, 0, 620, 90, size=44)]),
                        button("Start Engine", "START ENGINE", 0, 0, 560, 160, city_call("StartEngine"),
                               color=(0.18, 0.72, 0.3, 1), size=60, active=False),
-                       obj("Alert", active=False, comps=[rect(0, -260, 900, 110, anchor=(0.5, 1)),
+                       obj("Alert", active=False, comps=[rect(0, 400, 900, 110, anchor=(0.5, 0)),
                                                          comp("Image", color=list(DIM))], kids=[
                            image("Icon", -390, 0, 80, 80, (1, 1, 1, 1)),
                            text("Text", "", 40, 0, 780, 110, size=46, color=GOLD),
