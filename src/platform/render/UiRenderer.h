@@ -10,7 +10,8 @@
 //     pressed, selected, disabled) and draw their own parts: a slider's fill and handle, a
 //     toggle's check mark, a dropdown's caption and open list, an input field's text and caret.
 //   - CanvasGroup alpha fades whole subtrees; inactive objects and disabled components are
-//     skipped. A ScrollRect lays out its content and clips it to its rectangle.
+//     skipped. A ScrollRect lays out its content and clips it to its rectangle, then draws its
+//     scroll bar and edge fades when it has them and its content overflows.
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace th {
 
 class FontSet;
 class GameObject;
+class ScrollRect;
 class TextureCache;
 struct GpuTexture;
 
@@ -57,6 +59,7 @@ public:
 private:
     void DrawTree(GameObject& go, float parentAlpha, bool isCanvas);
     void DrawWidgets(GameObject& go, const Rect& r, float alpha);
+    void DrawScrollHints(ScrollRect& scroll, const Rect& r, float alpha);
     void DrawDropdownList();
     void DrawText(ImDrawList* list, const std::string& text, const Rect& r, float pixelSize,
                   unsigned color, int alignment, bool wrap, bool bold = false);
