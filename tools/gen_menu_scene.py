@@ -301,7 +301,7 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
         kids.append(obj("Lock", rect(0, 0, CARD_W, 384), image(SHADE), children=[
             obj("Padlock", rect(0, 90, 130, 130, (0.5, 0), (0.5, 0)), image(LIGHT, "icon_lock", False)),
             label("Caption", "LOCKED", 0, 240, CARD_W, 50, 32, LIGHT),
-            plain_button("Coins Button", "15000", 14, 446, 152, 80, ACCENT, [menu(unlock_op, 0)], 26,
+            plain_button("Coins Button", "15000", 14, 446, 152, 80, ACCENT, [menu(unlock_op, 0)], 22,
                          icon="icon_coin"),
             plain_button("Video Button", "FREE", 174, 446, 152, 80, GREEN, [menu(unlock_op, 1)], 26,
                          icon="icon_video"),
