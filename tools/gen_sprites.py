@@ -72,6 +72,32 @@ def circle(u, v):
     return math.hypot(u, v) <= 0.95
 
 
+def arrow(u, v):
+    """An arrow pointing left; mirrored for right."""
+    head = -0.92 <= u <= -0.1 and abs(v) <= (u + 0.92) * 0.9
+    shaft = -0.1 <= u <= 0.88 and abs(v) <= 0.24
+    return head or shaft
+
+
+def traffic_light(u, v):
+    body = abs(u) <= 0.5 and abs(v) <= 0.95
+    lamps = any(math.hypot(u, v - c) <= 0.24 for c in (-0.58, 0.0, 0.58))
+    return body and not lamps
+
+
+def finish_flag(u, v):
+    pole = -0.82 <= u <= -0.68 and -0.9 <= v <= 0.95
+    cloth = -0.68 <= u <= 0.88 and -0.9 <= v <= 0.1
+    cell = (int((u + 0.68) / 0.39) + int((v + 0.9) / 0.25)) % 2 == 0
+    return pole or (cloth and cell)
+
+
+def warning(u, v):
+    triangle = v <= 0.8 and abs(u) <= (v + 0.9) / 1.7 * 0.98
+    mark = (abs(u) <= 0.09 and -0.35 <= v <= 0.3) or math.hypot(u, v - 0.55) <= 0.11
+    return triangle and not mark
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     sprites = {
@@ -83,6 +109,10 @@ def main():
         "tab_frame": render(rounded(0.25)), "pill_frame": render(rounded(0.9)), "bar_fill": render(rounded(0.9)),
         "bar_track": render(rounded(0.9)), "garage_select_on": render(rounded(0.3)),
         "garage_select_off": render(rounded(0.3)), "icon_check": render(ring),
+        # The city display: task icons, the indicator buttons and the alert's fine and bonus.
+        "icon_left": render(arrow), "icon_right": render(lambda u, v: arrow(-u, v)),
+        "icon_signal": render(traffic_light), "icon_finish": render(finish_flag),
+        "icon_fine": render(warning), "icon_bonus": render(star),
     }
     for name, pixels in sprites.items():
         png(os.path.join(OUT, name + ".png"), pixels)
