@@ -1,6 +1,7 @@
 #include "level/FailedStatus.h"
 
 #include "audio/VoiceDialogs.h"
+#include "core/LevelStars.h"
 #include "core/ModeTable.h"
 #include "level/LevelChoice.h"
 #include "level/NewSceneHandler.h"
@@ -64,6 +65,8 @@ Routine FailedStatus::HitSign() {
 
 void FailedStatus::Stars() {
     int count = i >= 3 ? 3 : (i == 2 ? 2 : 1);
+    // The menu's level grid shows the best count of each level.
+    LevelStars::Record(LevelChoice::Mode(), LevelChoice::Level(), count);
     StartCoroutine(LightStars(count));
 }
 
@@ -76,7 +79,7 @@ Routine FailedStatus::LightStars(int count) {
         if (s < static_cast<int>(ui->YellowStars.size()))
             if (GameObject* star = ui->YellowStars[static_cast<size_t>(s)].get())
                 star->SetActive(true);
-        VoiceDialogs::Play(4);
+        VoiceDialogs::Play(VoiceDialogs::kStarLine);
     }
 }
 

@@ -113,7 +113,9 @@ inline EngineConfig SoundGameConfig() {
     EngineConfig cfg;
     cfg.buildList = {{"Splash", "scenes/splash.json"},
                      {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"}};
+                     {"New Scene", "scenes/gameplay.json"},
+                     {"", ""},
+                     {"Race", "scenes/race.json"}};
     return cfg;
 }
 

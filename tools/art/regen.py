@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Regenerates every generated model and texture, and the hash list that proves the committed
-files are what this script writes.
+"""Regenerates every generated model, texture and interface sprite, and the hash list that proves
+the committed files are what this script writes.
 
-    tools/art/regen.sh                 rewrite content/models, content/textures, content/art/HASHES.sha256
+    tools/art/regen.sh                 rewrite content/models, content/textures, content/sprites,
+                                       content/art/HASHES.sha256
     tools/art/regen.sh --out DIR       write the same tree under DIR instead (the content test compares)
 
 Needs only Python 3 (no third-party modules); the vehicle models read content/vehicles/*.json
@@ -16,7 +17,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import props  # noqa: E402
 import textures  # noqa: E402
+import ui  # noqa: E402
 import vehicles  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "racegen"))
+import gen_race_sprites  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -31,6 +36,8 @@ def main():
     written += [p for p, _ in vehicles.generate(CONTENT, os.path.join(out, "models", "vehicles"))]
     written += [p for p, _ in props.generate(os.path.join(out, "models"))]
     written += [p for p, _ in textures.generate(os.path.join(out, "textures"))]
+    written += ui.generate(os.path.join(out, "sprites"))
+    written += gen_race_sprites.generate(os.path.join(out, "sprites"))
     lines = []
     for path in sorted(written):
         with open(path, "rb") as f:
