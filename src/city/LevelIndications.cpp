@@ -113,6 +113,12 @@ void LevelIndications::ActivateDistanceCounter() {
     if (city && task) city->UpdateTaskDistanceIcon(task->taskIcon);
 }
 
+GameObject* LevelIndications::NextTaskPoint() const {
+    if (currentTaskIndex < 0 || currentTaskIndex >= static_cast<int>(allTasks.size()))
+        return nullptr;
+    return allTasks[static_cast<size_t>(currentTaskIndex)].point.get();
+}
+
 std::string LevelIndications::GetAllTaskString() const {
     std::string s;
     for (size_t k = 0; k < allTasks.size(); ++k) {

@@ -49,6 +49,7 @@ public:
     void UpdateTask() override;
     void ActivateDistanceCounter();
     std::string GetAllTaskString() const override;
+    GameObject* NextTaskPoint() const override;
 
     // The route length from a start point through the task points, as Start computes it.
     static int RouteLength(Vec3 start, const std::vector<Vec3>& points);

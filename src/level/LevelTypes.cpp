@@ -5,11 +5,14 @@
 #include "level/DownPosition.h"
 #include "level/FailedStatus.h"
 #include "level/FailedWater.h"
+#include "level/GoalPointer.h"
 #include "level/LevelAutopilot.h"
 #include "level/LevelManager.h"
 #include "level/Lift.h"
+#include "level/MiniMap.h"
 #include "level/MudTrackChecker.h"
 #include "level/NewSceneHandler.h"
+#include "level/Speedometer.h"
 #include "level/TimeParkingHandler.h"
 #include "level/Trigger.h"
 #include "level/TriggerToFail.h"
@@ -19,6 +22,7 @@
 #include "level/UIManager.h"
 #include "level/UpPosition.h"
 #include "level/exittrigger.h"
+#include "level/miniCameraScript.h"
 
 namespace th {
 
@@ -43,6 +47,10 @@ void RegisterLevelTypes() {
     r.Add<Tutorial>("Tutorial");
     r.Add<TutorialTrigger>("TutorialTrigger");
     r.Add<LevelAutopilot>("LevelAutopilot");
+    r.Add<Speedometer>("Speedometer");
+    r.Add<GoalPointer>("GoalPointer");
+    r.Add<MiniMap>("MiniMap");
+    r.Add<miniCameraScript>("miniCameraScript");
 }
 
 }  // namespace th

@@ -5,6 +5,9 @@ namespace th {
 class GameObject;
 class Rigidbody;
 
+// The vehicle the player drives: the running level's chosen car when it is active, otherwise
+// the active car under player control; null when there is neither.
+GameObject* PlayerVehicle();
 // The vehicle's rigid body (on the object or a parent), or null.
 Rigidbody* BodyOf(GameObject* vehicle);
 // Freezes the vehicle in place (kinematic) or lets physics move it again.

@@ -13,6 +13,9 @@ public:
     virtual void UpdateTask() = 0;
     // The level's briefing: every task numbered, then the reminder to keep the rules.
     virtual std::string GetAllTaskString() const = 0;
+    // Where the current task is (the goal pointer and the mini-map show it); null when the
+    // route has none left.
+    virtual GameObject* NextTaskPoint() const { return nullptr; }
 };
 
 }  // namespace th

@@ -10,6 +10,7 @@ Needs only Python 3 (no third-party modules); the vehicle models read content/ve
 for their wheel and body sizes, so rerun this after changing a vehicle file."""
 import argparse
 import hashlib
+import importlib.util
 import os
 import sys
 
@@ -22,6 +23,12 @@ import vehicles  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "racegen"))
 import gen_race_sprites  # noqa: E402
+
+# The driving display's sprites, loaded by path: tools/levelgen has modules named like ours.
+_hud_spec = importlib.util.spec_from_file_location(
+    "hud_sprites", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levelgen", "hud_sprites.py"))
+hud_sprites = importlib.util.module_from_spec(_hud_spec)
+_hud_spec.loader.exec_module(hud_sprites)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -38,6 +45,7 @@ def main():
     written += [p for p, _ in textures.generate(os.path.join(out, "textures"))]
     written += ui.generate(os.path.join(out, "sprites"))
     written += gen_race_sprites.generate(os.path.join(out, "sprites"))
+    written += hud_sprites.generate(os.path.join(out, "sprites"))
     lines = []
     for path in sorted(written):
         with open(path, "rb") as f:

@@ -676,7 +676,8 @@ def intro_vehicle(node, index):
 
 def intro_canvas():
     intro = ROOT + "/City Canvas/City Intro"
-    return obj("City Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=5), stretch()], kids=[
+    return obj("City Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=5,
+                                          matchWidthOrHeight=1), stretch()], kids=[
         obj("City Intro", comps=[stretch()], kids=[
             obj("Caption", active=False, comps=[rect(0, -170, 1300, 110, anchor=(0.5, 1)),
                                                 comp("Image", color=[0.02, 0.05, 0.1, 0.75])],

@@ -245,7 +245,7 @@ def city_level(k, spawn):
 # ---- the controller and its display ----
 
 DIM = (0.02, 0.05, 0.1, 0.72)
-TOP_ROW = 190  # the counters and the task, just under the driving panel's level number
+TOP_ROW = 190  # the task, just under the level badge and the counters and above the mirrors
 GOLD = (1.0, 0.78, 0.1, 1)
 UI = ROOT + "/City Display/City UI"
 
@@ -255,7 +255,9 @@ def city_call(name):
 
 
 def counter(name, caption, x, colour):
-    return obj(name, comps=[rect(x, TOP_ROW, 250, 100, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
+    # Along the top bar, either side of the level badge (the bottom corners hold the mini-map
+    # and the speedometer).
+    return obj(name, comps=[rect(x, 70, 250, 100, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
         text("Caption", caption, 0, -28, 250, 40, size=28),
         text("Value", "0", 0, 14, 250, 60, size=52, color=colour),
     ])
@@ -270,7 +272,7 @@ def bool_animator(param, pulse):
 
 def indicator(name, x, op, sprite):
     """An indicator button: a white arrow with an amber one over it that blinks with the car's lamps."""
-    node = button(name, "", x, -190, 170, 130, [call(op)], color=(1, 1, 1, 0.9), anchor=(0.5, 1), sprite=sprite)
+    node = button(name, "", x, -430, 170, 130, [call(op)], color=(1, 1, 1, 0.9), anchor=(0.5, 1), sprite=sprite)
     node.setdefault("children", []).append(image("Lamp", 0, 0, 170, 130, (1.0, 0.62, 0.05, 1), sprite=sprite, active=False))
     return node
 
@@ -279,7 +281,8 @@ def city_display():
     """The city driving display over the driving panel: fine and bonus counters, the task's
     distance and icon, the route bar, indicators, the seat belt, the start-engine prompt and the
     alert pop-up."""
-    return obj("City Display", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2), stretch()],
+    return obj("City Display", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2,
+                                           matchWidthOrHeight=1), stretch()],
                kids=[obj("City UI", comps=[stretch(), comp(
                    "GamePlayUIHandler", UICity=ref(UI + "/Counters"), SeatBelt=ref(UI + "/Seat Belt"),
                    challanCounter=ref(UI + "/Counters/Fines/Value"), bonusesText=ref(UI + "/Counters/Bonus/Value"),
@@ -297,20 +300,20 @@ def city_display():
                            text("Distance", "0 M", 50, 0, 240, 90, size=56, color=(1, 1, 1, 1)),
                        ]),
                        # The slider draws its own track, fill and knob from the route progress.
-                       obj("Route Bar", comps=[rect(0, TOP_ROW + 78, 700, 24, anchor=(0.5, 0)),
+                       obj("Route Bar", comps=[rect(0, -110, 700, 24, anchor=(0.5, 1)),
                                                comp("Slider", interactable=False)]),
-                       indicator("Left Indicator", -560, "UIManager.LeftIndicatorButton", "icon_left"),
-                       indicator("Right Indicator", 560, "UIManager.RightIndicatorButton", "icon_right"),
-                       button("Seat Belt", "BELT", 140, -360, 190, 110, city_call("SeatBeltButton"),
-                              color=(0.85, 0.45, 0.1, 1), anchor=(0, 1), size=40, active=False,
+                       indicator("Left Indicator", -372, "UIManager.LeftIndicatorButton", "icon_left"),
+                       indicator("Right Indicator", 372, "UIManager.RightIndicatorButton", "icon_right"),
+                       button("Seat Belt", "BELT", -200, -190, 190, 110, city_call("SeatBeltButton"),
+                              color=(0.85, 0.45, 0.1, 1), anchor=(0.5, 1), size=40, active=False,
                               extra=[bool_animator("isActive", 8)]),
-                       obj("Belt Sign", active=False, comps=[rect(0, -190, 620, 90, anchor=(0.5, 1)),
+                       obj("Belt Sign", active=False, comps=[rect(0, -310, 620, 90, anchor=(0.5, 1)),
                                                              comp("Image", color=[0.75, 0.1, 0.1, 0.85]),
                                                              bool_animator("isActive", 6)],
                            kids=[text("Text", "FASTEN YOUR SEAT BELT", 0, 0, 620, 90, size=44)]),
                        button("Start Engine", "START ENGINE", 0, 0, 560, 160, city_call("StartEngine"),
                               color=(0.18, 0.72, 0.3, 1), size=60, active=False),
-                       obj("Alert", active=False, comps=[rect(0, TOP_ROW + 190, 900, 110, anchor=(0.5, 0)),
+                       obj("Alert", active=False, comps=[rect(0, 400, 900, 110, anchor=(0.5, 0)),
                                                          comp("Image", color=list(DIM))], kids=[
                            image("Icon", -390, 0, 80, 80, (1, 1, 1, 1)),
                            text("Text", "", 40, 0, 780, 110, size=46, color=GOLD),

@@ -3,7 +3,8 @@
 
     python3 tools/levelgen/gen_gameplay.py        (from the repository root)
 
-Outputs content/scenes/gameplay.json and content/levels/<mode>/level<NN>.json. The designs and
+Outputs content/scenes/gameplay.json and content/levels/<mode>/level<NN>.json (the driving
+display's sprites, hud_sprites.py, are written by tools/art/regen.sh). The designs and
 their hand-tuned parameters are in levels.py and trolley.py; the interface is in canvas.py.
 """
 import json
@@ -12,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
-from canvas import canvas, ui_manager_fields  # noqa: E402
+from canvas import canvas, goal_beacon, goal_pointer_controller, mini_map_camera, ui_manager_fields  # noqa: E402
 from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
 import city_routes  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
@@ -167,6 +168,9 @@ def main():
                 comp("CameraBrain", defaultBlend=1.5),
             ], kids=[confetti_node(k) for k in (1, 2, 3)]),
             mirror_cameras(),
+            mini_map_camera(car_paths),
+            goal_beacon(),
+            goal_pointer_controller(),
             obj("Ground", pos=(0, -0.5, 60), layer="Ground", comps=[
                 mesh("box", (600, 1, 600), GRASS, smoothness=0.05), box_collider((600, 1, 600))]),
             obj("Vehicles", kids=car_includes),
@@ -254,7 +258,7 @@ def canvas_with_hints():
     c["children"].append({
         "name": "Reverse Hint", "active": False,
         "components": [
-            {"type": "RectTransform", "anchoredPosition": [0, 250], "sizeDelta": [900, 90], "anchorMin": [0.5, 0],
+            {"type": "RectTransform", "anchoredPosition": [0, 190], "sizeDelta": [900, 90], "anchorMin": [0.5, 0],
              "anchorMax": [0.5, 0], "pivot": [0.5, 0.5]},
             {"type": "Image", "color": [0.02, 0.05, 0.1, 0.72]}],
         "children": [{"name": "Text", "components": [

@@ -271,7 +271,8 @@ def countdown():
 
 def race_canvas():
     # Above the driving controls: the result panel covers them once they are back.
-    c = obj("Race Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2), stretch()], kids=[
+    c = obj("Race Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=2,
+                                       matchWidthOrHeight=1), stretch()], kids=[
         hud(), result_panel(), loading_panel(),
         backdrop("Won Backdrop", "VICTORY", (0.1, 0.45, 0.15, 0.9)),
         backdrop("Lost Backdrop", "DEFEAT", (0.45, 0.1, 0.1, 0.9)),
@@ -300,16 +301,17 @@ def controls_canvas():
         label("Speed", "0", -60, 120, 220, 60, 44),
         label("Speed Caption", "KM/H", 110, 120, 140, 60, 28),
     ])
-    play = obj("Play", comps=[rect(-260, -120, 300, 200, anchor=(0, 1)), comp("Image", color=[1, 1, 1, 1]),
+    # The throttle in the bottom-left corner, the shift button over the tachometer in the other.
+    play = obj("Play", comps=[rect(260, -200, 300, 200, anchor=(0, 1)), comp("Image", color=[1, 1, 1, 1]),
                               comp("ThrottleButton", value=1.0)], kids=[label("Label", "GAS", 0, 0, 300, 200, 60)])
-    gear = button("Gear Up", "SHIFT UP", -260, -440, 340, 150,
+    gear = button("Gear Up", "SHIFT UP", -260, -470, 340, 150,
                   [gh("PlayerGearUp"), call("RacingModeTutorial.EnableRace", target="Tutorial")],
                   color=GREEN, anchor=(1, 1), size=54, active=False)
-    arrows = [obj("Shift Arrow %d" % k, comps=[rect(-260, -560 - 40 * k, 80, 30, anchor=(1, 1)),
+    arrows = [obj("Shift Arrow %d" % k, comps=[rect(-260, -600 - 40 * k, 80, 30, anchor=(1, 1)),
                                               comp("Image", color=list(GOLD), sprite="button_round")])
               for k in range(2)]
-    return obj("Controls Canvas", active=False, comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=1),
-                                                      stretch()], kids=[tutorial_panels(), tach, play, gear, *arrows])
+    return obj("Controls Canvas", active=False, comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=1,
+                                                           matchWidthOrHeight=1), stretch()], kids=[tutorial_panels(), tach, play, gear, *arrows])
 
 
 def intro():

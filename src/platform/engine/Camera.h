@@ -19,6 +19,15 @@ public:
     Color backgroundColor{0.53f, 0.72f, 0.9f, 1.0f};
     std::string targetTexture;
     Vec2 targetSize{512, 256};
+    // Width over height of the picture it was last drawn into (the renderer keeps it current);
+    // 16:9 until it is drawn.
+    float aspect = 16.0f / 9.0f;
+
+    // Where a world point shows in this camera's picture: x from 0 at the left edge to 1 at
+    // the right, y from 0 at the top to 1 at the bottom (the interface's y-down anchors), z the
+    // distance in front of the camera along its view axis. A point behind the camera (negative
+    // z) gets the x and y of its mirror image in front, so it stays on its own side.
+    Vec3 WorldToViewportPoint(Vec3 world) const;
 
     // The camera the scene is drawn from, or null.
     static Camera* main();

@@ -369,6 +369,7 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
                              TextureCache& textures, const std::string& contentDir) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    cam.aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     AtmosphereValues atmo = AtmosphereValues::For(Atmosphere::main(), &cam);
     Transform& ct = cam.transform();
     Vec3 camPos = ct.position();

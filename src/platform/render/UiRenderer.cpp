@@ -165,7 +165,11 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
             float x1 = std::min(shown.xMax(), hi.x), y1 = std::min(shown.yMax(), hi.y);
             if (x1 > x0 && y1 > y0) pictures_.push_back({img->sprite, {x0, y0, x1 - x0, y1 - y0}});
         }
-        if (shown.width > 0 && shown.height > 0) {
+        float turn = go.transform().localEulerAngles().z;
+        if (shown.width > 0 && shown.height > 0 && std::fabs(turn) > 0.01f) {
+            DrawTurned(tex, shown, r, go.GetComponent<RectTransform>(), turn, rendered, fill,
+                       Pack(c, alpha));
+        } else if (shown.width > 0 && shown.height > 0) {
             auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex ? tex->id : 0));
             if (tex && !rendered && img->border > 0 && tex->width > 0 && tex->height > 0)
                 DrawSliced(id, shown, img->border, *tex, Pack(c, alpha));
@@ -256,6 +260,29 @@ void UiRenderer::DrawSliced(void* id, const Rect& r, float border, const GpuText
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
                 back_->AddImage(id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
                                 {us[i + 1], vs[j + 1]}, color);
+}
+
+void UiRenderer::DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
+                            const RectTransform* rt, float degrees, bool rendered, float fill,
+                            unsigned color) {
+    // Corners of the shown part turned about the widget's pivot; y is down, so a positive
+    // angle turns clockwise on screen.
+    Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    float px = r.x + r.width * pivot.x, py = r.y + r.height * pivot.y;
+    float a = degrees * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    auto turned = [&](float x, float y) {
+        float dx = x - px, dy = y - py;
+        return ImVec2{px + dx * cs - dy * sn, py + dx * sn + dy * cs};
+    };
+    ImVec2 p[4] = {turned(shown.x, shown.y), turned(shown.xMax(), shown.y),
+                   turned(shown.xMax(), shown.yMax()), turned(shown.x, shown.yMax())};
+    if (!tex) {
+        back_->AddQuadFilled(p[0], p[1], p[2], p[3], color);
+        return;
+    }
+    float v0 = rendered ? 1.0f : 0.0f, v1 = rendered ? 0.0f : 1.0f;
+    back_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id)), p[0],
+                        p[1], p[2], p[3], {0, v0}, {fill, v0}, {fill, v1}, {0, v1}, color);
 }
 
 void UiRenderer::DrawText(ImDrawList* list, const std::string& s, const Rect& r, float px,

@@ -3,7 +3,10 @@
 // widget in hierarchy order (parents under children, earlier siblings under later ones).
 //   - Image: its sprite (content/sprites/<name>.png) or a plain rectangle in its colour,
 //     cut to fillAmount from the left; a missing sprite is logged once and drawn plain. With a
-//     border the sprite is nine-sliced (corners keep their size; see Image.h).
+//     border the sprite is nine-sliced (corners keep their size; see Image.h). An
+//     object turned about its z axis (Transform) draws its Image turned about the widget's
+//     pivot, clockwise on screen for a positive angle (needles, pointers); layout and pointer
+//     hits stay those of the unturned rectangle.
 //   - Text: DejaVu Sans (bold when asked) at fontSize times the canvas scale, wrapped to the
 //     rectangle, aligned.
 //   - Controls tint the Image on their object by state (normal, highlighted under the pointer,
@@ -26,6 +29,7 @@ namespace th {
 
 class FontSet;
 class GameObject;
+class RectTransform;
 class ScrollRect;
 class TextureCache;
 struct GpuTexture;
@@ -60,6 +64,9 @@ private:
     void DrawTree(GameObject& go, float parentAlpha, bool isCanvas);
     void DrawWidgets(GameObject& go, const Rect& r, float alpha);
     void DrawScrollHints(ScrollRect& scroll, const Rect& r, float alpha);
+    void DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
+                    const RectTransform* rt, float degrees, bool rendered, float fill,
+                    unsigned color);
     void DrawDropdownList();
     void DrawText(ImDrawList* list, const std::string& text, const Rect& r, float pixelSize,
                   unsigned color, int alignment, bool wrap, bool bold = false);

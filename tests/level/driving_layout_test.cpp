@@ -1,0 +1,124 @@
+// The shipped driving panel holds on every screen shape from 4:3 to 19.5:9 and at 720p to 4K:
+// each mode's controls and displays lie inside the screen and none overlaps another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "core/GameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace th {
+namespace {
+
+const std::string kPanel = "Canvas/Driving Panel/";
+const std::string kCity = "City World/City Display/City UI/";
+
+// What shows together in each mode, beside the buttons every mode has.
+struct ModeWidgets {
+    const char* mode;
+    std::vector<std::string> paths;
+};
+
+const std::vector<std::string> kEveryMode = {
+    kPanel + "Pause",
+    kPanel + "Level Badge",
+    kPanel + "Speedometer",
+    kPanel + "Mini Map",
+    kPanel + "Tutorial/Mirror Buttons/Right Mirror",
+    kPanel + "Tutorial/Mirror Buttons/Left Mirror",
+    kPanel + "Tutorial/Mirror Buttons/Top Mirror",
+    kPanel + "Tutorial/Mirrors",
+    kPanel + "Tutorial/Control Switch",
+};
+
+const ModeWidgets kModes[] = {
+    {"parking", {kPanel + "HitPanel"}},
+    {"timed", {kPanel + "HitPanel", kPanel + "TimerforTimeMode"}},
+    {"off-road and trolley", {}},
+    {"city",
+     {kCity + "Left Indicator", kCity + "Right Indicator", kCity + "Seat Belt",
+      kCity + "Start Engine", kCity + "Counters/Fines", kCity + "Counters/Bonus", kCity + "Task",
+      kCity + "Route Bar"}},
+};
+
+class DrivingLayoutTest : public ::testing::TestWithParam<Vec2> {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllTypes();
+        EngineConfig cfg;
+        cfg.buildList = {{"Splash", "scenes/splash.json"},
+                         {"MainMenu", "scenes/menu.json"},
+                         {"New Scene", "scenes/gameplay.json"}};
+        engine_ = new Engine(cfg);
+        engine_->CreateObject("GameManager")->AddComponent<GameManager>();
+        ASSERT_TRUE(engine_->LoadScene("New Scene"));
+        engine_->Frame(1 / 60.0f);
+    }
+    static void TearDownTestSuite() {
+        delete engine_;
+        engine_ = nullptr;
+    }
+    static Engine* engine_;
+};
+Engine* DrivingLayoutTest::engine_ = nullptr;
+
+TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
+    Vec2 screen = GetParam();
+    ASSERT_NE(engine_, nullptr);
+    // Every button of the driving panel and of the city display is in some mode's list.
+    for (const std::string& root : {kPanel, kCity}) {
+        GameObject* top = engine_->FindPath(root.substr(0, root.size() - 1));
+        ASSERT_NE(top, nullptr) << root;
+        for (Button* b : top->GetComponentsInChildren<Button>(true)) {
+            std::string path = b->gameObject()->name;
+            for (GameObject* g = b->gameObject()->parent(); g && g != top; g = g->parent())
+                path = g->name + "/" + path;
+            path = root + path;
+            bool listed = std::find(kEveryMode.begin(), kEveryMode.end(), path) != kEveryMode.end();
+            for (const ModeWidgets& m : kModes)
+                listed = listed || std::find(m.paths.begin(), m.paths.end(), path) != m.paths.end();
+            EXPECT_TRUE(listed) << path << " is in no mode's layout";
+        }
+    }
+    for (const ModeWidgets& m : kModes) {
+        SCOPED_TRACE(m.mode);
+        std::vector<std::string> paths = kEveryMode;
+        paths.insert(paths.end(), m.paths.begin(), m.paths.end());
+        std::vector<Rect> rects;
+        for (const std::string& p : paths) {
+            GameObject* go = engine_->FindPath(p);
+            ASSERT_NE(go, nullptr) << p;
+            auto* rt = go->GetComponent<RectTransform>();
+            ASSERT_NE(rt, nullptr) << p;
+            Rect r = rt->ScreenRect(screen);
+            EXPECT_GE(r.x, 0) << p;
+            EXPECT_GE(r.y, 0) << p;
+            EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
+            EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect &a = rects[i], &b = rects[j];
+                bool apart =
+                    a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+                EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrivingLayoutTest,
+                         ::testing::Values(Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{3840, 2160},
+                                           Vec2{1560, 720}, Vec2{2340, 1080}, Vec2{960, 720},
+                                           Vec2{1024, 768}, Vec2{1280, 540}, Vec2{2560, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
+}  // namespace
+}  // namespace th
