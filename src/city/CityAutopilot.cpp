@@ -16,6 +16,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficCrossing.h"
 #include "platform/traffic/TrafficSignal.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/CarController.h"
@@ -25,11 +26,12 @@ namespace th {
 
 namespace {
 
-constexpr float kTurnDegrees = 40;     // a route corner sharper than this is a turn
-constexpr float kIndicateAhead = 35;   // metres before a turn point the indicator goes on
-constexpr float kSettledDegrees = 15;  // heading this close to the new leg: the turn is over
-constexpr float kSignalReach = 9;      // metres ahead a red stop line makes the car stop
-constexpr float kWalkerReach = 14;     // metres ahead a pedestrian makes the car wait
+constexpr float kTurnDegrees = 40;      // a route corner sharper than this is a turn
+constexpr float kIndicateAhead = 35;    // metres before a turn point the indicator goes on
+constexpr float kSettledDegrees = 15;   // heading this close to the new leg: the turn is over
+constexpr float kSignalReach = 9;       // metres ahead a red stop line makes the car stop
+constexpr float kWalkerReach = 14;      // metres ahead a pedestrian makes the car wait
+constexpr float kCrossingClear = 3.5f;  // metres ahead: a crossing this close is already reached
 constexpr float kLaneHalfWidth = 4.5f;
 constexpr float kCarGap = 11;  // metres, centre to centre, to a traffic car ahead
 
@@ -164,27 +166,35 @@ void CityAutopilot::Indicate(CarController& car, int wanted) {
 bool CityAutopilot::MustWait(Vec3 at, Vec3 forward) const {
     Engine& e = Engine::Get();
     float ahead = 0, side = 0;
-    if (!Breaks("signal"))
-        for (SignalChecker* s : e.FindObjectsOfType<SignalChecker>()) {
-            GameObject* red = s->redLight.get();
-            if (!red) continue;
-            Relative(at, forward, s->transform().position(), &ahead, &side);
-            if (ahead <= 0 || ahead > kSignalReach || side > kLaneHalfWidth) continue;
-            if (red->activeInHierarchy()) return true;
-            // Amber: stop while there is room to, as it turns red next.
-            GameObject* head = red->parent();
-            auto* lights = head ? head->GetComponent<TrafficSignal>() : nullptr;
-            if (lights && lights->signalState() == SignalState::Amber && ahead > 3.0f) return true;
-        }
+    for (SignalChecker* s : e.FindObjectsOfType<SignalChecker>()) {
+        GameObject* red = s->redLight.get();
+        if (!red) continue;
+        Relative(at, forward, s->transform().position(), &ahead, &side);
+        if (ahead <= 0 || ahead > kSignalReach || side > kLaneHalfWidth) continue;
+        // Breaking the signal: hold short of it until it shows red, then go through.
+        if (Breaks("signal")) return !red->activeInHierarchy() && ahead > 3.0f;
+        if (red->activeInHierarchy()) return true;
+        // Amber: stop while there is room to, as it turns red next.
+        GameObject* head = red->parent();
+        auto* lights = head ? head->GetComponent<TrafficSignal>() : nullptr;
+        if (lights && lights->signalState() == SignalState::Amber && ahead > 3.0f) return true;
+    }
+    // A zebra crossing ahead with someone on it; once on the stripes, drive on off them.
+    for (TrafficCrossing* c : e.FindObjectsOfType<TrafficCrossing>()) {
+        if (!c->Occupied()) continue;
+        Relative(at, forward, c->transform().position(), &ahead, &side);
+        if (ahead > kCrossingClear && ahead < kWalkerReach && side < c->size.x * 0.5f) return true;
+    }
     for (CharacterMove* p : e.FindObjectsOfType<CharacterMove>()) {
         Relative(at, forward, p->transform().position(), &ahead, &side);
         if (ahead > 0 && ahead < kWalkerReach && side < kLaneHalfWidth) return true;
     }
-    // Keep a gap to the traffic ahead in the lane.
+    // Keep a gap to the traffic ahead in the lane. An oncoming car (one waiting to turn across
+    // the car's path, say) waits for the car itself, so waiting for it would hold both.
     if (TrafficSystem* traffic = TrafficSystem::instance.get())
         for (auto& h : traffic->cars()) {
             TrafficCar* c = h.get();
-            if (!c) continue;
+            if (!c || Vec3::Dot(Flat(c->transform().forward()), forward) < -0.3f) continue;
             Relative(at, forward, c->transform().position(), &ahead, &side);
             if (ahead > 0 && ahead < kCarGap && side < 2.0f) return true;
         }

@@ -2,8 +2,9 @@
 // Drives a city level for the console's "autopilot goal" and the content test: starts the
 // engine and fastens the belt, then follows the level's "Route" (through its checkpoints)
 // keeping the rules: indicates before each turn of the route and until the junction is left,
-// waits at a red signal, keeps under every speed limit and stops for pedestrians ahead. On
-// request it breaks chosen rules instead (`rulesToBreak`, set by "autopilot break ...").
+// waits at a red signal, keeps under every speed limit and stops for pedestrians ahead and for
+// zebra crossings with someone on them. On request it breaks chosen rules instead
+// (`rulesToBreak`, set by "autopilot break ...").
 // Traces "autopilot: arrived" once the level is complete, or "autopilot: stuck".
 #include <memory>
 #include <set>
@@ -19,8 +20,8 @@ class CarController;
 
 class CityAutopilot : public Component {
 public:
-    // Rules the next drive breaks: "signal" (drives through red), "speed" (goes over each
-    // limit), "indicator" (never indicates).
+    // Rules the next drive breaks: "signal" (holds at each signal of the route until it shows
+    // red, then drives through), "speed" (goes over each limit), "indicator" (never indicates).
     static std::set<std::string> rulesToBreak;
     static bool IsRule(const std::string& rule);
 

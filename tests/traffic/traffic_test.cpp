@@ -120,6 +120,24 @@ TEST_F(TrafficTest, StopsBehindThePlayersCarAndGoesOnWhenItMoves) {
     EXPECT_GT(Z(car), 230);
 }
 
+TEST_F(TrafficTest, ACarCutInTooCloseToBrakeForStopsAtItsBumperNotInsideIt) {
+    signal->SetGreen();
+    TrafficCar* car = traffic->SpawnAt(1, 20);
+    car->speed = 50 / 3.6f;
+    Frames(1);
+    GameObject* player = engine.CreateObject("Player");
+    player->AddComponent<CarController>()->playerControlled = true;
+    player->transform().SetPosition({0, 0, Z(car) + 7});  // far less than its braking distance
+    float closest = 1e9f;
+    for (int k = 0; k < 3 * 60; ++k) {
+        Frames(1);
+        closest = std::min(closest, player->transform().position().z - Z(car));
+    }
+    EXPECT_GE(closest, 4.5f) << "centre to centre: the two would overlap";
+    EXPECT_LT(car->speed, 0.1f);
+    EXPECT_EQ(car->stopReason, 4);
+}
+
 TEST_F(TrafficTest, RemoveCloseAICarsClearsExactlyTheCarsInsideTheRadius) {
     for (int k = 0; k < 10; ++k)
         traffic->SpawnAt(1, 10.0f * k);  // z = 100, 110, ... 190

@@ -249,6 +249,32 @@ TEST_F(VehicleTest, DashboardTextsAndItsAfterFrameHook) {
     EXPECT_EQ(dash->gearText, "R");
 }
 
+TEST_F(VehicleTest, IndicatorTellTalesBlinkWithTheLampsOfTheirSide) {
+    CarController* car = LoadCar("pickup.json", R"({"name": "HUD", "components": [{"type":
+        "IndicatorLamps", "left": {"ref": "HUD/Left"}, "right": {"ref": "HUD/Right"}}],
+        "children": [{"name": "Left", "active": false}, {"name": "Right", "active": false}]})");
+    ASSERT_NE(car, nullptr);
+    auto* lights = car->gameObject()->GetComponent<VehicleLights>();
+    GameObject* left = engine.FindPath("HUD/Left");
+    GameObject* right = engine.FindPath("HUD/Right");
+    Seconds(0.5f);
+    // Off, right, left, hazards: each tell-tale shows exactly while its side's lamps are lit.
+    for (int state : {0, 1, 2, 3}) {
+        car->indicatorsOn = state;
+        int litFrames = 0;
+        for (int i = 0; i < 60; ++i) {
+            engine.Frame(1.0f / 60);
+            EXPECT_EQ(left->activeSelf(), lights->leftIndicatorOn) << "state " << state;
+            EXPECT_EQ(right->activeSelf(), lights->rightIndicatorOn) << "state " << state;
+            litFrames += left->activeSelf() || right->activeSelf();
+        }
+        if (state == 0)
+            EXPECT_EQ(litFrames, 0);
+        else
+            EXPECT_GT(litFrames, 20) << "state " << state;
+    }
+}
+
 TEST_F(VehicleTest, SoundSourcesLiveUnderAllAudioSources) {
     CarController* car = LoadCar("expedition.json");
     ASSERT_NE(car, nullptr);

@@ -177,6 +177,33 @@ def control_wheel():
     return union(rim, hub, spokes)
 
 
+def icon_turn_left():
+    head = polygon([(-0.9, 0.0), (-0.12, -0.7), (-0.12, 0.7)])
+    return union(head, box(0.36, 0, 0.5, 0.22))
+
+
+def icon_turn_right():
+    return S.moved(icon_turn_left(), 0, 0, 1.0, 180.0)
+
+
+def icon_signal():
+    return cut(box(0, 0, 0.42, 0.9, 0.14), circle(0, -0.56, 0.2), circle(0, 0, 0.2), circle(0, 0.56, 0.2))
+
+
+def icon_finish():
+    """A chequered flag on its pole."""
+    w, h = 1.5 / 4, 1.0 / 3
+    cells = [box(-0.66 + w * (i + 0.5), -0.88 + h * (j + 0.5), w / 2, h / 2)
+             for i in range(4) for j in range(3) if (i + j) % 2 == 0]
+    cloth = S.outline(box(0.09, -0.38, 0.75, 0.5), 0.05)
+    return union(box(-0.72, 0.02, 0.06, 0.9), cloth, *cells)
+
+
+def icon_warning():
+    triangle = polygon([(0.0, -0.85), (0.92, 0.75), (-0.92, 0.75)])
+    return cut(triangle, box(0, -0.05, 0.08, 0.34), circle(0, 0.48, 0.1))
+
+
 ICONS = {
     "icon_back": icon_back, "icon_play": icon_play, "icon_gear": icon_gear, "icon_lock": icon_lock,
     "icon_garage": icon_garage, "icon_more": icon_more, "icon_exit": icon_exit, "icon_star": icon_star,
@@ -185,6 +212,9 @@ ICONS = {
     "icon_exhaust": icon_exhaust, "icon_body": icon_body, "icon_sound": icon_sound, "icon_music": icon_music,
     "control_buttons": control_buttons, "control_tilt": control_tilt, "control_wheel": control_wheel,
     "star": icon_star, "star_full": icon_star, "star_empty": icon_star,
+    # The city display: task icons, the indicator buttons and the alert's fine and bonus.
+    "icon_left": icon_turn_left, "icon_right": icon_turn_right, "icon_signal": icon_signal,
+    "icon_finish": icon_finish, "icon_fine": icon_warning, "icon_bonus": icon_star,
 }
 
 

@@ -476,39 +476,74 @@ def double_line_volumes(grid, segs):
     return obj("Double Lines", kids=kids)
 
 
-def warden_and_barrier():
-    """A car park entrance off a block's south side: a barrier arm, a guard at its button and a
-    warden who signals drivers to reverse out."""
-    x, z = coord(1) + 60, coord(1) + half_width(1) + PAVE
-    arm_states = [{"name": "Back"}, {"name": "Stop", "rotation": [0, 0, 0], "duration": 0.6},
+def car_park(name, path, edge, h, lane_lat=None):
+    """A car park at a block's corner (where no building stands) off the road heading `h`:
+    `edge` is the road's right-hand edge where the corner begins. A barrier arm across its
+    driveway with a guard at the button, a warden who signals drivers to reverse out, and the
+    trigger volumes of both. With `lane_lat` (metres from the edge to a lane's centre) the
+    volumes lie over that lane, so the two react to a car driving past on it; without, they
+    stand in the driveway and the car park."""
+    r = right_of(h)
+    yaw = yaw_of(h)
+
+    def at(along, lat, y=0.0):
+        return world(edge[0] + h[0] * along + r[0] * lat, edge[1] + h[1] * along + r[1] * lat, y)
+
+    arm_states = [{"name": "Back", "rotation": [0, 0, 0], "duration": 0.6},
+                  {"name": "Stop", "rotation": [0, 0, 0], "duration": 0.6},
                   {"name": "Open", "rotation": [0, 0, 80], "duration": 1.2}]
-    return obj("Car Park", kids=[
-        obj("Gate Post", pos=world(x - 3, z + 2, 0.6), comps=[mesh("box", (0.4, 1.2, 0.4), rgba(0.85, 0.85, 0.8))]),
-        obj("Barrier", pos=world(x - 2.8, z + 2, 1.1), comps=[
-            comp("Animator", entry="Open", parameters=[{"name": "isButtonPress"}], states=arm_states,
+    gate_zone = at(4, -lane_lat, 1.0) if lane_lat is not None else at(9, PAVE + 3, 1.0)
+    warden_zone = at(16, -lane_lat, 1.0) if lane_lat is not None else at(14, PAVE + 8, 1.0)
+    zone_size = (3.5, 2, 8) if lane_lat is not None else (5, 2, 6)
+    orange = rgba(0.95, 0.55, 0.1)
+    return obj(name, kids=[
+        obj("Car Park Surface", pos=at(11, PAVE + 8, 0.05), rot=(0, yaw, 0), comps=[
+            mesh("box", (14, 0.1, 14), rgba(0.3, 0.31, 0.33)), box_collider((14, 0.1, 14))]),
+        obj("Gate Post", pos=at(5, PAVE + 0.8, 0.6), comps=[mesh("box", (0.4, 1.2, 0.4), rgba(0.85, 0.85, 0.8))]),
+        # The arm lies along the road across the driveway and swings up when opened.
+        obj("Barrier", pos=at(5.2, PAVE + 0.8, 1.1), rot=(0, yaw - 90, 0), comps=[
+            comp("Animator", entry="Back", parameters=[{"name": "isButtonPress"}], states=arm_states,
                  transitions=[{"from": "Back", "to": "Open", "conditions": [{"parameter": "isButtonPress"}]},
                               {"from": "Stop", "to": "Open", "conditions": [{"parameter": "isButtonPress"}]}]),
-        ], kids=[obj("Arm", pos=(2.8, 0, 0), comps=[mesh("box", (5.6, 0.15, 0.15), rgba(0.9, 0.1, 0.1))])]),
-        obj("Barrier Zone", pos=world(x, z + 6, 1.0), comps=[
-            box_collider((5, 2, 6), trigger=True),
-            comp("WardenBarrier", wardenState=1, anim=ref(MAP + "/Rules/Car Park/Barrier"))]),
-        person("Guard", world(x - 4.5, z + 1, 0), rgba(0.2, 0.25, 0.5), extra=[]),
-        obj("Button", pos=world(x - 4, z + 1.8, 1.1), comps=[mesh("box", (0.3, 0.3, 0.2), rgba(0.9, 0.75, 0.1), unlit=True)]),
-        obj("Warden", pos=world(x + 4, z + 12, 0), comps=[
+        ], kids=[obj("Arm", pos=(3.5, 0, 0), comps=[mesh("box", (7.0, 0.15, 0.15), rgba(0.9, 0.1, 0.1))])]),
+        obj("Barrier Zone", pos=gate_zone, rot=(0, yaw, 0), comps=[
+            box_collider(zone_size, trigger=True),
+            comp("WardenBarrier", wardenState=1, anim=ref(path + "/Barrier"))]),
+        person("Guard", at(3.6, PAVE + 1.8), rgba(0.2, 0.25, 0.5), extra=[]),
+        obj("Button", pos=at(4.4, PAVE + 1.2, 1.1), comps=[mesh("box", (0.3, 0.3, 0.2), rgba(0.9, 0.75, 0.1), unlit=True)]),
+        obj("Warden", pos=at(16, 1.4, KERB), rot=(0, yaw - 90, 0), comps=[
             comp("Animator", entry="Idle", parameters=[{"name": "isReverseIndication"}], states=[
                 {"name": "Idle"}, {"name": "Signal", "rotation": [0, 25, 0], "duration": 0.4, "loop": True}],
                 transitions=[{"from": "Idle", "to": "Signal", "conditions": [{"parameter": "isReverseIndication"}]},
                              {"from": "Signal", "to": "Idle",
                               "conditions": [{"parameter": "isReverseIndication", "value": False}]}])],
-            kids=[obj("Body", pos=(0, 1.0, 0), comps=[mesh("cylinder", (0.45, 1.2, 0.45), rgba(0.95, 0.55, 0.1))]),
+            kids=[obj("Body", pos=(0, 1.0, 0), comps=[mesh("cylinder", (0.45, 1.2, 0.45), orange)]),
                   obj("Head", pos=(0, 1.75, 0), comps=[mesh("sphere", (0.25, 0.25, 0.25), rgba(0.85, 0.68, 0.55))]),
-                  obj("Arm", pos=(0.35, 1.3, 0.2), rot=(0, 0, 60), comps=[mesh("box", (0.12, 0.7, 0.12), rgba(0.95, 0.55, 0.1))])]),
-        obj("Warden Zone", pos=world(x + 4, z + 12, 1.0), comps=[
-            box_collider((8, 2, 10), trigger=True),
-            comp("WardenBarrier", wardenState=0, anim=ref(MAP + "/Rules/Car Park/Warden"))]),
-        obj("Car Park Surface", pos=world(x + 4, z + 20, 0.05), comps=[
-            mesh("box", (24, 0.1, 30), rgba(0.3, 0.31, 0.33)), box_collider((24, 0.1, 30))]),
+                  obj("Arm", pos=(0.35, 1.3, 0.2), rot=(0, 0, 60), comps=[mesh("box", (0.12, 0.7, 0.12), orange)])]),
+        obj("Warden Zone", pos=warden_zone, rot=(0, yaw, 0), comps=[
+            box_collider(zone_size if lane_lat is not None else (8, 2, 10), trigger=True),
+            comp("WardenBarrier", wardenState=0, anim=ref(path + "/Warden"))]),
     ])
+
+
+def lane_edge(grid, lane):
+    """The right-hand road edge beside a lane's start, and the lane's distance from that edge."""
+    (sx, sz), (ex, ez) = grid.lanes[lane]["points"]
+    d = dist2((sx, sz), (ex, ez))
+    h = (round((ex - sx) / d), round((ez - sz) / d))
+    idx = next(road[1] for (road, _, _), ids in grid.segments.items() if lane in ids)
+    r = right_of(h)
+    centre = (coord(idx), sz) if h in (N, S) else (sx, coord(idx))
+    lat = (sx - centre[0]) * r[0] + (sz - centre[1]) * r[1]
+    inset = half_width(idx) - lat
+    return (sx + r[0] * inset, sz + r[1] * inset), h, inset
+
+
+def warden_and_barrier(grid):
+    """The map's own car park, at the north-west corner of block 1-1, off the eastbound H2."""
+    lane = grid.segments[(("H", 2), (1, 2), E)][-1]
+    edge, h, _ = lane_edge(grid, lane)
+    return car_park("Car Park", MAP + "/Rules/Car Park", edge, h)
 
 
 def traffic_car(name, colour):
@@ -654,8 +689,9 @@ def intro_canvas():
     ])
 
 
-def city_world(intro_cars):
-    """The "City World" root node and the ten level spawn poses [(position, yaw)]."""
+def city_world(intro_cars, route_crossings=()):
+    """The "City World" root node and the ten level spawn poses [(position, yaw)]; the traffic
+    also stops at `route_crossings`, the crossings the city levels bring."""
     rng = random.Random(13)
     grid = Grid()
     parks = {(0, 4), (2, 2), (4, 1), (5, 5), (3, 4), (1, 0)}
@@ -673,8 +709,13 @@ def city_world(intro_cars):
         node, c = zebra(grid, key, n, rng)
         zebras.append(node)
         centres.append(c)
+    # The first six stand apart; the rest lie on the city routes from level 3 on, one a route up
+    # to level 6 and two on each of the last four. None lies where an intro car drives.
     speed_keys = [(("V", 3), (3, 0), N), (("H", 3), (0, 3), E), (("V", 2), (2, 4), S), (("H", 1), (3, 1), W),
-                  (("V", 5), (5, 1), N), (("H", 5), (4, 5), E)]
+                  (("V", 5), (5, 1), N), (("H", 5), (4, 5), E),
+                  (("H", 1), (5, 1), E), (("V", 3), (3, 3), S), (("H", 3), (2, 3), E), (("H", 4), (3, 4), E),
+                  (("H", 3), (3, 3), W), (("V", 1), (1, 3), S), (("V", 6), (6, 5), N), (("H", 6), (5, 6), W),
+                  (("V", 0), (0, 5), N), (("H", 6), (1, 6), E), (("V", 6), (6, 4), S)]
 
     rig_path = ROOT + "/Intro Rig"
     sets, spawns, holders = [], [], {}
@@ -691,14 +732,14 @@ def city_world(intro_cars):
     traffic = comp("TrafficSystem", maxCars=18, spawnRadius=190, despawnRadius=250, minSpawnDistance=75,
                    spawnInterval=0.3, carTemplates=[{"template": "Traffic Car %d" % k} for k in range(len(TRAFFIC_COLOURS))],
                    signals=[ref(MAP + "/Signals/" + s["name"]) for s in signals["children"]],
-                   crossings=[ref(MAP + "/Crossings/Zebra %d/Crossing" % n) for n in range(len(zebras))],
+                   crossings=[ref(MAP + "/Crossings/Zebra %d/Crossing" % n) for n in range(len(zebras))] + list(route_crossings),
                    lanes=grid.lane_json())
     world_node = obj(ROOT, active=False, kids=[
         obj("Map", kids=[roads(), pavements(rng), markings(grid, doubles), signals,
                          obj("Crossings", kids=zebras), buildings(rng, parks), greenery(rng, parks),
                          furniture(grid, centres),
                          obj("Rules", kids=[speed_zones(grid, speed_keys), double_line_volumes(grid, doubles),
-                                            warden_and_barrier()])]),
+                                            warden_and_barrier(grid)])]),
         obj("Environment", active=False, kids=[obj("Traffic", comps=[traffic])]),
         obj("Intro Rig", kids=[obj("Intro Cars", kids=intro_cars)] + sets),
         intro_canvas(),

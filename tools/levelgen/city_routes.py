@@ -26,6 +26,7 @@ LEVEL_TURNS = [["R"], ["L"], ["S", "R"], ["R", "L"], ["L", "S"], ["S", "L"], ["R
                ["L", "R", "S"], ["S", "R", "L"], ["S", "R", "S"]]
 TURN_ORDER = {"R": ["R", "S", "L"], "L": ["L", "S", "R"], "S": ["S", "R", "L"]}
 PEDESTRIAN_FROM = 3  # levels from this number on have a pedestrian crossing their road
+WARDEN_LEVELS = {4, 6, 8, 10}  # levels passing a car park whose guard and warden see them by
 
 TASK_KIND = {"L": 0, "R": 1, "S": 2}  # Left, Right, TrafficLights
 TASK_TEXT = {"L": "Indicate left and turn left at the signal",
@@ -125,18 +126,19 @@ def trigger(name, x, z, yaw, size, components, kids=None):
 
 
 def pedestrian(name, grid, leg, base):
-    """Someone who steps off the kerb and crosses the road 120 m before the junction as the
-    player comes near."""
+    """Someone who steps off the kerb and crosses the road on a zebra crossing 120 m before the
+    junction as the player comes near; traffic stops for them on it too."""
     (sx, sz), (ex, ez) = grid.lanes[leg["lane"]]["points"]
     h = leg["h"]
     road, ja, _ = lane_key(grid)[leg["lane"]]
     hw = half_width(road[1])
-    off = lane_offsets(road[1])[-1]
     along = max(0.3, 1 - 120.0 / dist((sx, sz), (ex, ez)))
     mx, mz = lerp((sx, sz), (ex, ez), along)
     r = right_of(h)
-    # From the right-hand road edge across to the far one (the lane line is `off` right of centre).
-    cx, cz = mx - r[0] * off, mz - r[1] * off
+    # The road's centre line beside that point, then from the right-hand edge across to the far one.
+    _, _, inset = city.lane_edge(grid, leg["lane"])
+    back = hw - inset
+    cx, cz = mx - r[0] * back, mz - r[1] * back
     a = (cx + r[0] * (hw - 0.6), cz + r[1] * (hw - 0.6))
     b = (cx - r[0] * (hw + 0.2), cz - r[1] * (hw + 0.2))
     path = base + "/Rules/" + name
@@ -149,11 +151,26 @@ def pedestrian(name, grid, leg, base):
     anim = [c for c in node["components"] if c["type"] == "Animator"]
     node["components"] = [c for c in node["components"] if c["type"] != "Animator"]
     node["children"][0].setdefault("components", []).extend(anim)
+    stripes = []
+    for k in range(int(hw * 2 / 1.0)):
+        o = -hw + 0.5 + k * 1.0
+        if k % 2 == 0:
+            stripes.append(city.paint("Stripe %d" % k, cx + r[0] * o, cz + r[1] * o, 0.5, 3.5, city.LINE, yaw_of(h)))
+    crossing = obj(name + " Crossing", pos=city.world(cx, cz, 1.0), rot=(0, yaw_of(h), 0), comps=[
+        # Over the lanes only: the pedestrian waits at the edge and ends on the far kerb, outside it.
+        comp("TrafficCrossing", size=[2 * hw - 1.4, 3, 4], walkers=[ref(path)])], kids=stripes)
     return [node,
             obj(name + " Destination", pos=city.world(b[0], b[1])),
             obj(name + " Limp Body", active=False, comps=[
                 comp("Rigidbody", mass=70), comp("BoxCollider", size=[0.5, 0.3, 1.7]),
-                comp("MeshRenderer", shape="box", size=[0.5, 0.3, 1.7], material={"color": [0.55, 0.2, 0.6, 1]})])]
+                comp("MeshRenderer", shape="box", size=[0.5, 0.3, 1.7], material={"color": [0.55, 0.2, 0.6, 1]})]),
+            crossing]
+
+
+def route_crossings():
+    """The zebra crossings of the city routes' pedestrians, for the map's traffic to stop at."""
+    return [ref("%s/Level %02d/Rules/Pedestrian Crossing" % (LEVEL_ROOT, k + 1))
+            for k in range(10) if k + 1 >= PEDESTRIAN_FROM]
 
 
 def city_level(k, spawn):
@@ -208,6 +225,11 @@ def city_level(k, spawn):
                                 castShadows=False)])]))
     if k + 1 >= PEDESTRIAN_FROM:
         rules += pedestrian("Pedestrian", grid, legs[0], base)
+    if k + 1 in WARDEN_LEVELS:
+        # A car park at the corner just past the first junction: its guard raises the barrier
+        # and its warden waves as the car goes by.
+        edge, h, inset = city.lane_edge(grid, legs[1]["lane"])
+        rules.append(city.car_park("Car Park", base + "/Rules/Car Park", edge, h, lane_lat=inset))
     line = drive_line(grid, start, legs)
     return obj(name, active=False, comps=[comp("LevelIndications", allTasks=tasks)], kids=[
         obj("SpawnPoint", pos=pos, rot=(0, yaw, 0)),
@@ -223,6 +245,7 @@ def city_level(k, spawn):
 # ---- the controller and its display ----
 
 DIM = (0.02, 0.05, 0.1, 0.72)
+TOP_ROW = 190  # the task, just under the level badge and the counters and above the mirrors
 GOLD = (1.0, 0.78, 0.1, 1)
 UI = ROOT + "/City Display/City UI"
 
@@ -247,6 +270,13 @@ def bool_animator(param, pulse):
                      {"from": "Pulse", "to": "Idle", "conditions": [{"parameter": param, "value": False}]}])
 
 
+def indicator(name, x, op, sprite):
+    """An indicator button: a white arrow with an amber one over it that blinks with the car's lamps."""
+    node = button(name, "", x, -430, 170, 130, [call(op)], color=(1, 1, 1, 0.9), anchor=(0.5, 1), sprite=sprite)
+    node.setdefault("children", []).append(image("Lamp", 0, 0, 170, 130, (1.0, 0.62, 0.05, 1), sprite=sprite, active=False))
+    return node
+
+
 def city_display():
     """The city driving display over the driving panel: fine and bonus counters, the task's
     distance and icon, the route bar, indicators, the seat belt, the start-engine prompt and the
@@ -258,28 +288,26 @@ def city_display():
                    challanCounter=ref(UI + "/Counters/Fines/Value"), bonusesText=ref(UI + "/Counters/Bonus/Value"),
                    alertPopUp=ref(UI + "/Alert"), alertText=ref(UI + "/Alert/Text"),
                    alertImage=ref(UI + "/Alert/Icon"), challanSprite="icon_fine", bonusSprite="icon_bonus",
-                   leftIndicatorButton=ref(UI + "/Left Indicator"), rightIndicatorButton=ref(UI + "/Right Indicator"))],
+                   leftIndicatorButton=ref(UI + "/Left Indicator"), rightIndicatorButton=ref(UI + "/Right Indicator")),
+                   comp("IndicatorLamps", left=ref(UI + "/Left Indicator/Lamp"), right=ref(UI + "/Right Indicator/Lamp"))],
                    kids=[
                        obj("Counters", active=False, comps=[stretch()], kids=[
                            counter("Fines", "TICKETS", -430, (1, 0.35, 0.3, 1)),
                            counter("Bonus", "BONUS", 430, GOLD),
                        ]),
-                       obj("Task", comps=[rect(0, -70, 360, 100, anchor=(0.5, 1)), comp("Image", color=list(DIM))], kids=[
-                           image("Icon", -120, 0, 80, 80, (1, 1, 1, 1)),
+                       obj("Task", comps=[rect(0, TOP_ROW, 360, 100, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
+                           image("Icon", -120, 0, 72, 72, (1, 1, 1, 1)),
                            text("Distance", "0 M", 50, 0, 240, 90, size=56, color=(1, 1, 1, 1)),
                        ]),
-                       obj("Route Bar", comps=[rect(0, -150, 700, 24, anchor=(0.5, 1)), comp("Image", color=[0, 0, 0, 0.45]),
-                                               comp("Slider", interactable=False)], kids=[
-                           image("Fill", 0, 0, 700, 24, (0.2, 0.8, 1.0, 0.9)),
-                       ]),
-                       button("Left Indicator", "<", 120, 260, 150, 130, [call("UIManager.LeftIndicatorButton")],
-                              color=(1, 1, 1, 1), anchor=(0, 0), size=80),
-                       button("Right Indicator", ">", -120, 260, 150, 130, [call("UIManager.RightIndicatorButton")],
-                              color=(1, 1, 1, 1), anchor=(1, 0), size=80),
-                       button("Seat Belt", "BELT", 320, 260, 170, 130, city_call("SeatBeltButton"),
-                              color=(0.85, 0.45, 0.1, 1), anchor=(0, 0), size=40, active=False,
+                       # The slider draws its own track, fill and knob from the route progress.
+                       obj("Route Bar", comps=[rect(0, -110, 700, 24, anchor=(0.5, 1)),
+                                               comp("Slider", interactable=False)]),
+                       indicator("Left Indicator", -372, "UIManager.LeftIndicatorButton", "icon_left"),
+                       indicator("Right Indicator", 372, "UIManager.RightIndicatorButton", "icon_right"),
+                       button("Seat Belt", "BELT", -200, -190, 190, 110, city_call("SeatBeltButton"),
+                              color=(0.85, 0.45, 0.1, 1), anchor=(0.5, 1), size=40, active=False,
                               extra=[bool_animator("isActive", 8)]),
-                       obj("Belt Sign", active=False, comps=[rect(0, 260, 620, 90, anchor=(0.5, 0)),
+                       obj("Belt Sign", active=False, comps=[rect(0, -310, 620, 90, anchor=(0.5, 1)),
                                                              comp("Image", color=[0.75, 0.1, 0.1, 0.85]),
                                                              bool_animator("isActive", 6)],
                            kids=[text("Text", "FASTEN YOUR SEAT BELT", 0, 0, 620, 90, size=44)]),

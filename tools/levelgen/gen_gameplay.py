@@ -87,7 +87,7 @@ def intro_cars():
 
 
 def main():
-    city, city_spawns, city_templates = city_world(intro_cars())
+    city, city_spawns, city_templates = city_world(intro_cars(), city_routes.route_crossings())
     city["children"].append(ambience("ambient_city"))  # heard while the map is on
     modes_field = []
     mode_nodes = []

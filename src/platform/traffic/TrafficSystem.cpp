@@ -24,6 +24,7 @@ constexpr float kStopLine = 1.5f;     // metres before a lane's end where cars w
 constexpr float kCarFront = 3.0f;     // metres from a car's centre to where it stops short
 constexpr float kSpawnClear = 14.0f;  // no car is made this close to another
 constexpr float kSampleStep = 1.0f;
+constexpr float kBumper = 5.0f;  // metres, centre to centre, where two cars in line touch
 
 float Flat(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -266,6 +267,7 @@ void TrafficSystem::Drive(TrafficCar& car, float dt, const std::vector<Blocker>&
     }
 
     float limit = kInf;
+    float contact = kInf;  // how far it may move before it touches a car in its path
     int reason = 0;
     auto bind = [&](float d, int why) {
         if (d < limit) limit = d, reason = why;
@@ -319,7 +321,11 @@ void TrafficSystem::Drive(TrafficCar& car, float dt, const std::vector<Blocker>&
                 break;
             }
         }
-        if (best >= 0) bind((static_cast<float>(best) + 1) * kSampleStep - gap, b.driven ? 4 : 3);
+        if (best >= 0) {
+            float along = (static_cast<float>(best) + 1) * kSampleStep;
+            bind(along - gap, b.driven ? 4 : 3);
+            contact = std::min(contact, along - kBumper);
+        }
     }
 
     float vmax = lane.speed / 3.6f;
@@ -330,6 +336,9 @@ void TrafficSystem::Drive(TrafficCar& car, float dt, const std::vector<Blocker>&
         v = std::min(target, v + acceleration * dt);
     else
         v = std::max(target, v - 2 * braking * dt);
+    // A car that cannot brake in time (one cut in or stopped hard just ahead) stops at the
+    // other car's bumper instead of driving into it.
+    if (v * dt > contact) v = std::max(0.0f, contact) / dt;
     car.speed = v;
     car.stopReason = v < 0.5f ? reason : 0;
 

@@ -6,6 +6,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/IndicatorLamps.h"
 #include "platform/vehicle/MirrorCamera.h"
 #include "platform/vehicle/ThrottleButton.h"
 #include "platform/vehicle/Trailer.h"
@@ -31,6 +32,7 @@ void RegisterVehicleTypes() {
     r.Add<MirrorCamera>("MirrorCamera");
     r.Add<Trailer>("Trailer");
     r.Add<VehicleLights>("VehicleLights");
+    r.Add<IndicatorLamps>("IndicatorLamps");
     r.Add<VehicleModel>("VehicleModel");
     r.Add<VehicleInfo>("VehicleInfo");
     r.Add<WheelPose>("WheelPose");
