@@ -9,8 +9,11 @@ content/garage/vehicles.json; the layout is laid out here on the 1920x1080 refer
 """
 import json
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tools" / "levelgen"))
+from nodes import EFFECT_CLIPS  # noqa: E402
 GARAGE = ROOT / "content" / "garage" / "vehicles.json"
 OUT = ROOT / "content" / "scenes" / "menu.json"
 
@@ -45,12 +48,42 @@ COMPLETED_IMG = "level_done"
 LOCKED_IMG = "level_locked"
 
 
+# ---- layout ----
+# The canvas expands: it scales so the whole 1920x1080 reference fits on the screen, and the
+# spare room (the sides of a wide phone, the top and bottom of a 4:3 screen) goes where each
+# widget's anchor sends it. Widgets are written at their place on the reference layout and held
+# to the corner, edge or centre of the screen they belong to (`at`).
+REF_W, REF_H = 1920, 1080
+ANCHORS = {"tl": (0, 0), "t": (0.5, 0), "tr": (1, 0), "l": (0, 0.5), "c": (0.5, 0.5), "r": (1, 0.5),
+           "bl": (0, 1), "b": (0.5, 1), "br": (1, 1)}
+# The ad network draws its banner (320 x 50) in the top-right corner of the screen, and the
+# medium rectangle (300 x 250) right under it, both in units of this canvas. No control goes in
+# that corner: the top bar's right-hand controls end AD_W short of the edge, and nothing of a
+# panel reaches above AD_H inside the AD_W strip at the right.
+AD_W, AD_H = 340, 310
+
+
 # ---- building blocks ----
 def rect(x, y, w, h, anchor=(0, 0), pivot=None):
     """A widget at (x, y) from its anchor point in the parent, of size w x h."""
     return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
             "pivot": list(pivot if pivot is not None else anchor),
             "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+
+def at(x, y, w, h, where="tl", parent=(REF_W, REF_H)):
+    """A widget whose top-left corner is at (x, y) on the reference layout of its parent (the whole
+    screen unless told), held to the `where` anchor of that parent."""
+    ax, ay = ANCHORS[where]
+    return rect(x + ax * w - ax * parent[0], y + ay * h - ay * parent[1], w, h, (ax, ay))
+
+
+def band(y, h, where="t", left=0, right=0):
+    """A widget across the whole width (less `left` and `right`), its top at y on the reference
+    layout, held to the top, middle ("c") or bottom of the screen."""
+    ay = {"t": 0, "c": 0.5, "b": 1}[where]
+    return {"type": "RectTransform", "anchorMin": [0, ay], "anchorMax": [1, ay], "pivot": [0, ay],
+            "anchoredPosition": [left, y + ay * h - ay * REF_H], "sizeDelta": [-(left + right), h]}
 
 
 def stretch(inset=0):
@@ -122,12 +155,18 @@ def ref(path):
     return {"ref": path}
 
 
-def label(name, s, x, y, w, h, size=32, color=LIGHT, align=4, anchor=(0, 0)):
-    return obj(name, rect(x, y, w, h, anchor), text(s, size, color, align))
+def label(name, s, x, y, w, h, size=32, color=LIGHT, align=4, anchor=(0, 0), where=None):
+    place = at(x, y, w, h, where) if where else rect(x, y, w, h, anchor)
+    return obj(name, place, text(s, size, color, align))
+
+
+def header(name, s, y, h, size, color=LIGHT):
+    """A title across the screen, held to the top."""
+    return obj(name, band(y, h), text(s, size, color, 4))
 
 
 def plain_button(name, caption, x, y, w, h, color, calls, size=34, anchor=(0, 0), icon=None,
-                 active=True, extra=(), stacked=False):
+                 active=True, extra=(), stacked=False, where=None):
     """A button with a caption, and an icon at its left (or above the caption when stacked)."""
     kids = []
     if icon and stacked:
@@ -142,13 +181,14 @@ def plain_button(name, caption, x, y, w, h, color, calls, size=34, anchor=(0, 0)
     else:
         kids.append(obj("Label", stretch(), text(caption, size, LIGHT, 4)))
     kids.extend(extra)
-    return obj(name, rect(x, y, w, h, anchor), image(color, "button_round"), button(*calls),
-               children=kids, active=active)
+    place = at(x, y, w, h, where) if where else rect(x, y, w, h, anchor)
+    return obj(name, place, image(color, "button_round"), button(*calls), children=kids, active=active)
 
 
-def back_button(target_panel, extra_calls=()):
-    return plain_button("Back", "BACK", 40, 150, 200, 84, CARD,
-                        [menu("EnableRefrence", target_panel), *extra_calls], icon="icon_back", size=30)
+def back_button(target_panel):
+    """The back button of a full-screen panel, in its top-left corner."""
+    return plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", target_panel)], 30,
+                        icon="icon_back", where="tl")
 
 
 def dialog(name, w, h, children, active=False, components=()):
@@ -248,12 +288,12 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
     path = card_path(ident)
     coming_soon = {"type": "ComingSoon", "modeIndex": RACE_ENTRY if index is None else index,
                    "label": ref(path + "/Coming Soon"), "buttons": [ref(f"{path}/{ident}")]}
-    return obj(ident + " Card", rect(20 + i * (CARD_W + CARD_GAP), 10, CARD_W, CARD_H),
+    return obj(ident + " Card", rect(40 + i * (CARD_W + CARD_GAP), 0, CARD_W, CARD_H),
                image(CARD, "card_frame"), coming_soon, children=kids)
 
 
 def main_panel():
-    content_w = 20 + len(MODES) * (CARD_W + CARD_GAP)
+    content_w = 40 + len(MODES) * (CARD_W + CARD_GAP)
     cards = [mode_card(i, *m) for i, m in enumerate(MODES)]
     bottom = [
         ("Garage Button", "GARAGE", ACCENT, [menu("StoreCamPos"), menu("EnableRefrence", P_GARAGE)],
@@ -263,13 +303,19 @@ def main_panel():
         ("More Games Button", "MORE GAMES", BLUE, [menu("MoreGamesButton")], "icon_more"),
         ("Exit Button", "EXIT", RED, [menu("ExitButton")], "icon_exit"),
     ]
-    row = [plain_button(n, c, 60 + k * 364, 900, 340, 110, col, calls, 32, icon=ic)
+    # The bottom row, centred along the bottom edge.
+    step, width = 364, 340
+    left = (REF_W - (len(bottom) * step - (step - width))) // 2
+    row = [plain_button(n, c, left + k * step, 910, width, 110, col, calls, 32, icon=ic, where="b")
            for k, (n, c, col, calls, ic) in enumerate(bottom)]
+    # The mode row spans the screen's width at its middle height, clear of the ad corner above
+    # it; a drag or the wheel moves it, a bar under the cards and shaded edges show it does.
+    scroller = {"type": "ScrollRect", "content": ref(MODES_PATH), "horizontal": True, "vertical": False,
+                "scrollSensitivity": 160, "showScrollbar": True, "scrollbarColor": ACCENT, "fadeColor": BG}
     return obj("Main", stretch(), children=[
-        label("Title", "TRAILHEAD", 60, 130, 900, 90, 72, LIGHT, 3),
-        label("Subtitle", "OFF-ROAD DRIVING & PARKING", 64, 214, 900, 40, 28, ACCENT, 3),
-        obj("Mode Scroller", rect(0, 290, 1920, 570),
-            {"type": "ScrollRect", "content": ref(MODES_PATH), "horizontal": True, "vertical": False},
+        label("Title", "TRAILHEAD", 60, 130, 900, 90, 72, LIGHT, 3, where="tl"),
+        label("Subtitle", "OFF-ROAD DRIVING & PARKING", 64, 214, 900, 40, 28, ACCENT, 3, where="tl"),
+        obj("Mode Scroller", band(AD_H, 580, "c"), image("#00000000"), scroller,
             children=[obj("Modes", rect(0, 0, content_w, 560), children=cards)]),
         *row,
     ])
@@ -313,10 +359,9 @@ def grid_panel(panel, title, levels, always_open=False):
     name = PANEL_NAMES[panel]
     kids = [
         obj("Backdrop", stretch(), image(BG, "menu_background")),
-        label("Header", title, 0, 40, 1920, 90, 60, LIGHT, 4),
-        label("Hint", "CHOOSE A LEVEL", 0, 128, 1920, 40, 28, MUTED, 4),
-        plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", P_MAIN)], 30,
-                     icon="icon_back"),
+        header("Header", title, 40, 90, 60),
+        header("Hint", "CHOOSE A LEVEL", 128, 40, 28, MUTED),
+        back_button(P_MAIN),
     ]
     # The first level of a mode is always playable: its button is authored open, so it stays
     # pressable once the grid draws it completed.
@@ -326,31 +371,98 @@ def grid_panel(panel, title, levels, always_open=False):
         for i, b in enumerate(buttons):
             place(b, i * PARKING_STEP, 0)
         strip_w = levels * PARKING_STEP
-        kids.append(obj("Viewport", rect(0, 330, 1920, 300),
+        kids.append(obj("Viewport", band(AD_H + 60, 320, "c"), image("#00000000"),
                         {"type": "ScrollRect", "content": ref(PANELS + "/Parking Levels/Viewport/Track"),
-                         "horizontal": True, "vertical": False},
+                         "horizontal": True, "vertical": False, "scrollSensitivity": 160,
+                         "showScrollbar": True, "scrollbarColor": ACCENT, "fadeColor": BG},
                         children=[obj("Track", rect(0, 0, strip_w + 320, 300), children=[
                             obj("Parking Slider", rect(160, 70, strip_w, LEVEL_SIZE), children=buttons)])]))
     else:
         cols = 10
         rows = (levels + cols - 1) // cols
         width = cols * LEVEL_STEP - (LEVEL_STEP - LEVEL_SIZE)
-        top = 540 - (rows * LEVEL_STEP) // 2
+        # Centred a little below the middle, so the top row stays out of the ad corner.
+        top = max(AD_H, 560 - (rows * LEVEL_STEP) // 2)
         for i, b in enumerate(buttons):
             place(b, i % cols * LEVEL_STEP, i // cols * LEVEL_STEP)
-        kids.append(obj("Grid", rect((1920 - width) // 2, top, width, rows * LEVEL_STEP), children=buttons))
+        kids.append(obj("Grid", at((REF_W - width) // 2, top, width, rows * LEVEL_STEP, "c"), children=buttons))
     if unlock_field:
-        kids.append(plain_button("Unlock All Levels", "UNLOCK ALL LEVELS", 0, -60, 620, 110, GREEN,
-                                 [menu("UnlockAllLevelsViaAds")], 34, anchor=(0.5, 1), icon="icon_video"))
-        kids[-1]["components"][0]["pivot"] = [0.5, 1]
+        kids.append(plain_button("Unlock All Levels", "UNLOCK ALL LEVELS", (REF_W - 620) // 2, 910, 620, 110,
+                                 GREEN, [menu("UnlockAllLevelsViaAds")], 34, icon="icon_video", where="b"))
     return obj(name, stretch(), children=kids, active=False)
 
 
 # ---- garage ----
+# The garage shows the chosen vehicle live: its 3D model (the one it drives with in the levels)
+# turns on a stage far below the menu, and a camera that lives only while the garage or the
+# upgrade panel is open draws it into the picture "@garage_preview" that both panels show.
+PREVIEW = "garage_preview"
+STAGE_AT = [0, -400, 0]
+STAGE_PATH = "Garage Stage/Turntable"
+GRAVITY = 9.81
+
+
+def placed(o, position=None, rotation=None):
+    if position is not None:
+        o["position"] = list(position)
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    return o
+
+
+def stage_vehicle(i):
+    """Garage vehicle i as it drives (content/scenes/gameplay/car<i>.json): its body, glass and
+    lamps, and its wheels where they sit when it stands still."""
+    car = json.loads((ROOT / "content" / "scenes" / "gameplay" / f"car{i}.json").read_text())
+    kids = {k["name"]: k for k in car.get("children", [])}
+    mass = next(c for c in car["components"] if c["type"] == "Rigidbody").get("mass", 1500)
+    parts = [obj(part["name"], *[c for c in part.get("components", []) if c["type"] == "ModelRenderer"])
+             for part in kids["Model"].get("children", [])]
+    wheels = kids["Wheels"].get("children", [])
+    for w in wheels:
+        wc = next(c for c in w["components"] if c["type"] == "WheelCollider")
+        travel = wc["suspensionDistance"]
+        squeeze = min(travel, mass * GRAVITY / max(1, len(wheels)) / wc["suspensionSpring"]["spring"])
+        x, y, z = w["position"]
+        tyre = [c for t in w.get("children", []) for wheel in t.get("children", [])
+                for c in wheel.get("components", []) if c["type"] == "ModelRenderer"]
+        parts.append(placed(obj(w["name"], *tyre), (x, y - travel + squeeze, z)))
+    return obj(f"Vehicle {i}", children=parts, active=i == 0)
+
+
+def garage_stage(n):
+    floor = {"type": "MeshRenderer", "shape": "cylinder", "size": [7.5, 0.2, 7.5],
+             "material": {"color": [0.42, 0.46, 0.52]}}
+    ring = {"type": "MeshRenderer", "shape": "cylinder", "size": [7.9, 0.16, 7.9],
+            "material": {"color": [0.95, 0.55, 0.16]}}
+    ground = {"type": "MeshRenderer", "shape": "box", "size": [60, 0.2, 40], "castShadows": False,
+              "material": {"color": [0.2, 0.23, 0.28]}}
+    wall = {"type": "MeshRenderer", "shape": "box", "size": [60, 24, 0.5], "castShadows": False,
+            "material": {"color": [0.3, 0.36, 0.45]}}
+    return placed(obj("Garage Stage", children=[
+        placed(obj("Ground", ground), (0, -0.3, 6)),
+        placed(obj("Ring", ring), (0, -0.1, 0)),
+        placed(obj("Floor", floor), (0, -0.06, 0)),
+        placed(obj("Wall", wall), (0, 10, 14)),
+        # Front three-quarters first, then round it goes.
+        obj("Turntable", {"type": "Turntable", "degreesPerSecond": 24, "angle": 210},
+            children=[stage_vehicle(i) for i in range(n)]),
+    ]), STAGE_AT)
+
+
+def preview_camera():
+    """Under a panel, so it draws only while that panel is open; the panel objects sit at the
+    origin, so its position is the world's."""
+    eye = [STAGE_AT[0], STAGE_AT[1] + 2.9, STAGE_AT[2] - 9.6]
+    return placed(obj("Preview Camera", {"type": "Camera", "fieldOfView": 30, "targetTexture": PREVIEW,
+                                         "targetSize": [1024, 512], "nearClipPlane": 0.3,
+                                         "farClipPlane": 60}),
+                  eye, (11, 0, 0))
+
+
 def garage_panel(vehicles, selected_sprite, unselected_sprite):
     n = len(vehicles)
-    models = [obj(f"Vehicle {i}", rect(0, 20, 960, 480, (0.5, 0), (0.5, 0)),
-                  image("#ffffff", f"vehicle_{i}", False), active=i == 0) for i in range(n)]
+    models = [obj("Preview", rect(0, 20, 960, 480, (0.5, 0), (0.5, 0)), image("#ffffff", "@" + PREVIEW, False))]
     select = []
     for i, v in enumerate(vehicles):
         select.append(obj(f"Select {i}", rect(i * 220, 73.995, 200, 160),
@@ -362,7 +474,7 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
     spec_rows = []
     for k, (caption, fill_name) in enumerate([("TOP SPEED", "Top Speed"), ("ACCELERATION", "Acceleration"),
                                               ("BRAKES", "Brakes"), ("HANDLING", "Handling")]):
-        spec_rows.append(obj(fill_name, rect(30, 70 + k * 100, 600, 90), children=[
+        spec_rows.append(obj(fill_name, rect(30, 70 + k * 76, 600, 74), children=[
             label("Label", caption, 0, 0, 400, 44, 28, MUTED, 3),
             label("Value", "0.0", 400, 0, 200, 44, 30, LIGHT, 5),
             obj("Bar", rect(0, 54, 600, 20), image(TRACK, "bar_track", False)),
@@ -370,7 +482,7 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
         ]))
     return obj("Garage", stretch(), {
         "type": "ShopMenu",
-        "Tarvo": [ref(f"{GARAGE_PATH}/Stage/Vehicle {i}") for i in range(n)],
+        "Tarvo": [ref(f"{STAGE_PATH}/Vehicle {i}") for i in range(n)],
         "Parent": ref(GARAGE_PATH),
         "CarImageUpgrade": [ref(f"{UPGRADE_PATH}/Picture/Vehicle {i}") for i in range(n)],
         "Buy": ref(GARAGE_PATH + "/Buy"),
@@ -413,30 +525,37 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
         "CarUpgradeProgress": ref(UPGRADE_PATH + "/Progress/Fill"),
     }, children=[
         obj("Backdrop", stretch(), image(BG, "garage_background")),
-        obj("Stage", rect(60, 140, 1100, 560), image(CARD_DARK, "garage_stage"), children=models),
-        obj("Name", rect(60, 712, 1100, 70), text(vehicles[0]["name"], 52, LIGHT, 3)),
-        obj("Selection Row", rect(60, 790, 1100, 240), children=select),
-        obj("Specs", rect(1200, 140, 660, 480), image(CARD, "card_frame"),
+        # The stage grows with the screen's width; the name and the choice of vehicle stay at the
+        # left, the figures and the buttons at the right, clear of the ad corner.
+        obj("Stage", {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
+                      "anchoredPosition": [60, 140 + 280 - 540], "sizeDelta": [-(60 + 760), 560]},
+            image(CARD_DARK, "garage_stage"), children=models),
+        obj("Name", at(60, 712, 1100, 70, "l"), text(vehicles[0]["name"], 52, LIGHT, 3)),
+        obj("Selection Row", at(60, 790, 1100, 240, "l"), children=select),
+        obj("Specs", at(1200, AD_H + 10, 660, 380, "r"), image(CARD, "card_frame"),
             children=[label("Header", "SPECS", 30, 14, 600, 50, 34, ACCENT, 3), *spec_rows]),
-        obj("Price", rect(1200, 640, 660, 80), text("0", 48, GOLD, 4), children=[
+        obj("Price", at(1200, 710, 660, 70, "r"), text("0", 48, GOLD, 4), children=[
             obj("Coin", rect(214, 0, 56, 56, (0, 0.5), (0, 0.5)), image(GOLD, "icon_coin", False))]),
-        plain_button("Buy", "BUY", 1200, 740, 320, 110, ACCENT, [shop("BuyTarvo")], icon="icon_coin",
-                     active=False),
-        plain_button("Watch Video", "UNLOCK", 1540, 740, 320, 110, GREEN, [shop("BuyTarvoRewardedVideo")],
-                     icon="icon_video", active=False),
-        plain_button("Next", "SELECT", 1200, 740, 320, 110, GREEN,
-                     [shop("SaveCurrent"), menu("MenuCamPos"), menu("EnableRefrence", P_MAIN)], icon="icon_check"),
-        plain_button("Upgrade Button", "UPGRADE", 1540, 740, 320, 110, ACCENT,
-                     [menu("EnableRefrence", P_UPGRADE), shop("SelectedUpgradeItem", 0)], icon="icon_wrench"),
-        plain_button("Back", "BACK", 1540, 900, 320, 110, CARD,
-                     [menu("MenuCamPos"), menu("EnableRefrence", P_MAIN)], icon="icon_back"),
+        plain_button("Buy", "BUY", 1200, 790, 320, 110, ACCENT, [shop("BuyTarvo")], icon="icon_coin",
+                     active=False, where="r"),
+        plain_button("Watch Video", "UNLOCK", 1540, 790, 320, 110, GREEN, [shop("BuyTarvoRewardedVideo")],
+                     icon="icon_video", active=False, where="r"),
+        plain_button("Next", "SELECT", 1200, 790, 320, 110, GREEN,
+                     [shop("SaveCurrent"), menu("MenuCamPos"), menu("EnableRefrence", P_MAIN)], icon="icon_check",
+                     where="r"),
+        plain_button("Upgrade Button", "UPGRADE", 1540, 790, 320, 110, ACCENT,
+                     [menu("EnableRefrence", P_UPGRADE), shop("SelectedUpgradeItem", 0)], icon="icon_wrench",
+                     where="r"),
+        plain_button("Back", "BACK", 1540, 920, 320, 100, CARD,
+                     [menu("MenuCamPos"), menu("EnableRefrence", P_MAIN)], icon="icon_back", where="r"),
+        preview_camera(),
     ], active=False)
 
 
 def upgrade_panel(vehicles):
     n = len(vehicles)
     pictures = [obj(f"Vehicle {i}", rect(0, 0, 860, 430, (0.5, 0.5), (0.5, 0.5)),
-                    image("#ffffff", f"vehicle_{i}", False), active=False) for i in range(n)]
+                    image("#ffffff", "@" + PREVIEW, False), active=False) for i in range(n)]
     figures = []
     for k, (name, caption) in enumerate([("Top Speed", "TOP SPEED"), ("Acceleration", "ACCELERATION"),
                                          ("Torque", "TORQUE"), ("Weight", "WEIGHT")]):
@@ -454,21 +573,22 @@ def upgrade_panel(vehicles):
                             label("Label", caption, 0, 96, 280, 44, 26, LIGHT)]))
     return obj("Upgrade", stretch(), children=[
         obj("Backdrop", stretch(), image(BG, "garage_background")),
-        obj("Picture", rect(60, 140, 900, 480), image(CARD_DARK, "garage_stage"), children=pictures),
-        obj("Name", rect(60, 632, 900, 64), text(vehicles[0]["name"], 48, LIGHT, 3)),
-        obj("Figures", rect(1000, 140, 860, 370), image(CARD, "card_frame"),
+        obj("Picture", at(60, 140, 900, 480, "l"), image(CARD_DARK, "garage_stage"), children=pictures),
+        obj("Name", at(60, 632, 900, 64, "l"), text(vehicles[0]["name"], 48, LIGHT, 3)),
+        obj("Figures", at(1000, AD_H + 10, 860, 370, "r"), image(CARD, "card_frame"),
             children=[label("Header", "PERFORMANCE", 30, 14, 800, 50, 34, ACCENT, 3), *figures]),
-        obj("Progress", rect(1000, 530, 860, 90), children=[
+        obj("Progress", at(1000, 700, 860, 90, "r"), children=[
             label("Label", "UPGRADE PROGRESS", 0, 0, 860, 40, 26, MUTED, 3),
             obj("Bar", rect(0, 50, 860, 28), image(TRACK, "bar_track", False)),
             obj("Fill", rect(0, 50, 860, 28), image(GOLD, "bar_fill", False, fill=0))]),
-        obj("Upgrade Bar", rect(60, 820, 1180, 150), children=tabs),
-        obj("Buy Step", rect(1300, 820, 560, 150), image(ACCENT, "button_round"), button(shop("BuyUpgradeVehicle")),
+        obj("Upgrade Bar", at(60, 850, 1180, 150, "bl"), children=tabs),
+        obj("Buy Step", at(1300, 850, 560, 150, "br"), image(ACCENT, "button_round"), button(shop("BuyUpgradeVehicle")),
             children=[label("Label", "UPGRADE", 0, 14, 560, 60, 40, LIGHT),
                       obj("Price", rect(0, 80, 560, 56), text("0", 40, GOLD, 4)),
                       obj("Coin", rect(150, 80, 52, 52), image(GOLD, "icon_coin", False))]),
-        plain_button("Back", "BACK", 1640, 680, 220, 90, CARD, [menu("EnableRefrence", P_GARAGE)], 30,
-                     icon="icon_back"),
+        plain_button("Back", "BACK", 1000, 150, 240, 90, CARD, [menu("EnableRefrence", P_GARAGE)], 30,
+                     icon="icon_back", where="r"),
+        preview_camera(),
     ], active=False)
 
 
@@ -478,7 +598,7 @@ def settings_panel():
     for k, (name, caption, icon) in enumerate([("Buttons", "BUTTONS", "control_buttons"),
                                                ("Tilt", "TILT", "control_tilt"),
                                                ("Wheel", "WHEEL", "control_wheel")]):
-        schemes.append(obj(name, rect(460 + k * 340, 300, 300, 240), image(CARD, "card_frame"),
+        schemes.append(obj(name, at(460 + k * 340, 300, 300, 240, "c"), image(CARD, "card_frame"),
                            button(menu("Controls", k)), children=[
                                obj("Icon", rect(0, 24, 130, 130, (0.5, 0), (0.5, 0)), image(LIGHT, icon, False)),
                                label("Label", caption, 0, 164, 300, 44, 30, LIGHT),
@@ -486,41 +606,41 @@ def settings_panel():
                            ]))
     return obj("Settings", stretch(), children=[
         obj("Backdrop", stretch(), image(BG, "menu_background")),
-        label("Header", "SETTINGS", 0, 40, 1920, 90, 60, LIGHT),
-        plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", P_MAIN)], 30, icon="icon_back"),
-        label("Controls Label", "CONTROLS", 460, 230, 1000, 56, 36, ACCENT, 3),
+        header("Header", "SETTINGS", 40, 90, 60),
+        back_button(P_MAIN),
+        label("Controls Label", "CONTROLS", 460, 230, 1000, 56, 36, ACCENT, 3, where="c"),
         *schemes,
-        label("Sound Label", "SOUND", 460, 580, 400, 90, 36, ACCENT, 3),
-        obj("Sound Switch", rect(860, 580, 110, 90), image(CARD, "switch_frame"), button(menu("SoundToggle")),
+        label("Sound Label", "SOUND", 460, 580, 400, 90, 36, ACCENT, 3, where="c"),
+        obj("Sound Switch", at(860, 580, 110, 90, "c"), image(CARD, "switch_frame"), button(menu("SoundToggle")),
             children=[obj("CheckMark", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
         *sound_settings(),
         plain_button("Rate Button", "RATE US", 460, 900, 480, 110, BLUE, [show(CANVAS + "/Rate Us")],
-                     icon="icon_star"),
+                     icon="icon_star", where="c"),
         plain_button("Privacy Button", "PRIVACY", 980, 900, 480, 110, CARD,
-                     [menu("OpenURL", "https://trailhead.example/privacy")], icon="icon_link"),
+                     [menu("OpenURL", "https://trailhead.example/privacy")], icon="icon_link", where="c"),
     ], active=False)
 
 
 def sound_settings():
     """The effects and music switches, the sound output choice and the two volume sliders."""
     def switch(name, op, arg, x, y):
-        return obj(name, rect(x, y, 110, 90), image(CARD, "switch_frame"), button(call("_audioClips." + op, arg, AUDIO)),
+        return obj(name, at(x, y, 110, 90, "c"), image(CARD, "switch_frame"), button(call("_audioClips." + op, arg, AUDIO)),
                    children=[obj("On", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))])
 
     def slider(name, op, x, y, value):
-        return obj(name, rect(x, y, 480, 50), {"type": "Slider", "value": value,
+        return obj(name, at(x, y, 480, 50, "c"), {"type": "Slider", "value": value,
                                                 "onValueChanged": [call("_audioClips." + op, None, AUDIO)]})
     base = PANELS + "/Settings/"
     return [
-        label("Effects Label", "EFFECTS", 1010, 580, 300, 90, 36, ACCENT, 3),
+        label("Effects Label", "EFFECTS", 1010, 580, 300, 90, 36, ACCENT, 3, where="c"),
         switch("Effects Switch", "SoundController", None, 1350, 580),
-        label("Music Label", "MUSIC", 460, 690, 400, 90, 36, ACCENT, 3),
+        label("Music Label", "MUSIC", 460, 690, 400, 90, 36, ACCENT, 3, where="c"),
         switch("Music Switch", "MusicController", 0, 860, 690),
-        label("Output Label", "OUTPUT", 1010, 690, 300, 90, 36, ACCENT, 3),
-        obj("Sound Output", rect(1250, 700, 210, 70), image(LIGHT), {"type": "Dropdown", "options": ["ON", "OFF"]}),
-        label("Effects Volume Label", "EFFECTS VOLUME", 460, 790, 480, 40, 26, MUTED, 3),
+        label("Output Label", "OUTPUT", 1010, 690, 300, 90, 36, ACCENT, 3, where="c"),
+        obj("Sound Output", at(1250, 700, 210, 70, "c"), image(LIGHT), {"type": "Dropdown", "options": ["ON", "OFF"]}),
+        label("Effects Volume Label", "EFFECTS VOLUME", 460, 790, 480, 40, 26, MUTED, 3, where="c"),
         slider("Effects Volume", "setVolume", 460, 830, 0.8),
-        label("Music Volume Label", "MUSIC VOLUME", 980, 790, 480, 40, 26, MUTED, 3),
+        label("Music Volume Label", "MUSIC VOLUME", 980, 790, 480, 40, 26, MUTED, 3, where="c"),
         slider("Music Volume", "setMusic", 980, 830, 0.5),
     ]
 
@@ -531,7 +651,7 @@ def menu_audio():
     return obj(AUDIO, {"type": "AudioSource", "volume": 0.8}, {
         "type": "_audioClips",
         "_Source": ref(AUDIO),
-        "_Clips": ["click", "back", "coin", "opponent_found", "star"],
+        "_Clips": EFFECT_CLIPS,
         "AS_Sound": ref(AUDIO),
         "AS_Music": ref(AUDIO + "/Music"),
         "volumeSlider": ref(base + "Effects Volume"),
@@ -539,6 +659,9 @@ def menu_audio():
         "soundOnMark": ref(base + "Effects Switch/On"),
         "musicOnMark": ref(base + "Music Switch/On"),
         "clickClip": 0,
+        # The buttons that close a panel or go back.
+        "backClip": 1,
+        "backButtons": ["Back", "Back Button", "Close", "No"],
     }, {"type": "SoundControl", "soundDropdown": ref(base + "Sound Output")}, children=[
         obj("Music", {"type": "AudioSource", "clip": "music_menu", "volume": 0.5, "loop": True, "playOnAwake": True}),
     ])
@@ -603,36 +726,37 @@ def versus_panel():
     avatars = [obj(a, rect(20 + (i % 3) * 140, 20 + (i // 3) * 140, 120, 120), image("#ffffff", a),
                    button(mmc("SelectedAvatarImage"))) for i, a in enumerate(VERSUS_AVATARS)]
     profile = obj("Profile", stretch(), image(SHADE), {"type": "ActiveSwitch"}, children=[
-        obj("Box", rect(0, 0, 1100, 760, (0.5, 0.5)), image(PANEL, "dialog_frame")),
-        label("Title", "VERSUS PROFILE", 0, 180, 1920, 80, 52, LIGHT),
-        obj("Shown Name", rect(560, 290, 800, 70), text("", 44, GOLD, 4)),
-        obj("Name Input", rect(660, 380, 600, 90), image("#e8ecf2", "input_frame"),
+        obj("Box", rect(0, 0, 1100, 840, (0.5, 0.5)), image(PANEL, "dialog_frame")),
+        label("Title", "VERSUS PROFILE", 0, 180, 1920, 80, 52, LIGHT, where="c"),
+        obj("Shown Name", at(560, 290, 800, 70, "c"), text("", 44, GOLD, 4)),
+        obj("Name Input", at(660, 380, 600, 90, "c"), image("#e8ecf2", "input_frame"),
             {"type": "InputField", "characterLimit": 16}, active=False),
-        plain_button("Edit", "EDIT NAME", 660, 490, 290, 90, BLUE, [mmc("EditStats")], 30),
-        obj("Flag Button", rect(990, 490, 120, 80), image("#ffffff", "America"), button(mmc("DropDownFlags", True))),
-        obj("Avatar Button", rect(1140, 480, 110, 110), image("#ffffff", "avatar_0"),
+        plain_button("Edit", "EDIT NAME", 660, 490, 290, 90, BLUE, [mmc("EditStats")], 30, where="c"),
+        obj("Flag Button", at(990, 490, 120, 80, "c"), image("#ffffff", "America"), button(mmc("DropDownFlags", True))),
+        obj("Avatar Button", at(1140, 480, 110, 110, "c"), image("#ffffff", "avatar_0"),
             button(mmc("DropDownAvatar", True))),
-        obj("Flags", rect(480, 600, 460, 260), image(CARD_DARK), children=flags, active=False),
-        obj("Avatars", rect(980, 600, 440, 300), image(CARD_DARK), children=avatars, active=False),
-        plain_button("Save", "SAVE", 660, 880, 290, 90, GREEN, [mmc("UpdateName")], 32),
-        plain_button("Back", "BACK", 970, 880, 290, 90, CARD, [mmc("ProfileBack")], 32),
+        obj("Flags", at(480, 600, 460, 260, "c"), image(CARD_DARK), children=flags, active=False),
+        obj("Avatars", at(980, 600, 440, 300, "c"), image(CARD_DARK), children=avatars, active=False),
+        plain_button("Save", "SAVE", 660, 850, 290, 90, GREEN, [mmc("UpdateName")], 32, where="c"),
+        plain_button("Back", "BACK", 970, 850, 290, 90, CARD, [mmc("ProfileBack")], 32, where="c"),
     ], active=False)
     return obj("Versus", stretch(), mm, children=[
         obj("Backdrop", stretch(), image(BG, "versus_background")),
-        label("Header", "FINDING AN OPPONENT", 0, 60, 1920, 90, 60, LIGHT),
-        obj("Player", rect(260, 260, 520, 560), image(CARD, "card_frame"), children=[
+        header("Header", "FINDING AN OPPONENT", 60, 90, 60),
+        obj("Player", at(260, AD_H + 10, 520, 560, "c"), image(CARD, "card_frame"), children=[
             obj("Avatar", rect(0, 40, 280, 280, (0.5, 0), (0.5, 0)), image("#ffffff", "avatar_0")),
             obj("Flag", rect(0, 340, 120, 80, (0.5, 0), (0.5, 0)), image("#ffffff", "America")),
             label("Name", "YOU", 0, 440, 520, 70, 40, LIGHT)]),
-        label("VS", "VS", 0, 480, 300, 120, 96, ACCENT, 4, (0.5, 0)),
-        obj("Opponent", rect(1140, 260, 520, 560), image(CARD, "card_frame"), children=[
+        label("VS", "VS", 810, 530, 300, 120, 96, ACCENT, 4, where="c"),
+        obj("Opponent", at(1140, AD_H + 10, 520, 560, "c"), image(CARD, "card_frame"), children=[
             obj("Avatar", rect(0, 40, 280, 280, (0.5, 0), (0.5, 0)), image("#ffffff", "avatar_1")),
             obj("Picture", rect(-190, 40, 100, 100, (0.5, 0), (0.5, 0)), image("#ffffff", "avatar_2")),
             obj("Flag", rect(0, 340, 120, 80, (0.5, 0), (0.5, 0)), image("#ffffff", "Canada")),
             obj("Ranks", rect(190, 40, 90, 90, (0.5, 0), (0.5, 0)), children=ranks),
             label("Name", "SEARCHING...", 0, 440, 520, 70, 40, LIGHT)]),
-        label("Waiting", "SEARCHING FOR A DRIVER...", 0, 900, 1920, 70, 40, MUTED),
-        plain_button("Profile Button", "PROFILE", 1640, 40, 240, 84, CARD, [show(VERSUS + "/Profile")], 30),
+        obj("Waiting", band(910, 70, "b"), text("SEARCHING FOR A DRIVER...", 40, MUTED, 4)),
+        plain_button("Profile Button", "PROFILE", 40, 40, 240, 84, CARD, [show(VERSUS + "/Profile")], 30,
+                     where="tl"),
         profile,
     ], active=False)
 
@@ -660,15 +784,15 @@ def loading_panel():
 
 def shop_panel():
     def offer(name, x, title, note, caption, color, calls, icon):
-        return obj(name, rect(x, 260, 700, 560), image(CARD, "card_frame"), children=[
+        return obj(name, at(x, AD_H + 10, 700, 560, "c"), image(CARD, "card_frame"), children=[
             obj("Icon", rect(0, 50, 200, 200, (0.5, 0), (0.5, 0)), image(LIGHT, icon, False)),
             label("Title", title, 0, 280, 700, 70, 48, LIGHT),
             label("Note", note, 0, 350, 700, 50, 28, MUTED),
             plain_button("Button", caption, 150, 420, 400, 110, color, calls, 34)])
     return obj("Shop", stretch(), children=[
         obj("Backdrop", stretch(), image(BG, "menu_background")),
-        label("Header", "COINS & ENERGY", 0, 40, 1920, 90, 60, LIGHT),
-        plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", P_MAIN)], 30, icon="icon_back"),
+        header("Header", "COINS & ENERGY", 40, 90, 60),
+        back_button(P_MAIN),
         offer("Energy Offer", 180, "+1 ENERGY", "Refills by itself over time.", "5000",
               ACCENT, [menu("BuyEnergyByCoins")], "icon_energy"),
         offer("Coins Offer", 1040, "+1000 COINS", "Watch a short video.", "FREE",
@@ -680,43 +804,52 @@ AVATARS = 6
 
 
 def profile_panel():
-    avatars = [obj(f"Avatar {i}", rect(1000 + (i % 3) * 230, 260 + (i // 3) * 230, 200, 200),
+    avatars = [obj(f"Avatar {i}", at(1000 + (i % 3) * 230, AD_H + 20 + (i // 3) * 230, 200, 200, "c"),
                    image("#ffffff", f"avatar_{i}"), button(call("ProfileHandler.SetProfileImage", i)))
                for i in range(AVATARS)]
     return obj("Profile", stretch(), children=[
         obj("Backdrop", stretch(), image(BG, "menu_background")),
-        label("Header", "PROFILE", 0, 40, 1920, 90, 60, LIGHT),
-        plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", P_MAIN)], 30, icon="icon_back"),
-        obj("Photo", rect(260, 260, 420, 420), image("#ffffff", "avatar_0")),
-        obj("Name", rect(160, 700, 620, 70), text("", 44, LIGHT, 4)),
-        obj("Name Input", rect(160, 800, 620, 96), image("#e8ecf2", "input_frame"),
+        header("Header", "PROFILE", 40, 90, 60),
+        back_button(P_MAIN),
+        obj("Photo", at(260, 260, 420, 420, "c"), image("#ffffff", "avatar_0")),
+        obj("Name", at(160, 700, 620, 70, "c"), text("", 44, LIGHT, 4)),
+        obj("Name Input", at(160, 800, 620, 96, "c"), image("#e8ecf2", "input_frame"),
             {"type": "InputField", "characterLimit": 16}),
-        plain_button("Confirm", "SAVE NAME", 160, 920, 620, 100, GREEN, [call("ProfileHandler.SetUsername")], 34),
-        label("Avatars Label", "CHOOSE AN AVATAR", 1000, 190, 700, 56, 34, ACCENT, 3),
+        plain_button("Confirm", "SAVE NAME", 160, 920, 620, 100, GREEN, [call("ProfileHandler.SetUsername")], 34,
+                     where="c"),
+        label("Avatars Label", "CHOOSE AN AVATAR", 1000, AD_H - 60, 700, 56, 34, ACCENT, 3, where="c"),
         *avatars,
     ], active=False)
 
 
 def profile_bar():
-    return obj("Profile Bar", rect(0, 0, 1920, 110), image(PANEL, "bar_background"), children=[
+    """Across the top of the screen: the player at the left; energy, coins and settings at the
+    right, ending AD_W short of the edge, where the banner goes."""
+    bar = (REF_W, 110)
+    right = REF_W - AD_W
+
+    def tr(x, y, w, h):
+        return at(x, y, w, h, "tr", bar)
+    return obj("Profile Bar", band(0, 110), image(PANEL, "bar_background"), children=[
         obj("Avatar", rect(24, 15, 80, 80), image("#ffffff", "avatar_0"), button(menu("ActiveProfile"))),
         obj("User Name", rect(120, 12, 380, 44), text("", 32, LIGHT, 3)),
         obj("Versus Name", rect(120, 58, 300, 40), text("", 26, MUTED, 3)),
         obj("Flag", rect(430, 62, 54, 36), image("#ffffff", "flag_none")),
-        obj("Energy", rect(900, 20, 560, 70), image(TRACK, "pill_frame"), children=[
+        obj("Energy", tr(right - 20 - 70 - 20 - 320 - 20 - 500, 20, 500, 70), image(TRACK, "pill_frame"), children=[
             obj("Icon", rect(10, 5, 60, 60), image(GOLD, "icon_energy", False)),
-            obj("Value", rect(80, 0, 120, 70), text("0", 36, LIGHT, 3)),
-            obj("Countdown", rect(200, 0, 260, 70), text("00:00:00", 30, MUTED, 4)),
-            obj("Add", rect(480, 5, 70, 60), image(GREEN, "button_round"), button(menu("EnableRefrence", P_SHOP)),
+            obj("Value", rect(80, 0, 110, 70), text("0", 36, LIGHT, 3)),
+            obj("Countdown", rect(190, 0, 230, 70), text("00:00:00", 30, MUTED, 4)),
+            obj("Add", rect(425, 5, 65, 60), image(GREEN, "button_round"), button(menu("EnableRefrence", P_SHOP)),
                 children=[obj("Label", stretch(), text("+", 44, LIGHT, 4))]),
         ]),
-        obj("Coins", rect(1490, 20, 320, 70), image(TRACK, "pill_frame"), children=[
+        obj("Coins", tr(right - 20 - 70 - 20 - 320, 20, 320, 70), image(TRACK, "pill_frame"), children=[
             obj("Icon", rect(10, 5, 60, 60), image(GOLD, "icon_coin", False)),
             obj("Value", rect(80, 0, 160, 70), text("0", 36, LIGHT, 3)),
             obj("Add", rect(240, 5, 70, 60), image(GREEN, "button_round"), button(menu("EnableRefrence", P_SHOP)),
                 children=[obj("Label", stretch(), text("+", 44, LIGHT, 4))]),
         ]),
-        obj("Settings", rect(1830, 20, 70, 70), image(CARD, "icon_gear"), button(menu("EnableRefrence", P_SETTINGS))),
+        obj("Settings", tr(right - 20 - 70, 20, 70, 70), image(CARD, "icon_gear"),
+            button(menu("EnableRefrence", P_SETTINGS))),
     ])
 
 
@@ -778,8 +911,11 @@ def overlays():
         label("Message", "Win levels to earn coins and open the next modes.", 0, 140, 900, 60, 32, LIGHT),
         plain_button("OK", "GOT IT", 300, 260, 300, 110, GREEN, [menu("CloseIndicationPannel")], 32),
     ])
-    cover = obj("Loading Ad Cover", rect(0, 0, 1920, 90, (0, 1), (0, 1)), image("#000000aa", "", False), children=[
-        obj("Label", stretch(), text("LOADING...", 30, MUTED, 4))])
+    # Up while the menu waits for its banner (MenuHandler.loadingAdScreen); it says "LOADING..."
+    # only while a scene is loading, and takes no presses.
+    cover = obj("Loading Ad Cover", band(990, 90, "b"), {"type": "LoadingIndicator"}, children=[
+        obj("Strip", stretch(), image("#000000aa", "", False), children=[
+            obj("Label", stretch(), text("LOADING...", 30, MUTED, 4))], active=False)])
     return [rate_us(), rate_prompt(), not_enough, more_games, indication, cover]
 
 
@@ -858,7 +994,8 @@ def build():
         P_RACING: grid_panel(P_RACING, "DRAG RACE", PANEL_LEVELS[P_RACING], always_open=True),
         P_CITY: grid_panel(P_CITY, "CITY DRIVING", PANEL_LEVELS[P_CITY]),
     }
-    canvas = obj(CANVAS, {"type": "Canvas", "referenceResolution": [1920, 1080]}, stretch(), children=[
+    canvas = obj(CANVAS, {"type": "Canvas", "referenceResolution": [REF_W, REF_H], "screenMatchMode": 1},
+                 stretch(), children=[
         obj("Background", stretch(), image(BG, "menu_background")),
         obj("Panels", stretch(), children=[panels[i] for i in range(16)]),
         profile_bar(),
@@ -871,6 +1008,7 @@ def build():
             obj("Race Camera", {"type": "Camera", "depth": 1}, active=False),
             obj("EventSystem", {"type": "EventSystem"}),
             menu_audio(),
+            garage_stage(len(vehicles)),
             obj(MENU, menu_handler(), {
                 "type": "EnergyManager",
                 "energyText": ref(CANVAS + "/Profile Bar/Energy/Value"),

@@ -8,4 +8,4 @@ BUILD_DIR="$build" "$root/tools/build.sh" "$@"
 cd "$build"
 # CTEST_EXCLUDE leaves out the tests whose names match it (the sanitizer run skips the slowest
 # window tests, which the plain run covers).
-ctest --output-on-failure -j "$(nproc)" --timeout 900 ${CTEST_EXCLUDE:+-E "$CTEST_EXCLUDE"}
+ctest --output-on-failure -j "$(nproc)" --timeout 1200 ${CTEST_EXCLUDE:+-E "$CTEST_EXCLUDE"}

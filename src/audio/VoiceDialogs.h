@@ -13,6 +13,8 @@ namespace th {
 class VoiceDialogs : public Component {
 public:
     static Handle<VoiceDialogs> Instance;
+    // The line of a result star, also every gear shift of a race.
+    static constexpr int kStarLine = 4;
 
     Handle<AudioSource> _Source;
     Handle<AudioSource> _MusicSource;
@@ -21,7 +23,7 @@ public:
 
     void Awake() override;
     void PlayVoiceDialog(int clip_Number);
-    void PlayGearChange() { PlayVoiceDialog(4); }
+    void PlayGearChange() { PlayVoiceDialog(kStarLine); }
     void PlayMusic();
     void StopMusic();
 

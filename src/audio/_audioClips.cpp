@@ -1,11 +1,14 @@
 #include "audio/_audioClips.h"
 
+#include <algorithm>
+
 #include "keys/SavedKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 namespace th {
 
@@ -28,8 +31,11 @@ void _audioClips::Awake() {
 
 void _audioClips::OnEnable() {
     if (clickClip < 0) return;
+    // A press selects its button before this runs, so the selection is the button pressed.
     clickListener_ = Button::anyClicked.AddListener([self = Handle<_audioClips>(this)] {
-        if (self) self->PlayAudioClip(self->clickClip);
+        if (!self) return;
+        int clip = self->ClipForButton(EventSystem::Selection());
+        if (clip >= 0) self->PlayAudioClip(clip);
     });
 }
 
@@ -41,6 +47,24 @@ void _audioClips::OnDisable() {
 void _audioClips::ShowMarks() {
     if (soundOnMark) soundOnMark->SetActive(_isOn);
     if (musicOnMark) musicOnMark->SetActive(_isOnMusic);
+}
+
+int _audioClips::ClipForButton(const GameObject* pressed) const {
+    if (pressed) {
+        auto named = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), pressed->name) != names.end();
+        };
+        if (named(quietButtons)) return -1;
+        if (named(backButtons) && backClip >= 0) return backClip;
+    }
+    return clickClip;
+}
+
+void _audioClips::Play(int clip_Number) {
+    if (_audioClips* a = Instance.get())
+        a->PlayAudioClip(clip_Number);
+    else
+        Trace::Emit("audio", "effect " + std::to_string(clip_Number));
 }
 
 void _audioClips::PlayAudioClip(int clip_Number) {

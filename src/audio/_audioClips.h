@@ -5,6 +5,10 @@
 // reads as on). The sliders set the channels' volumes and store value x 100 under
 // "Sound_Intensity" / "Music_Intensity" (the level's background loop reads the first, see
 // VoiceDialogs). Each effect played is traced as "audio: effect <n>".
+//
+// Every scene with buttons carries one, with the same effect numbers: a button press plays
+// `clickClip`, or `backClip` for a button named in `backButtons` (closing, going back), or
+// nothing for one named in `quietButtons` (a driving control that makes its own sound).
 #include <string>
 #include <vector>
 
@@ -18,6 +22,13 @@ class _audioClips : public Component {
 public:
     static Handle<_audioClips> Instance;
 
+    // The effect numbers, the same in every scene's _Clips.
+    static constexpr int kClick = 0;
+    static constexpr int kBack = 1;
+    static constexpr int kCoin = 2;
+    static constexpr int kOpponentFound = 3;
+    static constexpr int kStar = 4;
+
     Handle<AudioSource> _Source;
     std::vector<std::string> _Clips;  // clip names by effect number
     Handle<AudioSource> AS_Sound;
@@ -29,8 +40,12 @@ public:
     // The switches' check marks, shown while their channel is on (optional).
     Handle<GameObject> soundOnMark;
     Handle<GameObject> musicOnMark;
-    // The effect every button press plays while this player is active (-1: none).
+    // The effect every button press plays while this player is active (-1: none), the one a
+    // button named in backButtons plays instead, and the buttons that play nothing.
     int clickClip = -1;
+    int backClip = -1;
+    std::vector<std::string> backButtons;
+    std::vector<std::string> quietButtons;
 
     void Awake() override;
     void OnEnable() override;
@@ -43,6 +58,11 @@ public:
 
     // Shows the switches' marks as the channels stand.
     void ShowMarks();
+    // The effect a press of the button on `pressed` plays (-1: none).
+    int ClipForButton(const GameObject* pressed) const;
+
+    // Plays an effect through the current scene's player, or only traces it when there is none.
+    static void Play(int clip_Number);
 
     static void Reflect(Fields<_audioClips>& f) {
         f.field("_Source", &_audioClips::_Source)
@@ -56,6 +76,9 @@ public:
             .field("soundOnMark", &_audioClips::soundOnMark)
             .field("musicOnMark", &_audioClips::musicOnMark)
             .field("clickClip", &_audioClips::clickClip)
+            .field("backClip", &_audioClips::backClip)
+            .field("backButtons", &_audioClips::backButtons)
+            .field("quietButtons", &_audioClips::quietButtons)
             .op("PlayAudioClip", &_audioClips::PlayAudioClip)
             .op("SoundController", &_audioClips::SoundController)
             .op("MusicController", &_audioClips::MusicController)

@@ -1,5 +1,7 @@
 #include "city/CompletePannel.h"
 
+#include "audio/VoiceDialogs.h"
+#include "audio/_audioClips.h"
 #include "city/CityHandler.h"
 #include "core/PlayerData.h"
 
@@ -13,6 +15,7 @@ void CompletePannel::OnEnable() {
     int reward = CityHandler::Payout(city->bonusCount);
     if (rewardText) rewardText->text = std::to_string(reward);
     PlayerData::SetGameCoins(PlayerData::GameCoins() + reward);
+    _audioClips::Play(_audioClips::kCoin);
     if (star1) star1->SetActive(true);
     if (reward >= 600) {
         if (star2) star2->SetActive(true);
@@ -20,6 +23,8 @@ void CompletePannel::OnEnable() {
     } else if (reward == CityHandler::kBasePayout) {
         if (star2) star2->SetActive(true);
     }
+    // The stars light together: the result stars' line once.
+    VoiceDialogs::Play(VoiceDialogs::kStarLine);
 }
 
 }  // namespace th

@@ -1,6 +1,7 @@
 #include "garage/GarageTypes.h"
 
 #include "garage/ShopMenu.h"
+#include "garage/Turntable.h"
 #include "platform/tween/TweenTypes.h"
 
 namespace th {
@@ -8,6 +9,7 @@ namespace th {
 void RegisterGarageTypes() {
     RegisterTweenTypes();
     Registry::Get().Add<ShopMenu>("ShopMenu");
+    Registry::Get().Add<Turntable>("Turntable");
 }
 
 }  // namespace th

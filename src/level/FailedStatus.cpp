@@ -76,7 +76,7 @@ Routine FailedStatus::LightStars(int count) {
         if (s < static_cast<int>(ui->YellowStars.size()))
             if (GameObject* star = ui->YellowStars[static_cast<size_t>(s)].get())
                 star->SetActive(true);
-        VoiceDialogs::Play(4);
+        VoiceDialogs::Play(VoiceDialogs::kStarLine);
     }
 }
 

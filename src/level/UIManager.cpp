@@ -1,6 +1,7 @@
 #include "level/UIManager.h"
 
 #include "audio/VoiceDialogs.h"
+#include "audio/_audioClips.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
@@ -91,6 +92,7 @@ void UIManager::Completed() {
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
     PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
     if (CoinsText) CoinsText->text = "500";
+    _audioClips::Play(_audioClips::kCoin);
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
     LevelServices::ShowInterstitialAd();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/VoiceDialogs.h"
+#include "audio/_audioClips.h"
 #include "core/PlayerData.h"
 #include "menu/EnergyManager.h"
 #include "platform/device/Device.h"
@@ -396,6 +397,8 @@ void GameHandler::ResultPanel(int backdrop) {
     SetActive(controlsCanvas, true);
     if (GameObject* bg = At(resultBg, backdrop)) bg->SetActive(true);
     EnablePanels(1);
+    // The panel shows both reward figures.
+    _audioClips::Play(_audioClips::kCoin);
 }
 
 void GameHandler::DisableWin() {

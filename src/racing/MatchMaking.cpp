@@ -1,5 +1,6 @@
 #include "racing/MatchMaking.h"
 
+#include "audio/_audioClips.h"
 #include "core/PlayerData.h"
 #include "keys/SavedKeys.h"
 #include "menu/MenuHandler.h"
@@ -118,12 +119,7 @@ void MatchMaking::SprittingRank() {
 
 void MatchMaking::StopMatching() {
     StopMatch = true;
-    if (GameObject* a = _audioClips.get())
-        for (auto& c : a->components())
-            if (const Operation* op = c->type().Op("PlayAudioClip")) {
-                op->call(*c, OpArg{3});
-                break;
-            }
+    _audioClips::Play(_audioClips::kOpponentFound);
     SprittingFlag();
 }
 
@@ -258,7 +254,6 @@ void MatchMaking::Reflect(Fields<MatchMaking>& f) {
         .field("PlayerFlag", &M::PlayerFlag)
         .field("PlayerAvatar", &M::PlayerAvatar)
         .field("ProfilePanel", &M::ProfilePanel)
-        .field("_audioClips", &M::_audioClips)
         .op("DirectToMatchMaking", &M::DirectToMatchMaking)
         .op("SprittingImage", &M::SprittingImage)
         .op("SprittingAvatar", &M::SprittingAvatar)

@@ -42,7 +42,6 @@ public:
     Handle<GameObject> FlagDropDown, AvatarDropDown, FlagButton, AvatarButton;
     Handle<Image> PlayerFlag, PlayerAvatar;
     Handle<GameObject> ProfilePanel;
-    Handle<GameObject> _audioClips;  // the menu's sound-effects player
 
     // The country table: flag picture names by country index.
     static const std::vector<std::string>& Countries();

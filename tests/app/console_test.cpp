@@ -1,6 +1,8 @@
 // The script console through the real binary: its commands, output lines and exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,18 +204,36 @@ TEST(ConsoleTest, ProgressSurvivesARestart) {
     EXPECT_TRUE(second.Has("PlayerData.Mode = UrbanModeParking")) << second.output;
 }
 
-TEST(ConsoleTest, ShippedScriptsRun) {
+// Each shipped script is its own case, so the long ones run side by side.
+std::vector<std::string> ShippedScripts() {
+    std::vector<std::string> names;
     for (auto& entry :
-         std::filesystem::directory_iterator(std::string(TRAILHEAD_CONTENT_DIR) + "/scripts")) {
-        TempDir dir("shipped");
-        std::ifstream in(entry.path());
-        std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto r = RunGame(script, dir.str());
-        EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.output;
-        for (auto& l : r.lines)
-            EXPECT_EQ(l.rfind("error:", 0), std::string::npos) << entry.path() << ": " << l;
-    }
+         std::filesystem::directory_iterator(std::string(TRAILHEAD_CONTENT_DIR) + "/scripts"))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+class ShippedScriptTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedScriptTest, RunsCleanly) {
+    TempDir dir("shipped");
+    const std::string path = std::string(TRAILHEAD_CONTENT_DIR) + "/scripts/" + GetParam();
+    std::ifstream in(path);
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto r = RunGame(script, dir.str());
+    EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+    for (auto& l : r.lines)
+        EXPECT_EQ(l.rfind("error:", 0), std::string::npos) << path << ": " << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ShippedScriptTest, ::testing::ValuesIn(ShippedScripts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace th

@@ -1,6 +1,6 @@
 // The game's look in a window without a display, checked by pixels: the follow camera keeps the
 // vehicle in the lower two thirds of the picture all through an off-road level with ramps and a
-// lift, and each garage vehicle looks like no other.
+// lift, and each garage vehicle looks like no other, in a level and on the garage's turntable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +124,77 @@ TEST(WindowArtTest, EveryGarageVehicleLooksDifferent) {
                 }
             EXPECT_GT(differ, total / 20) << "vehicles " << a << " and " << b << " look alike";
         }
+}
+
+// Share of the pixels in `r` (x0, y0, x1, y1) further than 40 in a channel from b's.
+float Differ(const PixelImage& a, const PixelImage& b, const int r[4]) {
+    int differ = 0, total = 0;
+    for (int y = r[1]; y < r[3]; ++y)
+        for (int x = r[0]; x < r[2]; ++x) {
+            const std::uint8_t* p = a.at(x, y);
+            const std::uint8_t* q = b.at(x, y);
+            int d = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+            differ += d > 40;
+            ++total;
+        }
+    return total ? static_cast<float>(differ) / static_cast<float>(total) : 0;
+}
+
+// Share of the pixels in `r` further than 40 from the colour at its top-left corner (the
+// backdrop): 0 for a flat slot.
+float Varied(const PixelImage& img, const int r[4]) {
+    const std::uint8_t* c = img.at(r[0], r[1]);
+    int differ = 0, total = 0;
+    for (int y = r[1]; y < r[3]; ++y)
+        for (int x = r[0]; x < r[2]; ++x) {
+            const std::uint8_t* p = img.at(x, y);
+            differ += std::max({std::abs(p[0] - c[0]), std::abs(p[1] - c[1]),
+                                std::abs(p[2] - c[2])}) > 40;
+            ++total;
+        }
+    return total ? static_cast<float>(differ) / static_cast<float>(total) : 0;
+}
+
+TEST(WindowArtTest, TheGaragePreviewDrawsEachVehicleLiveOnItsTurntable) {
+    TempDir dir("window_art_turntable");
+    const int cars = 5;
+    // The turntable held still at one angle, so only the vehicle changes between pictures.
+    std::string script =
+        "scene MainMenu\n"
+        "call MenuHandler.EnableRefrence 1\n"
+        "frames 2\n"  // the garage starts, showing the vehicle in use
+        "set Turntable.degreesPerSecond 0\n";
+    for (int k = 0; k < cars; ++k)
+        script += "call ShopMenu.ShowCar " + std::to_string(k) +
+                  "\nset Turntable.angle 210\nframes 3\nscreenshot " + dir.str() + "/car" +
+                  std::to_string(k) + ".png\n";
+    script += "call ShopMenu.ShowCar 0\nset Turntable.angle 300\nframes 3\nscreenshot " +
+              dir.str() + "/turned.png\n";
+    auto r = RunGame(script, dir.str(), "--window 640x360", kEnv, /*headless=*/false);
+    if (r.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto read = [&](const std::string& name) {
+        PixelImage img;
+        std::string err;
+        EXPECT_TRUE(ReadPng(dir.str() + "/" + name + ".png", &img, &err)) << err;
+        return img;
+    };
+    std::vector<PixelImage> imgs;
+    for (int k = 0; k < cars; ++k)
+        imgs.push_back(read("car" + std::to_string(k)));
+    PixelImage turned = read("turned");
+    ASSERT_EQ(imgs[0].width, 640);
+    // The preview picture: 960 x 480 at (130, 160) of the 1920 x 1080 layout, a third of it
+    // here; the middle of it, where the vehicle stands.
+    const int preview[4] = {80, 70, 330, 205};
+    for (int k = 0; k < cars; ++k)
+        EXPECT_GT(Varied(imgs[k], preview), 0.15f) << "vehicle " << k << ": a flat picture";
+    for (int a = 0; a < cars; ++a)
+        for (int b = a + 1; b < cars; ++b)
+            EXPECT_GT(Differ(imgs[a], imgs[b], preview), 0.04f)
+                << "vehicles " << a << " and " << b << " look alike";
+    EXPECT_GT(Differ(imgs[0], turned, preview), 0.04f) << "the turntable does not turn the vehicle";
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ public:
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         h.samples.resize(bytes.size() / 2);
-        std::memcpy(h.samples.data(), bytes.data(), h.samples.size() * 2);
+        // The device may have written nothing yet on a slow machine.
+        if (!h.samples.empty()) std::memcpy(h.samples.data(), bytes.data(), h.samples.size() * 2);
         return h;
     }
 
@@ -112,7 +113,9 @@ inline EngineConfig SoundGameConfig() {
     EngineConfig cfg;
     cfg.buildList = {{"Splash", "scenes/splash.json"},
                      {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"}};
+                     {"New Scene", "scenes/gameplay.json"},
+                     {"", ""},
+                     {"Race", "scenes/race.json"}};
     return cfg;
 }
 

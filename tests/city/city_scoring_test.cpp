@@ -66,10 +66,14 @@ TEST_F(CityScoringTest, ThePanelOpensAfterSevenShortWaitsAndPaysOnce) {
     EXPECT_TRUE(Shown("Canvas/Panel0"));
     EXPECT_TRUE(Shown("Canvas/Panel1"));
     EXPECT_EQ(PlayerData::GameCoins(), 500);
+    // The coin stinger and the stars' line, with the payment.
+    EXPECT_EQ(Count("audio: effect 2"), 1);
+    EXPECT_EQ(Count("audio: voice 4"), 1);
     // Shown again (a reward video closing over it), it does not pay a second time.
     Obj("Canvas/Panel2")->SetActive(false);
     Obj("Canvas/Panel2")->SetActive(true);
     EXPECT_EQ(PlayerData::GameCoins(), 500);
+    EXPECT_EQ(Count("audio: effect 2"), 1);
 }
 
 struct ProgressCase {

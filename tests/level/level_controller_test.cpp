@@ -46,6 +46,7 @@ TEST_F(LevelTest, CompletedPaysAndRecords) {
     EXPECT_TRUE(PanelShown(2));
     EXPECT_EQ(PlayerData::GameCoins(), 500);
     EXPECT_EQ(ui().CoinsText->text, "500");
+    EXPECT_EQ(Count("audio: effect 2"), 1);  // the coin stinger
     EXPECT_EQ(PlayerData::UnlockLevels1(), 1);
     EXPECT_EQ(Count("ad: ShowInterstitialAd"), 1);
     EXPECT_EQ(Count("analytics: Parking Mode Level 0is Completed"), 1);

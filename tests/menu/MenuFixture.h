@@ -22,6 +22,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -56,6 +57,7 @@ inline void RegisterAll() {
     RegisterMenuTypes();
     RegisterGarageTypes();
     RegisterRacingTypes();  // the matchmaking screen
+    RegisterRenderTypes();  // the garage stage
 }
 
 // Fresh saved game and clock; the menu's services record what they are asked in `traces`

@@ -2,12 +2,16 @@
 // the race clock, the opponent's pace rule, the first race's tutorial, the finish and the way out.
 #include "racing/RaceFixture.h"
 
+#include "audio/VoiceDialogs.h"
 #include "core/PlayerData.h"
+#include "platform/engine/Trace.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "racing/EndRace.h"
 #include "racing/RPMHandler.h"
+
+#include <algorithm>
 
 namespace th::test {
 namespace {
@@ -99,6 +103,90 @@ TEST_F(RaceTest, ShiftHookJudgesTheGearBeingLeftAndDropsTheRevs) {
     EXPECT_EQ(gh.lowerRPM, t.lowerRPM[4]);
     EXPECT_EQ(gh.lastVerdict, ShiftVerdict::Early);
 }
+
+// Every judged shift of a race, the launch included, plays voice line 4 on the race's own voice
+// source, right after its verdict.
+TEST_F(RaceTest, EveryShiftPlaysTheStarLine) {
+    std::vector<std::string> lines;
+    Trace::SetSink([&](const std::string& ch, const std::string& t) {
+        if (ch == "race" || ch == "audio") lines.push_back(ch + ": " + t);
+    });
+    GameHandler& gh = Started();
+    VoiceDialogs* voice = VoiceDialogs::Instance.get();
+    ASSERT_TRUE(voice && voice->_Source);
+    ASSERT_EQ(voice->_Source->gameObject()->name, "Voice");
+    auto verdictThenLine = [&] {
+        auto v = std::find_if(lines.begin(), lines.end(),
+                              [](const std::string& l) { return l.rfind("race: shift ", 0) == 0; });
+        return v != lines.end() && v + 1 != lines.end() && v[1] == "audio: voice 4";
+    };
+    EXPECT_TRUE(verdictThenLine()) << "the launch";
+    // The intro's end line, then the launch.
+    EXPECT_EQ(voice->_Source->oneShots(), (std::vector<std::string>{"voice05", "voice04"}));
+    lines.clear();
+    Frames(60);
+    CarController* car = gh.GetPlayerVehicle();
+    car->engineRPM = 1000;  // far below the window: judged Early, heard all the same
+    car->GearShiftUp();
+    EXPECT_EQ(gh.lastVerdict, ShiftVerdict::Early);
+    EXPECT_TRUE(verdictThenLine()) << "a gear change";
+    EXPECT_EQ(voice->_Source->oneShots(),
+              (std::vector<std::string>{"voice05", "voice04", "voice04"}));
+    Trace::SetSink(nullptr);
+}
+
+struct RewardCase {
+    const char* name;
+    bool won;
+    std::vector<int> GameHandler::*player;
+    std::vector<int> GameHandler::*opponent;
+    std::vector<int> GameHandler::*playerBonus;
+    std::vector<int> GameHandler::*opponentBonus;
+};
+
+class RewardFigures : public RaceTest, public ::testing::WithParamInterface<RewardCase> {};
+
+// The result panel shows figures drawn from the lists of the outcome, plays the coin stinger when
+// it comes up, and pays nothing into the balance.
+TEST_P(RewardFigures, DrawnFromTheOutcomesListsAndShownOnly) {
+    const RewardCase& c = GetParam();
+    PlayerData::SetGameCoins(700);
+    std::vector<std::string> audio;
+    Trace::SetSink([&](const std::string& ch, const std::string& t) {
+        if (ch == "audio") audio.push_back(t);
+    });
+    GameHandler& gh = Started();
+    auto in = [](const std::vector<int>& list, const std::string& shown) {
+        return std::find(list.begin(), list.end(), std::atoi(shown.c_str())) != list.end();
+    };
+    for (int round = 0; round < 6; ++round) {  // several draws
+        if (c.won)
+            gh.WinResult();
+        else
+            gh.FailedResult();
+        EXPECT_TRUE(in(gh.*c.player, gh.PlayerReward->text)) << gh.PlayerReward->text;
+        EXPECT_TRUE(in(gh.*c.opponent, gh.OpponentReward->text)) << gh.OpponentReward->text;
+        ASSERT_EQ(gh.PlayerBonus->text.rfind("+", 0), 0u);
+        EXPECT_TRUE(in(gh.*c.playerBonus, gh.PlayerBonus->text.substr(1))) << gh.PlayerBonus->text;
+        EXPECT_TRUE(in(gh.*c.opponentBonus, gh.OpponentBonus->text.substr(1)));
+    }
+    EXPECT_EQ(std::count(audio.begin(), audio.end(), "effect 2"), 0) << "not before the panel";
+    Seconds(5.1f);  // the slow-motion finish, then the panel
+    ASSERT_TRUE(gh.Refrence[1]->activeSelf());
+    EXPECT_GE(std::count(audio.begin(), audio.end(), "effect 2"), 1);
+    EXPECT_EQ(PlayerData::GameCoins(), 700);
+    Trace::SetSink(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RewardFigures,
+    ::testing::Values(RewardCase{"Won", true, &GameHandler::_PlayerReward,
+                                 &GameHandler::_OpponentRewardOnFail, &GameHandler::_PlayerBonus,
+                                 &GameHandler::_OpponentBonusOnFail},
+                      RewardCase{"Lost", false, &GameHandler::_PlayerRewardOnFail,
+                                 &GameHandler::_OpponentReward, &GameHandler::_PlayerBonusOnFail,
+                                 &GameHandler::_OpponentBonus}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceTest, WindowsTightenAsTheLevelRises) {
     GameHandler& gh = Load();

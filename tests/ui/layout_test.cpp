@@ -17,29 +17,47 @@ void ExpectRect(const Rect& got, const Rect& want) {
     EXPECT_NEAR(got.height, want.height, 1e-3f);
 }
 
-TEST_F(UiLayoutTest, CanvasScaleBlendsWidthAndHeight) {
+TEST_F(UiLayoutTest, CanvasScaleFollowsTheMatchMode) {
+    constexpr int kBlend = Canvas::kMatchWidthOrHeight, kExpand = Canvas::kExpand,
+                  kShrink = Canvas::kShrink;
     struct Case {
         Vec2 screen;
+        int mode;
         float match;
         float scale;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0.5f, 1},
-        {{960, 540}, 0.5f, 0.5f},
-        {{3840, 2160}, 0.5f, 2},
-        {{3840, 540}, 0.5f, 1},  // twice as wide, half as tall
-        {{2560, 1080}, 0.5f, std::sqrt(2560.f / 1920.f)},
-        {{2560, 1080}, 0, 2560.f / 1920.f},  // width only
-        {{2560, 1080}, 1, 1},                // height only
-        {{0, 0}, 0.5f, 1},                   // a minimised window
+        {{1920, 1080}, kBlend, 0.5f, 1},
+        {{960, 540}, kBlend, 0.5f, 0.5f},
+        {{3840, 2160}, kBlend, 0.5f, 2},
+        {{3840, 540}, kBlend, 0.5f, 1},  // twice as wide, half as tall
+        {{2560, 1080}, kBlend, 0.5f, std::sqrt(2560.f / 1920.f)},
+        {{2560, 1080}, kBlend, 0, 2560.f / 1920.f},  // width only
+        {{2560, 1080}, kBlend, 1, 1},                // height only
+        {{0, 0}, kBlend, 0.5f, 1},                   // a minimised window
+        // Expand: the smaller ratio, so 1920x1080 fits inside.
+        {{960, 720}, kExpand, 0.5f, 0.5f},   // 4:3, width decides
+        {{2340, 1080}, kExpand, 0.5f, 1},    // a wide phone, height decides
+        {{1280, 540}, kExpand, 0.5f, 0.5f},  // 21:9, height decides
+        {{3840, 2160}, kExpand, 0.5f, 2},    // 4K
+        {{0, 0}, kExpand, 0.5f, 1},
+        // Shrink: the larger ratio, the reference covers the screen.
+        {{960, 720}, kShrink, 0.5f, 720.f / 1080.f},
+        {{2340, 1080}, kShrink, 0.5f, 2340.f / 1920.f},
     };
     GameObject* go = MakeCanvas();
     auto* canvas = go->GetComponent<Canvas>();
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " mode " << c.mode
+                                          << " match " << c.match);
+        canvas->screenMatchMode = c.mode;
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->ScaleFor(c.screen), c.scale, 1e-4f);
+        if (c.mode == kExpand && c.screen.x > 0) {
+            Vec2 units = canvas->SizeFor(c.screen);
+            EXPECT_GE(units.x, 1920 - 1e-2f);
+            EXPECT_GE(units.y, 1080 - 1e-2f);
+        }
     }
 }
 

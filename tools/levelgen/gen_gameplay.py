@@ -18,7 +18,7 @@ import hud_sprites  # noqa: E402
 from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
 import city_routes  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
-from nodes import comp, obj, ref, rgba  # noqa: E402
+from nodes import comp, effects_player, obj, ref, rgba  # noqa: E402
 from props import GRASS, mesh, box_collider, model, textured  # noqa: E402
 from trolley import trolley_level  # noqa: E402
 from vehicles import player_vehicles, GARAGE_MODELS, make_drawable, tag_colliders  # noqa: E402
@@ -158,6 +158,8 @@ def main():
             ], kids=level_sounds()),
             obj("UI Manager", comps=[dict(ui_manager_fields("Main Camera", car_paths, confetti),
                                           Horn=ref("Level Controller/Horn"))]),
+            # Leaving the level or closing the pause panel plays the back effect.
+            effects_player("UI Audio", back=["Menu", "Resume"]),
             canvas_with_hints(),
             obj("Main Camera", pos=(0, 6, -11), rot=(17, 0, 0), comps=[
                 comp("Camera", fieldOfView=55, farClipPlane=600),

@@ -88,3 +88,17 @@ def image(name, x, y, w, h, color, sprite=None, anchor=(0.5, 0.5), active=None, 
     if fill is not None:
         img["fillAmount"] = fill
     return obj(name, active=active, comps=[rect(x, y, w, h, anchor), img])
+
+
+# The interface's sound effects by number, the same in every scene (src/audio/_audioClips.h names
+# them): click, back, coin, opponent found, star.
+EFFECT_CLIPS = ["click", "back", "coin", "opponent_found", "star"]
+
+
+def effects_player(name, back=(), quiet=()):
+    """A scene's effects player on its own source (the effects channel the menu's switch mutes):
+    every button press clicks, one named in `back` plays the back effect, one named in `quiet`
+    nothing."""
+    return obj(name, comps=[comp("AudioSource", volume=0.8),
+                            comp("_audioClips", _Source=ref(name), _Clips=EFFECT_CLIPS, AS_Sound=ref(name),
+                                 clickClip=0, backClip=1, backButtons=list(back), quietButtons=list(quiet))])

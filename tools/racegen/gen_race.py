@@ -15,9 +15,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levelgen"))
 
-from nodes import button, call, comp, image, obj, panel, rect, ref, rgba, stretch, text  # noqa: E402
+from nodes import button, call, comp, effects_player, image, obj, panel, rect, ref, rgba, stretch, text  # noqa: E402
 from props import ASPHALT, GRASS, LINE, box_collider, mesh, strip  # noqa: E402
-from vehicles import GARAGE_MODELS, make_drawable, tag_colliders  # noqa: E402
+from vehicles import GARAGE_MODELS, car_sounds, make_drawable, sound_sources, tag_colliders  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -70,6 +70,10 @@ def race_car(model, name, x, tag, player):
                 c["maxEngineTorque"] = 330
     # A vehicle file may bring its own traffic driver; the race sets its own.
     node["components"] = [c for c in node["components"] if c["type"] != "AIDriver"]
+    # Engine, tyres and impacts, heard from where the camera is.
+    node["components"].append(car_sounds())
+    kids = node.setdefault("children", [])
+    kids[:] = [k for k in kids if k["name"] != "All Audio Sources"] + [sound_sources()]
     if not player:
         node["components"].append(comp("AIDriver", points=[[x, 0, FINISH_Z - 400]], targetSpeed=400, loop=False,
                                        reachRadius=5))
@@ -89,6 +93,15 @@ def vehicles():
         write(rel, node)
         rivals.append({"include": rel})
     return players, rivals
+
+
+def race_sounds():
+    """The voice lines (every shift plays one), the result music, the race's music loop and the
+    countryside around the strip; all heard the same wherever the camera is."""
+    def sound(name, clip, volume, loop=False):
+        return obj(name, comps=[comp("AudioSource", clip=clip, volume=volume, loop=loop, playOnAwake=loop)])
+    return [sound("Voice", "", 1.0), sound("Result Music", "result", 0.8),
+            sound("Race Music", "music_level", 0.25, True), sound("Ambience", "ambient_countryside", 0.3, True)]
 
 
 # ---- the strip and its surroundings ----
@@ -382,7 +395,13 @@ def main():
         "name": "Race",
         "objects": [
             obj("Race Controller", comps=[controller, comp("RaceCountDown"),
-                                          comp("VoiceDialogs", _Clips=["voice%02d" % k for k in range(12)])]),
+                                          comp("VoiceDialogs", _Clips=["voice%02d" % k for k in range(12)],
+                                               _Source=ref("Race Controller/Voice"),
+                                               _MusicSource=ref("Race Controller/Result Music"),
+                                               _BGSound=ref("Race Controller/Race Music"))],
+                kids=race_sounds()),
+            # Leaving for the menu plays the back effect; the gear button makes its own sound.
+            effects_player("UI Audio", back=["Menu"], quiet=["Gear Up"]),
             obj("Timeline Manager", comps=[comp("TimeLineManager", ControlsCanvas=ref("Controls Canvas"),
                                                 timeLine=ref("Intro"), countDown=ref("Race Canvas/Countdown"),
                                                 vehicles=[], Tyres=[ref("Intro/Wheel Spin")],

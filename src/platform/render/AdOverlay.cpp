@@ -25,8 +25,11 @@ const ImU32 kBannerColor = IM_COL32(250, 240, 205, 255);
 const ImU32 kBannerEdge = IM_COL32(120, 120, 112, 255);
 const ImU32 kBannerInk = IM_COL32(60, 60, 56, 255);
 
+// The scale of an expanding 1920 x 1080 canvas, so a banner keeps one size in the units of the
+// menus laid out on such a canvas and the space they keep free for it fits it at every size.
 float ScaleFor(Vec2 screen) {
-    static const Canvas reference;
+    static Canvas reference;
+    reference.screenMatchMode = Canvas::kExpand;
     return reference.ScaleFor(screen);
 }
 

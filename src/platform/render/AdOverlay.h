@@ -1,6 +1,7 @@
 #pragma once
 // The ad network's part of the window, drawn over every canvas: the visible banners in their
-// corners (320 x 50 and 300 x 250 dp, scaled like a 1920 x 1080 canvas) marked "TEST AD", and a
+// corners (320 x 50 and 300 x 250 dp, scaled like an expanding 1920 x 1080
+// canvas, see Canvas::kExpand) marked "TEST AD", and a
 // full-screen advert as an opaque dark cover with its title, its countdown, a "Watch to the end"
 // button and, once it may be closed, an "X" in the top-right corner. While a full-screen advert
 // is up every press belongs to it, so nothing of the game underneath can be clicked.

@@ -341,26 +341,7 @@ void RenderModule::PointerUp(Vec2 p, int id) {
 
 void RenderModule::Scroll(float dx, float dy) {
     if (!Engine::Exists() || !mouseInside_) return;
-    Vec2 screen = window_.size();
-    // The innermost scroll view under the pointer.
-    ScrollRect* best = nullptr;
-    int bestDepth = -1;
-    for (ScrollRect* s : Engine::Get().FindObjectsOfType<ScrollRect>()) {
-        auto* rt = s->gameObject()->GetComponent<RectTransform>();
-        if (!s->enabled() || !rt || !rt->Contains(mouse_, screen)) continue;
-        int depth = 0;
-        for (GameObject* g = s->gameObject(); g; g = g->parent())
-            ++depth;
-        if (depth > bestDepth) best = s, bestDepth = depth;
-    }
-    if (!best || !best->content) return;
-    Rect view = best->gameObject()->GetComponent<RectTransform>()->ScreenRect(screen);
-    Rect content = best->content->ScreenRect(screen);
-    constexpr float kStep = 60;  // points per wheel notch
-    Vec2 p = best->normalizedPosition;
-    if (content.height > view.height) p.y -= dy * kStep / (content.height - view.height);
-    if (content.width > view.width) p.x += dx * kStep / (content.width - view.width);
-    best->SetNormalizedPosition(p);
+    pointer_.Scroll(mouse_, {dx, dy});
 }
 
 // ---- drawing ----

@@ -97,7 +97,49 @@ void UiRenderer::DrawTree(GameObject& go, float parentAlpha, bool isCanvas) {
     if (scroll) back_->PushClipRect(Min(r), Max(r), true);
     for (auto& child : go.children())
         DrawTree(*child, alpha, false);
-    if (scroll) back_->PopClipRect();
+    if (scroll) {
+        back_->PopClipRect();
+        DrawScrollHints(*scroll, r, alpha);
+    }
+}
+
+void UiRenderer::DrawScrollHints(ScrollRect& scroll, const Rect& r, float alpha) {
+    Vec2 over = scroll.Overflow(state_.screen);
+    Vec2 pos = scroll.normalizedPosition;
+    // Shades over the edges with more content beyond them, fading into the view.
+    if (scroll.fadeColor.a > 0) {
+        Color solid = scroll.fadeColor;
+        Color clear{solid.r, solid.g, solid.b, 0};
+        ImU32 a = Pack(solid, alpha), z = Pack(clear, alpha);
+        float w = std::min(r.width * 0.12f, 120 * scale_),
+              h = std::min(r.height * 0.12f, 120 * scale_);
+        if (over.x > 0 && pos.x > 0.001f)
+            back_->AddRectFilledMultiColor(Min(r), {r.x + w, r.yMax()}, a, z, z, a);
+        if (over.x > 0 && pos.x < 0.999f)
+            back_->AddRectFilledMultiColor({r.xMax() - w, r.y}, Max(r), z, a, a, z);
+        if (over.y > 0 && pos.y > 0.001f)
+            back_->AddRectFilledMultiColor(Min(r), {r.xMax(), r.y + h}, a, a, z, z);
+        if (over.y > 0 && pos.y < 0.999f)
+            back_->AddRectFilledMultiColor({r.x, r.yMax() - h}, Max(r), z, z, a, a);
+    }
+    if (!scroll.showScrollbar) return;
+    // A thin track with a thumb as long as the share of the content in view.
+    float thick = std::max(3.0f, 10 * scale_);
+    ImU32 track = Pack({0, 0, 0, 0.35f}, alpha), thumb = Pack(scroll.scrollbarColor, alpha);
+    if (over.x > 0) {
+        Rect bar{r.x + thick, r.yMax() - thick, r.width - 2 * thick, thick};
+        float len = std::max(thick * 3, bar.width * r.width / (r.width + over.x));
+        float at = bar.x + (bar.width - len) * Clamp01(pos.x);
+        back_->AddRectFilled(Min(bar), Max(bar), track, thick * 0.5f);
+        back_->AddRectFilled({at, bar.y}, {at + len, bar.yMax()}, thumb, thick * 0.5f);
+    }
+    if (over.y > 0) {
+        Rect bar{r.xMax() - thick, r.y + thick, thick, r.height - 2 * thick};
+        float len = std::max(thick * 3, bar.height * r.height / (r.height + over.y));
+        float at = bar.y + (bar.height - len) * Clamp01(pos.y);
+        back_->AddRectFilled(Min(bar), Max(bar), track, thick * 0.5f);
+        back_->AddRectFilled({bar.x, at}, {bar.xMax(), at + len}, thumb, thick * 0.5f);
+    }
 }
 
 void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {

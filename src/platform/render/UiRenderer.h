@@ -11,7 +11,8 @@
 //     pressed, selected, disabled) and draw their own parts: a slider's fill and handle, a
 //     toggle's check mark, a dropdown's caption and open list, an input field's text and caret.
 //   - CanvasGroup alpha fades whole subtrees; inactive objects and disabled components are
-//     skipped. A ScrollRect lays out its content and clips it to its rectangle.
+//     skipped. A ScrollRect lays out its content and clips it to its rectangle, then draws its
+//     scroll bar and edge fades when it has them and its content overflows.
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace th {
 class FontSet;
 class GameObject;
 class RectTransform;
+class ScrollRect;
 class TextureCache;
 struct GpuTexture;
 
@@ -54,6 +56,7 @@ private:
     void DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
                     const RectTransform* rt, float degrees, bool rendered, float fill,
                     unsigned color);
+    void DrawScrollHints(ScrollRect& scroll, const Rect& r, float alpha);
     void DrawDropdownList();
     void DrawText(ImDrawList* list, const std::string& text, const Rect& r, float pixelSize,
                   unsigned color, int alignment, bool wrap);

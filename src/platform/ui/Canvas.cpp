@@ -10,10 +10,18 @@ namespace th {
 float Canvas::ScaleFor(Vec2 screen) const {
     if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1;
-    float w = std::log2(screen.x / referenceResolution.x);
-    float h = std::log2(screen.y / referenceResolution.y);
+    float wr = screen.x / referenceResolution.x, hr = screen.y / referenceResolution.y;
+    if (screenMatchMode == kExpand) return std::min(wr, hr);
+    if (screenMatchMode == kShrink) return std::max(wr, hr);
+    float w = std::log2(wr);
+    float h = std::log2(hr);
     float m = std::isnan(matchWidthOrHeight) ? 0.5f : Clamp01(matchWidthOrHeight);
     return std::exp2(w + (h - w) * m);
+}
+
+Vec2 Canvas::SizeFor(Vec2 screen) const {
+    float s = ScaleFor(screen);
+    return {screen.x / s, screen.y / s};
 }
 
 Canvas* Canvas::RootOf(const GameObject& go) {

@@ -18,6 +18,37 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     if (vertical) normalizedPosition.y = next.y;
 }
 
+Vec2 ScrollRect::Overflow(Vec2 screenSize) const {
+    auto* viewport = gameObject()->GetComponent<RectTransform>();
+    if (!content || !viewport) return {};
+    Rect view = viewport->ScreenRect(screenSize);
+    Rect now = content->ScreenRect(screenSize);
+    return {horizontal ? std::max(0.0f, now.width - view.width) : 0.0f,
+            vertical ? std::max(0.0f, now.height - view.height) : 0.0f};
+}
+
+void ScrollRect::MoveBy(Vec2 pixels, Vec2 screenSize) {
+    Vec2 over = Overflow(screenSize);
+    Vec2 p = Clamped(normalizedPosition);
+    if (over.x > 0 && std::isfinite(pixels.x)) p.x += pixels.x / over.x;
+    if (over.y > 0 && std::isfinite(pixels.y)) p.y += pixels.y / over.y;
+    SetNormalizedPosition(p);
+}
+
+void ScrollRect::OnScroll(Vec2 wheel, Vec2 screenSize) {
+    Canvas* canvas = Canvas::RootOf(*gameObject());
+    float step = (std::isfinite(scrollSensitivity) ? scrollSensitivity : 0) *
+                 (canvas ? canvas->ScaleFor(screenSize) : 1);
+    Vec2 move{wheel.x * step, -wheel.y * step};
+    // A view that only scrolls sideways takes the vertical wheel too: down moves on.
+    if (horizontal && !vertical) move.x += -wheel.y * step;
+    MoveBy(move, screenSize);
+}
+
+void ScrollRect::OnDrag(Vec2 delta, Vec2 screenSize) {
+    MoveBy({-delta.x, -delta.y}, screenSize);
+}
+
 void ScrollRect::LayoutContent(Vec2 screenSize) {
     RectTransform* c = content.get();
     auto* viewport = gameObject()->GetComponent<RectTransform>();

@@ -1,11 +1,14 @@
 #include "platform/ui/UiPointer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerHoldable.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace th {
 
@@ -15,8 +18,12 @@ bool IsTarget(const GameObject& go, Vec2 point, Vec2 screen, bool isCanvas) {
     if (auto* img = go.GetComponent<Image>()) {
         if (!img->enabled() || !img->raycastTarget) return false;
     } else {
+        // Without an Image: a control (an invisible touch zone) or a scroll view (its gaps
+        // still catch the press, so the view can be dragged from anywhere in it).
         auto sels = go.GetComponents<Selectable>();
-        if (std::none_of(sels.begin(), sels.end(), [](Selectable* s) { return s->enabled(); }))
+        auto* view = go.GetComponent<ScrollRect>();
+        if (std::none_of(sels.begin(), sels.end(), [](Selectable* s) { return s->enabled(); }) &&
+            !(view && view->enabled()))
             return false;
     }
     // The canvas object covers the whole screen whether or not it has a RectTransform.
@@ -43,9 +50,20 @@ Selectable* ControlOf(const GameObject& hit) {
     return nullptr;
 }
 
+// The nearest enabled scroll view on `go` or above it.
+ScrollRect* ScrollViewOf(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parent())
+        if (auto* s = g->GetComponent<ScrollRect>(); s && s->enabled()) return s;
+    return nullptr;
+}
+
+bool UsesDrags(const Selectable* s) {
+    return dynamic_cast<const Slider*>(s) || dynamic_cast<const PointerHoldable*>(s);
+}
+
 }  // namespace
 
-Selectable* UiPointer::Pick(Vec2 point) const {
+const GameObject* UiPointer::HitAt(Vec2 point) const {
     auto canvases = Canvas::InDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const GameObject& root = *(*it)->gameObject();
@@ -55,11 +73,27 @@ Selectable* UiPointer::Pick(Vec2 point) const {
             for (auto* cg : g->GetComponents<CanvasGroup>())
                 passThrough = passThrough || (cg->enabled() && !cg->blocksRaycasts);
         if (passThrough) continue;
-        if (const GameObject* h = Hit(root, point, screen_, true)) {
-            Selectable* s = ControlOf(*h);
-            return s && s->IsInteractable() ? s : nullptr;
-        }
+        if (const GameObject* h = Hit(root, point, screen_, true)) return h;
     }
+    return nullptr;
+}
+
+Selectable* UiPointer::Pick(Vec2 point) const {
+    const GameObject* h = HitAt(point);
+    if (!h) return nullptr;
+    Selectable* s = ControlOf(*h);
+    return s && s->IsInteractable() ? s : nullptr;
+}
+
+ScrollRect* UiPointer::Scroll(Vec2 point, Vec2 wheel) {
+    ScrollRect* view = ScrollViewOf(HitAt(point));
+    if (view) view->OnScroll(wheel, screen_);
+    return view;
+}
+
+ScrollRect* UiPointer::scrolling(int pointerId) const {
+    for (auto& p : presses_)
+        if (p.id == pointerId && p.dragging) return p.view.get();
     return nullptr;
 }
 
@@ -90,7 +124,10 @@ Selectable* UiPointer::PointerDown(Vec2 point, int pointerId) {
     if (target)
         for (auto& p : presses_)
             if (p.target.get() == target) target = nullptr;
-    presses_.push_back({pointerId, Handle<Selectable>(target), point, point});
+    ScrollRect* view = ScrollViewOf(HitAt(point));
+    if (target && UsesDrags(target)) view = nullptr;
+    presses_.push_back(
+        {pointerId, Handle<Selectable>(target), point, point, Handle<ScrollRect>(view), false});
     if (target) target->OnPointerDown(EventFor(presses_.back(), point));
     return target;
 }
@@ -98,6 +135,25 @@ Selectable* UiPointer::PointerDown(Vec2 point, int pointerId) {
 void UiPointer::Drag(Vec2 point, int pointerId) {
     Press* p = Find(pointerId);
     if (!p) return;
+    ScrollRect* view = p->view.get();
+    if (view && !p->dragging &&
+        std::hypot(point.x - p->pressPosition.x, point.y - p->pressPosition.y) > kDragThreshold) {
+        // The press turns into a drag of the view: the control lets go, and never clicks.
+        p->dragging = true;
+        p->lastPosition = p->pressPosition;
+        if (Selectable* t = p->target.get()) {
+            p->target.Reset();
+            t->OnPointerUp(EventFor(*p, point));
+        }
+        p = Find(pointerId);  // the up hook may have started or ended presses
+        if (!p) return;
+        view = p->view.get();
+    }
+    if (p->dragging) {
+        if (view) view->OnDrag(point - p->lastPosition, screen_);
+        p->lastPosition = point;
+        return;
+    }
     Selectable* target = p->target.get();
     PointerEvent e = EventFor(*p, point);
     p->lastPosition = point;

@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LoadingIndicator.h"
 #include "platform/ui/PointerHoldable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
     r.Add<ScrollRect>("ScrollRect");
     r.Add<EventSystem>("EventSystem");
     r.Add<PointerHoldable>("PointerHoldable");
+    r.Add<LoadingIndicator>("LoadingIndicator");
 }
 
 }  // namespace th
