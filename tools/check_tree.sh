@@ -21,12 +21,12 @@ else
 fi
 
 echo "-- generators"
-# One line per generator; each writes into content/ (the mode table also into src/core/).
+# One line per generator; each writes into content/ (the mode table also into src/core/). The
+# art generators (models, textures, sprites) are checked by the art_hashes test instead.
 generators=(
     tools/gen_mode_table.py
     tools/levelgen/gen_gameplay.py
     tools/gen_menu_scene.py
-    tools/gen_sprites.py
     tools/racegen/gen_race.py
     tools/racegen/gen_race_sprites.py
 )

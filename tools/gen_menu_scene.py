@@ -86,13 +86,33 @@ def band(y, h, where="t", left=0, right=0):
             "anchoredPosition": [left, y + ay * h - ay * REF_H], "sizeDelta": [-(left + right), h]}
 
 
+def widening(x, y, w, h):
+    """A widget at (x, y, w, h) on the reference layout, held to the middle height, whose left
+    and right edges keep their distances from the screen's sides: it grows on wider screens."""
+    return {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
+            "anchoredPosition": [x, y + h / 2 - REF_H / 2], "sizeDelta": [-(REF_W - w), h]}
+
+
 def stretch(inset=0):
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
             "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
 
 
+# Frames drawn nine-sliced: their borders in sprite pixels, as the art pipeline wrote them.
+SLICES = json.loads((ROOT / "content" / "sprites" / "slices.json").read_text())
+# Pictures that carry their own colours: drawn untinted whatever colour the widget names.
+PICTURES = {"menu_background", "garage_background", "garage_stage", "loading_background", "loading_art",
+            "versus_background", "level_open", "level_done", "level_locked", "garage_select_on",
+            "garage_select_off", "flag_none", "promo_1", "promo_2", "promo_3"}
+ENERGY = "#4fc3ff"  # energy is electric blue, never the coins' gold
+
+
 def image(color="#ffffff", sprite="", raycast=True, fill=None):
+    if sprite in PICTURES:
+        color = "#ffffff"
     c = {"type": "Image", "color": color, "sprite": sprite}
+    if sprite in SLICES:
+        c["border"] = SLICES[sprite]
     if not raycast:
         c["raycastTarget"] = False
     if fill is not None:
@@ -100,8 +120,11 @@ def image(color="#ffffff", sprite="", raycast=True, fill=None):
     return c
 
 
-def text(s, size=32, color=LIGHT, align=4, enabled=True):
+def text(s, size=32, color=LIGHT, align=4, enabled=True, bold=None):
     c = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
+    # Titles and figures are bold: large type, and text that is a number ("12", "1/", "15000").
+    if bold if bold is not None else (size >= 36 or s.strip().rstrip("/").isdigit()):
+        c["bold"] = True
     if not enabled:
         c["enabled"] = False
     return c
@@ -171,15 +194,15 @@ def plain_button(name, caption, x, y, w, h, color, calls, size=34, anchor=(0, 0)
     kids = []
     if icon and stacked:
         kids.append(obj("Icon", rect(0, 10, 44, 44, (0.5, 0), (0.5, 0)), image(LIGHT, icon, False)))
-        kids.append(obj("Label", rect(0, 58, w, h - 62), text(caption, size, LIGHT, 4)))
+        kids.append(obj("Label", rect(0, 58, w, h - 62), text(caption, size, LIGHT, 4, bold=True)))
     elif icon:
         side = min(h - 36, 56)
         kids.append(obj("Icon", rect(18, 0, side, side, (0, 0.5), (0, 0.5)), image(LIGHT, icon, False)))
         kids.append(obj("Label", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                   "pivot": [1, 0.5], "anchoredPosition": [-8, 0],
-                                  "sizeDelta": [-(side + 34), 0]}, text(caption, size, LIGHT, 4)))
+                                  "sizeDelta": [-(side + 34), 0]}, text(caption, size, LIGHT, 4, bold=True)))
     else:
-        kids.append(obj("Label", stretch(), text(caption, size, LIGHT, 4)))
+        kids.append(obj("Label", stretch(), text(caption, size, LIGHT, 4, bold=True)))
     kids.extend(extra)
     place = at(x, y, w, h, where) if where else rect(x, y, w, h, anchor)
     return obj(name, place, image(color, "button_round"), button(*calls), children=kids, active=active)
@@ -256,7 +279,9 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
                  menu("EnableRefrence", grid)]
     kids = [
         obj(ident, rect(12, 12, CARD_W - 24, 360), image("#ffffff", "mode_" + ident.lower()),
-            button(*calls)),
+            button(*calls), children=[
+                obj("Play", rect(-14, -14, 76, 76, (1, 1), (1, 1)), image(ACCENT, "button_round", False), children=[
+                    obj("Icon", rect(4, 0, 40, 40, (0.5, 0.5), (0.5, 0.5)), image(LIGHT, "icon_play", False))])]),
         label("Title", title, 0, 384, CARD_W, 56, 36, LIGHT),
     ]
     if ident in COUNTER_FIELD:
@@ -271,17 +296,19 @@ def mode_card(i, title, ident, index, grid, levels, lock_field, unlock_op):
     else:
         kids.append(label("Hint", "EXPLORE THE CITY", 0, 448, CARD_W, 70, 26, MUTED))
     if lock_field:
-        kids.append(obj("Lock", stretch(), image(SHADE), children=[
-            obj("Padlock", rect(0, 110, 130, 130, (0.5, 0), (0.5, 0)), image(LIGHT, "icon_lock", False)),
-            label("Caption", "LOCKED", 0, 260, CARD_W, 50, 32, LIGHT),
-            plain_button("Coins Button", "15000", 16, 400, 150, 110, ACCENT, [menu(unlock_op, 0)], 28,
-                         icon="icon_coin", stacked=True),
-            plain_button("Video Button", "FREE", 174, 400, 150, 110, GREEN, [menu(unlock_op, 1)], 28,
-                         icon="icon_video", stacked=True),
+        # The shade covers the picture, so the mode's name stays readable under it, and the
+        # two ways to open the mode sit where the level counter goes once it is open.
+        kids.append(obj("Lock", rect(0, 0, CARD_W, 384), image(SHADE), children=[
+            obj("Padlock", rect(0, 90, 130, 130, (0.5, 0), (0.5, 0)), image(LIGHT, "icon_lock", False)),
+            label("Caption", "LOCKED", 0, 240, CARD_W, 50, 32, LIGHT),
+            plain_button("Coins Button", "15000", 14, 446, 152, 80, ACCENT, [menu(unlock_op, 0)], 26,
+                         icon="icon_coin"),
+            plain_button("Video Button", "FREE", 174, 446, 152, 80, GREEN, [menu(unlock_op, 1)], 26,
+                         icon="icon_video"),
         ], active=ident != "CityDrivingSignals"))
     # Shown by ComingSoon while the mode table marks the mode not playable yet; the card's
     # button then takes no presses.
-    kids.append(obj("Coming Soon", stretch(), image(SHADE), children=[
+    kids.append(obj("Coming Soon", stretch(), image(SHADE, "card_frame"), children=[
         label("Caption", "COMING SOON", 0, 150, CARD_W, 60, 38, GOLD),
         label("Note", "IN A LATER UPDATE", 0, 214, CARD_W, 40, 24, LIGHT),
     ], active=False))
@@ -343,10 +370,17 @@ PARKING_STEP = 200
 
 
 def level_button(k, op, is_open):
+    """A level tile: its number, a lock while locked, and the stars earned once completed (the
+    menu shows and lights them from the saved progress)."""
     look = image(LEVEL, SELECTED_IMG if is_open else LOCKED_IMG)
+    stars = [obj(f"Star {i + 1}", rect(-36 + i * 36, 0, 32, 32, (0.5, 0), (0.5, 0)), image(TRACK, "star_full", False))
+             for i in range(3)]
     return obj(f"Level {k}", rect(0, 0, LEVEL_SIZE, LEVEL_SIZE), look,
                button(menu(op, k), interactable=is_open),
-               children=[obj("Number", stretch(), text(str(k), 52, LIGHT, 4, enabled=is_open))])
+               children=[obj("Number", rect(0, -8, LEVEL_SIZE, 90, (0.5, 0.5), (0.5, 0.5)), text(str(k), 52, LIGHT, 4)),
+                         obj("Lock", rect(-12, 12, 40, 40, (1, 0), (1, 0)), image(LIGHT, "icon_lock", False),
+                             active=not is_open),
+                         obj("Stars", rect(0, 104, LEVEL_SIZE, 32), children=stars, active=False)])
 
 
 def place(o, x, y):
@@ -527,9 +561,7 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
         obj("Backdrop", stretch(), image(BG, "garage_background")),
         # The stage grows with the screen's width; the name and the choice of vehicle stay at the
         # left, the figures and the buttons at the right, clear of the ad corner.
-        obj("Stage", {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
-                      "anchoredPosition": [60, 140 + 280 - 540], "sizeDelta": [-(60 + 760), 560]},
-            image(CARD_DARK, "garage_stage"), children=models),
+        obj("Stage", widening(60, 140, 1100, 560), image(CARD_DARK, "garage_stage"), children=models),
         obj("Name", at(60, 712, 1100, 70, "l"), text(vehicles[0]["name"], 52, LIGHT, 3)),
         obj("Selection Row", at(60, 790, 1100, 240, "l"), children=select),
         obj("Specs", at(1200, AD_H + 10, 660, 380, "r"), image(CARD, "card_frame"),
@@ -573,7 +605,7 @@ def upgrade_panel(vehicles):
                             label("Label", caption, 0, 96, 280, 44, 26, LIGHT)]))
     return obj("Upgrade", stretch(), children=[
         obj("Backdrop", stretch(), image(BG, "garage_background")),
-        obj("Picture", at(60, 140, 900, 480, "l"), image(CARD_DARK, "garage_stage"), children=pictures),
+        obj("Picture", widening(60, 140, 900, 480), image(CARD_DARK, "garage_stage"), children=pictures),
         obj("Name", at(60, 632, 900, 64, "l"), text(vehicles[0]["name"], 48, LIGHT, 3)),
         obj("Figures", at(1000, AD_H + 10, 860, 370, "r"), image(CARD, "card_frame"),
             children=[label("Header", "PERFORMANCE", 30, 14, 800, 50, 34, ACCENT, 3), *figures]),
@@ -610,7 +642,7 @@ def settings_panel():
         back_button(P_MAIN),
         label("Controls Label", "CONTROLS", 460, 230, 1000, 56, 36, ACCENT, 3, where="c"),
         *schemes,
-        label("Sound Label", "SOUND", 460, 580, 400, 90, 36, ACCENT, 3, where="c"),
+        labelled_icon(label("Sound Label", "SOUND", 460, 580, 400, 90, 36, ACCENT, 3, where="c"), "icon_sound"),
         obj("Sound Switch", at(860, 580, 110, 90, "c"), image(CARD, "switch_frame"), button(menu("SoundToggle")),
             children=[obj("CheckMark", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
         *sound_settings(),
@@ -619,6 +651,12 @@ def settings_panel():
         plain_button("Privacy Button", "PRIVACY", 980, 900, 480, 110, CARD,
                      [menu("OpenURL", "https://trailhead.example/privacy")], icon="icon_link", where="c"),
     ], active=False)
+
+
+def labelled_icon(o, icon):
+    """A label with an icon just left of its text."""
+    o["children"] = [obj("Icon", rect(-66, 0, 52, 52, (0, 0.5), (0, 0.5)), image(ACCENT, icon, False))]
+    return o
 
 
 def sound_settings():
@@ -634,7 +672,7 @@ def sound_settings():
     return [
         label("Effects Label", "EFFECTS", 1010, 580, 300, 90, 36, ACCENT, 3, where="c"),
         switch("Effects Switch", "SoundController", None, 1350, 580),
-        label("Music Label", "MUSIC", 460, 690, 400, 90, 36, ACCENT, 3, where="c"),
+        labelled_icon(label("Music Label", "MUSIC", 460, 690, 400, 90, 36, ACCENT, 3, where="c"), "icon_music"),
         switch("Music Switch", "MusicController", 0, 860, 690),
         label("Output Label", "OUTPUT", 1010, 690, 300, 90, 36, ACCENT, 3, where="c"),
         obj("Sound Output", at(1250, 700, 210, 70, "c"), image(LIGHT), {"type": "Dropdown", "options": ["ON", "OFF"]}),
@@ -785,7 +823,8 @@ def loading_panel():
 def shop_panel():
     def offer(name, x, title, note, caption, color, calls, icon):
         return obj(name, at(x, AD_H + 10, 700, 560, "c"), image(CARD, "card_frame"), children=[
-            obj("Icon", rect(0, 50, 200, 200, (0.5, 0), (0.5, 0)), image(LIGHT, icon, False)),
+            obj("Icon", rect(0, 50, 200, 200, (0.5, 0), (0.5, 0)),
+                image(ENERGY if icon == "icon_energy" else GOLD, icon, False)),
             label("Title", title, 0, 280, 700, 70, 48, LIGHT),
             label("Note", note, 0, 350, 700, 50, 28, MUTED),
             plain_button("Button", caption, 150, 420, 400, 110, color, calls, 34)])
@@ -836,7 +875,7 @@ def profile_bar():
         obj("Versus Name", rect(120, 58, 300, 40), text("", 26, MUTED, 3)),
         obj("Flag", rect(430, 62, 54, 36), image("#ffffff", "flag_none")),
         obj("Energy", tr(right - 20 - 70 - 20 - 320 - 20 - 500, 20, 500, 70), image(TRACK, "pill_frame"), children=[
-            obj("Icon", rect(10, 5, 60, 60), image(GOLD, "icon_energy", False)),
+            obj("Icon", rect(10, 5, 60, 60), image(ENERGY, "icon_energy", False)),
             obj("Value", rect(80, 0, 110, 70), text("0", 36, LIGHT, 3)),
             obj("Countdown", rect(190, 0, 230, 70), text("00:00:00", 30, MUTED, 4)),
             obj("Add", rect(425, 5, 65, 60), image(GREEN, "button_round"), button(menu("EnableRefrence", P_SHOP)),

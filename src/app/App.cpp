@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,15 @@ int RunApp(const AppOptions& opt) {
                 if (!render->lastScreenshot().ok)
                     throw ScriptError{"screenshot failed: " + render->lastScreenshot().error};
             });
+            // pictures: every sprite the last frame drew, with the window rectangle it showed in.
+            console.AddCommand("pictures", [&console, &render](const std::string&) {
+                for (const UiRenderer::Picture& p : render->ui().pictures())
+                    console.Print("picture: " + p.sprite + " " +
+                                  std::to_string(std::lround(p.rect.x)) + " " +
+                                  std::to_string(std::lround(p.rect.y)) + " " +
+                                  std::to_string(std::lround(p.rect.width)) + " " +
+                                  std::to_string(std::lround(p.rect.height)));
+            });
             // pointer click <x> <y>: a real mouse press and release at window point (x, y).
             console.AddCommand("pointer", [&console, &render](const std::string& args) {
                 std::istringstream in(args);
@@ -309,6 +319,9 @@ int RunApp(const AppOptions& opt) {
             });
             console.AddCommand("key", [](const std::string&) {
                 throw ScriptError{"key needs a window (run without --headless)"};
+            });
+            console.AddCommand("pictures", [](const std::string&) {
+                throw ScriptError{"pictures needs a window (run without --headless)"};
             });
         }
 

@@ -1,6 +1,7 @@
 #include "level/FailedStatus.h"
 
 #include "audio/VoiceDialogs.h"
+#include "core/LevelStars.h"
 #include "core/ModeTable.h"
 #include "level/LevelChoice.h"
 #include "level/NewSceneHandler.h"
@@ -64,6 +65,8 @@ Routine FailedStatus::HitSign() {
 
 void FailedStatus::Stars() {
     int count = i >= 3 ? 3 : (i == 2 ? 2 : 1);
+    // The menu's level grid shows the best count of each level.
+    LevelStars::Record(LevelChoice::Mode(), LevelChoice::Level(), count);
     StartCoroutine(LightStars(count));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // An obstacle that counts hits. The count of hits left is shared by every obstacle of the scene;
 // parking and timed parking reset it to 3 at level start, and the fourth hit fails the level.
-// Also lights the result's stars on completion.
+// Also lights the result's stars on completion and records the best count per level (LevelStars).
 #include "platform/engine/Registry.h"
 
 namespace th {

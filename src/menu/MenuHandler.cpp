@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/GameManager.h"
+#include "core/LevelStars.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "garage/ShopMenu.h"
@@ -107,6 +108,10 @@ void TintChild2(GameObject* button, Color c) {
     if (!child) return;
     if (auto* img = child->gameObject()->GetComponent<Image>()) img->color = c;
 }
+
+// Star colours of the level tiles: earned gold, missing a dim slate.
+const Color kStarEarned{0.96f, 0.77f, 0.26f, 1};
+const Color kStarMissing{0.13f, 0.16f, 0.21f, 0.85f};
 
 bool IsWebLink(const std::string& url) {
     return url.starts_with("https://") || url.starts_with("http://");
@@ -231,6 +236,16 @@ void MenuHandler::DrawGrid(const Grid& g) {
             steps(1, n - 1);
     }
 
+    // Each tile's lock, stars and number from what the steps above left on it.
+    for (int i = 0; i < count; ++i)
+        if (GameObject* go = b[static_cast<size_t>(i)].get()) {
+            auto* img = go->GetComponent<Image>();
+            auto* btn = go->GetComponent<Button>();
+            bool done = img && img->sprite == CompletedImg;
+            ShowTileState(*go, btn && !btn->interactable, done,
+                          done ? LevelStars::Get(info.index, i) : 0);
+        }
+
     SetActive(this->*g.unlockAllButton, n < info.unlockAllShownBelow);
 
     // Saturating: the stored counter may hold any value another program wrote.
@@ -242,6 +257,22 @@ void MenuHandler::DrawGrid(const Grid& g) {
     if (GameObject* holder = (this->*g.counterText).get())
         if (Transform* child = holder->transform().GetChild(1))
             if (auto* t = child->gameObject()->GetComponent<Text>()) t->text = text;
+}
+
+void MenuHandler::ShowTileState(GameObject& tile, bool locked, bool done, int stars) {
+    if (Transform* lock = tile.transform().Find("Lock")) lock->gameObject()->SetActive(locked);
+    if (Transform* row = tile.transform().Find("Stars")) {
+        row->gameObject()->SetActive(done);
+        for (int k = 0; k < row->childCount(); ++k)
+            if (auto* star = row->GetChild(k)->gameObject()->GetComponent<Image>())
+                star->color = k < stars ? kStarEarned : kStarMissing;
+    }
+    // Locked tiles still show their number, dimmed, beside the lock.
+    if (Transform* number = tile.transform().Find("Number"))
+        if (auto* t = number->gameObject()->GetComponent<Text>()) {
+            t->SetEnabled(true);
+            t->color.a = locked ? 0.45f : 1.0f;
+        }
 }
 
 void MenuHandler::Mode1_UnlockLevel() {

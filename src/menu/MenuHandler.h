@@ -191,6 +191,9 @@ private:
     static const Grid* FindGrid(const std::string& modeIdentifier);
     static const Lock* FindLock(const std::string& word);
     void DrawGrid(const Grid& g);
+    // A level tile's "Lock" (shown while locked), "Stars" (shown once completed, `stars` of them
+    // lit) and "Number" (always shown, dimmed while locked) children, where the tile has them.
+    static void ShowTileState(GameObject& tile, bool locked, bool done, int stars);
     // Refreshes the garage's status (UpdateStatus of its ShopMenu).
     void UpdateGarage();
     void StartLevel(const char* levelKey, int index);

@@ -22,22 +22,24 @@ std::string Repeat(char c, int n, std::string prefix = "") {
 class MenuGridTest : public MenuSceneTest {
 protected:
     // One letter per button: d completed, o open, l locked. Also checks that each look goes
-    // with its state: locked buttons cannot be pressed and hide their number.
+    // with its state: locked buttons cannot be pressed and show a lock beside their number;
+    // only completed ones show their stars.
     std::string Looks(const std::vector<Handle<GameObject>>& grid) {
         std::string s;
         for (auto& b : grid) {
             std::string look = Look(b);
             char c = look == "done" ? 'd' : look == "open" ? 'o' : look == "locked" ? 'l' : '?';
-            if (c == 'l') {
-                EXPECT_FALSE(Interactable(b)) << b->name;
-                EXPECT_FALSE(NumberShown(b)) << b->name;
-            } else {
-                EXPECT_TRUE(Interactable(b)) << b->name;
-                EXPECT_TRUE(NumberShown(b)) << b->name;
-            }
+            EXPECT_TRUE(NumberShown(b)) << b->name;
+            EXPECT_EQ(Interactable(b), c != 'l') << b->name;
+            EXPECT_EQ(ChildShown(b, "Lock"), c == 'l') << b->name;
+            EXPECT_EQ(ChildShown(b, "Stars"), c == 'd') << b->name;
             s += c;
         }
         return s;
+    }
+    static bool ChildShown(const Handle<GameObject>& b, const char* name) {
+        Transform* t = b->transform().Find(name);
+        return t && t->gameObject()->activeSelf();
     }
 };
 
@@ -120,6 +122,43 @@ TEST_F(MenuGridTest, GridsFollowTheirCounters) {
         EXPECT_EQ(Looks(menu->*c.buttons), c.looks);
         EXPECT_EQ(CounterText(menu->*c.counterText), c.text);
         EXPECT_EQ((menu->*c.unlockAll)->activeSelf(), c.unlockAllShown);
+    }
+}
+
+// Completed tiles light the stars saved for their level; a saved text that is not ours lights
+// none and is left as it was.
+TEST_F(MenuGridTest, CompletedTilesShowTheirSavedStars) {
+    struct Case {
+        const char* what;
+        const char* saved;
+        std::string lit;  // per off-road tile: stars lit, '-' where the row is hidden
+    };
+    const Case cases[] = {
+        {"nothing saved", "", "000---"},
+        {"off-road stars", "0:333;2:312", "312---"},
+        {"a foreign text", "stars!", "000---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::Install(nullptr);
+        Prefs::Get().SetInt("UnlockLevels2", 3);
+        Prefs::Get().SetString("LevelStars", c.saved);
+        OpenMenu();
+        std::string lit;
+        for (int i = 0; i < 6; ++i) {
+            Transform* row = menu->Mode2_Levels[static_cast<size_t>(i)]->transform().Find("Stars");
+            ASSERT_NE(row, nullptr);
+            if (!row->gameObject()->activeSelf()) {
+                lit += '-';
+                continue;
+            }
+            int n = 0;
+            for (int k = 0; k < row->childCount(); ++k)
+                n += row->GetChild(k)->gameObject()->GetComponent<Image>()->color.r > 0.5f;
+            lit += static_cast<char>('0' + n);
+        }
+        EXPECT_EQ(lit, c.lit);
+        EXPECT_EQ(Prefs::Get().GetString("LevelStars", ""), c.saved);
     }
 }
 

@@ -175,6 +175,67 @@ TEST_F(RenderTest, MissingSpriteDrawsItsColourAndIsLoggedOnce) {
     EXPECT_EQ(mentions, 1);
 }
 
+// A 16x16 frame sprite: a red ring 4 pixels wide round a white middle.
+PixelImage RingSprite() {
+    PixelImage sprite;
+    sprite.width = sprite.height = 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool ring = x < 4 || y < 4 || x >= 12 || y >= 12;
+            sprite.rgba.insert(sprite.rgba.end(), {255, static_cast<std::uint8_t>(ring ? 0 : 255),
+                                                   static_cast<std::uint8_t>(ring ? 0 : 255), 255});
+        }
+    return sprite;
+}
+
+struct SliceCase {
+    const char* name;
+    float border;
+    int ringAcross;  // red pixels from the left edge along the middle row, as drawn
+};
+
+class NineSliceTest : public RenderTest, public ::testing::WithParamInterface<SliceCase> {};
+
+TEST_P(NineSliceTest, BordersKeepTheirSizeWhileTheMiddleStretches) {
+    const SliceCase& c = GetParam();
+    std::string error;
+    ASSERT_TRUE(WritePng((content / "sprites" / "ring.png").string(), RingSprite(), &error))
+        << error;
+    // A 400x40 frame on black.
+    Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas",
+        "referenceResolution": [800, 600]}], "children": [
+      {"name": "Backdrop", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0]}]},
+      {"name": "Wide", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [400, 40]},
+        {"type": "Image", "sprite": "ring", "border": )" +
+         std::to_string(c.border) + R"(}]}]}]})");
+    Frames(3);
+    PixelImage img = Shot("slice.png");
+    int red = 0;
+    for (int x = 100; x < 300; ++x)
+        red += Reddish(At(img, x, 120)) ? 1 : 0;
+    EXPECT_NEAR(red, c.ringAcross, 2) << c.name;
+    // Top edge: red across the whole width whatever the slicing.
+    EXPECT_TRUE(Reddish(At(img, 300, 101))) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, NineSliceTest,
+    ::testing::Values(
+        // Stretched whole: the 4-pixel ring becomes 400/16*4 = 100 pixels wide at the sides.
+        SliceCase{"no border", 0, 100},
+        // Sliced at the ring: the sides stay 4 canvas units wide.
+        SliceCase{"border 4", 4, 4},
+        // A border past half the sprite is taken as half: 8 sprite pixels drawn 8 wide.
+        SliceCase{"border 12 taken as 8", 12, 4}),
+    [](const ::testing::TestParamInfo<SliceCase>& i) {
+        std::string n = i.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
 TEST_F(RenderTest, ScreenshotReportsAnUnwritablePath) {
     ASSERT_NO_FATAL_FAILURE(Load(kScene));
     module->RequestScreenshot("/proc/trailhead-cannot-write-here/shot.png");

@@ -216,5 +216,42 @@ TEST_F(RenderPointerTest, WheelScrollsTheViewUnderThePointer) {
     EXPECT_EQ(list->normalizedPosition.y, 1);
 }
 
+TEST_F(RenderPointerTest, ASidewaysRowTakesTheVerticalWheelAndAMouseDrag) {
+    // A 400x100 view over an 1000 wide row of two buttons: 600 can scroll; a notch is 60.
+    ASSERT_NO_FATAL_FAILURE(LoadCanvas(R"({"name": "Row", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "anchoredPosition": [100, 100], "sizeDelta": [400, 100]},
+      {"type": "ScrollRect", "content": {"ref": "Canvas/Row/Content"}, "vertical": false,
+       "showScrollbar": true, "fadeColor": "#000000"}],
+      "children": [{"name": "Content", "components": [{"type": "RectTransform",
+        "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [1000, 100]}],
+        "children": [{"name": "A", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+          "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 100]}, {"type": "Image"},
+          {"type": "Button"}]}]}]})"));
+    auto* row = engine->FindObjectOfType<ScrollRect>();
+    auto* a = engine->FindObjectOfType<Button>();
+    int clicks = 0;
+    a->onClick.AddListener([&] { ++clicks; });
+    events->MouseMove({450, 150});  // in the gap right of the button: the view still takes it
+    events->Wheel(0, -1);
+    Frames(1);
+    EXPECT_NEAR(row->normalizedPosition.x, 0.1f, 1e-4f);
+    EXPECT_EQ(row->normalizedPosition.y, 0);
+    // Press on the button and drag it 300 to the left: the row follows, the button never clicks.
+    events->MouseMove({150, 150});
+    events->MouseButton({150, 150}, true);
+    Frames(1);
+    events->MouseMove({0, 150});
+    events->MouseMove({-150, 150});
+    events->MouseButton({-150, 150}, false);
+    Frames(2);
+    EXPECT_NEAR(row->normalizedPosition.x, 0.6f, 1e-3f);
+    EXPECT_EQ(clicks, 0);
+    for (int i = 0; i < 20; ++i)
+        events->Wheel(0, -1);
+    Frames(1);
+    EXPECT_EQ(row->normalizedPosition.x, 1);
+}
+
 }  // namespace
 }  // namespace th

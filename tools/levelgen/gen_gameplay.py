@@ -3,8 +3,8 @@
 
     python3 tools/levelgen/gen_gameplay.py        (from the repository root)
 
-Outputs content/scenes/gameplay.json, content/levels/<mode>/level<NN>.json and the driving
-display's sprites (content/sprites/hud_*.png, hud_sprites.py). The designs and
+Outputs content/scenes/gameplay.json and content/levels/<mode>/level<NN>.json (the driving
+display's sprites, hud_sprites.py, are written by tools/art/regen.sh). The designs and
 their hand-tuned parameters are in levels.py and trolley.py; the interface is in canvas.py.
 """
 import json
@@ -14,7 +14,6 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 from canvas import canvas, goal_beacon, goal_pointer_controller, mini_map_camera, ui_manager_fields  # noqa: E402
-import hud_sprites  # noqa: E402
 from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
 import city_routes  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
@@ -183,9 +182,7 @@ def main():
     }
     write("scenes/gameplay/city.json", city)
     write("scenes/gameplay.json", scene)
-    sprites = hud_sprites.write_all(os.path.join(CONTENT, "sprites"))
-    print("wrote content/scenes/gameplay.json, %d level files and %d driving display sprites"
-          % (sum(m[3] for m in MODES), sprites))
+    print("wrote content/scenes/gameplay.json and %d level files" % sum(m[3] for m in MODES))
 
 
 def sound(name, clip, volume=1.0, loop=False, play=False):

@@ -1,6 +1,7 @@
 """The driving display's shape sprites (white on transparency; each Image tints its own):
 the speedometer's disc, rim and needle, the goal pointer's arrow, the mini-map's frame, the
-player's arrow and the goal pin. Written into content/sprites/hud_*.png by gen_gameplay.py."""
+player's arrow and the goal pin. Written into content/sprites/hud_*.png by tools/art/regen.sh with
+the other sprites, and checked by their hash list."""
 import importlib.util
 import math
 import os
@@ -85,7 +86,11 @@ SPRITES = {
 }
 
 
-def write_all(out_dir):
+def generate(out_dir):
+    """Writes every driving display sprite into out_dir; returns the paths."""
+    os.makedirs(out_dir, exist_ok=True)
+    written = []
     for name, (w, h, f) in SPRITES.items():
-        draw(os.path.join(out_dir, name + ".png"), w, h, f)
-    return len(SPRITES)
+        written.append(os.path.join(out_dir, name + ".png"))
+        draw(written[-1], w, h, f)
+    return written

@@ -120,14 +120,24 @@ def rank(n):
     return f
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def generate(out_dir=OUT):
+    """Writes the flags, avatars and rank badges into out_dir; returns the paths."""
+    os.makedirs(out_dir, exist_ok=True)
+    written = []
     for name, f in FLAGS.items():
-        png(os.path.join(OUT, name + ".png"), 96, 64, f)
+        written.append(os.path.join(out_dir, name + ".png"))
+        png(written[-1], 96, 64, f)
     for k in range(6):
-        png(os.path.join(OUT, "avatar_%d.png" % k), 128, 128, avatar(k))
+        written.append(os.path.join(out_dir, "avatar_%d.png" % k))
+        png(written[-1], 128, 128, avatar(k))
     for n in range(8):
-        png(os.path.join(OUT, "rank_%d.png" % n), 96, 96, rank(n))
+        written.append(os.path.join(out_dir, "rank_%d.png" % n))
+        png(written[-1], 96, 96, rank(n))
+    return written
+
+
+def main():
+    generate()
     print("wrote %d flags, 6 avatars, 8 rank badges" % len(FLAGS))
 
 

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <initializer_list>
 
 namespace th {
 
@@ -24,15 +25,38 @@ constexpr float kSizes[] = {14, 20, 28, 40, 56, 80};
 
 }  // namespace
 
+namespace {
+
+// The first of `candidates` that is a file, or "".
+std::string FirstFile(std::initializer_list<std::string> candidates) {
+    std::error_code ec;
+    for (const std::string& c : candidates)
+        if (std::filesystem::is_regular_file(c, ec)) return c;
+    return "";
+}
+
+void Bake(ImFontAtlas& atlas, const std::string& path, std::vector<FontSet::Baked>* out) {
+    for (float s : kSizes) {
+        ImFontConfig c;
+        c.OversampleH = s < 30 ? 2 : 1;
+        c.OversampleV = 1;
+        if (ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), s, &c, kRanges))
+            out->push_back({s, f});
+    }
+}
+
+ImFont* Nearest(const std::vector<FontSet::Baked>& fonts, float pixelSize) {
+    for (const FontSet::Baked& b : fonts)
+        if (b.size >= pixelSize) return b.font;
+    return fonts.empty() ? nullptr : fonts.back().font;
+}
+
+}  // namespace
+
 void FontSet::Load(ImFontAtlas& atlas, const std::string& contentDir, std::string* note) {
     fonts_.clear();
-    std::string path;
-    std::error_code ec;
-    for (std::string candidate : {contentDir + "/fonts/DejaVuSans.ttf", std::string(kSystemFont)})
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            path = candidate;
-            break;
-        }
+    bold_.clear();
+    std::string path = FirstFile({contentDir + "/fonts/DejaVuSans.ttf", std::string(kSystemFont)});
     trueType_ = false;
     if (!path.empty()) {
         // The console font comes first: it is ImGui's default.
@@ -42,13 +66,11 @@ void FontSet::Load(ImFontAtlas& atlas, const std::string& contentDir, std::strin
         ui_ = atlas.AddFontFromFileTTF(path.c_str(), 16, &cfg, kRanges);
         if (ui_) {
             trueType_ = true;
-            for (float s : kSizes) {
-                ImFontConfig c;
-                c.OversampleH = s < 30 ? 2 : 1;
-                c.OversampleV = 1;
-                if (ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), s, &c, kRanges))
-                    fonts_.push_back({s, f});
-            }
+            Bake(atlas, path, &fonts_);
+            std::string bold = FirstFile(
+                {std::filesystem::path(path).parent_path().string() + "/DejaVuSans-Bold.ttf",
+                 std::string(kSystemBoldFont)});
+            if (!bold.empty()) Bake(atlas, bold, &bold_);
         }
     }
     if (!trueType_) {
@@ -59,10 +81,10 @@ void FontSet::Load(ImFontAtlas& atlas, const std::string& contentDir, std::strin
     }
 }
 
-ImFont* FontSet::For(float pixelSize) const {
-    for (const Baked& b : fonts_)
-        if (b.size >= pixelSize) return b.font;
-    return fonts_.empty() ? ui_ : fonts_.back().font;
+ImFont* FontSet::For(float pixelSize, bool bold) const {
+    if (bold && !bold_.empty()) return Nearest(bold_, pixelSize);
+    ImFont* f = Nearest(fonts_, pixelSize);
+    return f ? f : ui_;
 }
 
 }  // namespace th

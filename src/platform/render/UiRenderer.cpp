@@ -69,6 +69,7 @@ void UiRenderer::Draw(ImDrawList* back, ImDrawList* front, const UiFrameState& s
     state_ = state;
     contentDir_ = contentDir;
     drawn_ = 0;
+    pictures_.clear();
     for (Canvas* c : Canvas::InDrawOrder()) {
         GameObject& root = *c->gameObject();
         scale_ = c->ScaleFor(state.screen);
@@ -158,14 +159,22 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         else if (!img->sprite.empty())
             tex = textures_.Get(contentDir_ + "/sprites/" + img->sprite + ".png", false,
                                 "sprite '" + img->sprite + "'", "drawing a plain rectangle");
+        if (shown.width > 0 && shown.height > 0 && !img->sprite.empty()) {
+            ImVec2 lo = back_->GetClipRectMin(), hi = back_->GetClipRectMax();
+            float x0 = std::max(shown.x, lo.x), y0 = std::max(shown.y, lo.y);
+            float x1 = std::min(shown.xMax(), hi.x), y1 = std::min(shown.yMax(), hi.y);
+            if (x1 > x0 && y1 > y0) pictures_.push_back({img->sprite, {x0, y0, x1 - x0, y1 - y0}});
+        }
         float turn = go.transform().localEulerAngles().z;
         if (shown.width > 0 && shown.height > 0 && std::fabs(turn) > 0.01f) {
             DrawTurned(tex, shown, r, go.GetComponent<RectTransform>(), turn, rendered, fill,
                        Pack(c, alpha));
         } else if (shown.width > 0 && shown.height > 0) {
-            if (tex)
-                back_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id)),
-                                Min(shown), Max(shown), {0, rendered ? 1.0f : 0.0f},
+            auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex ? tex->id : 0));
+            if (tex && !rendered && img->border > 0 && tex->width > 0 && tex->height > 0)
+                DrawSliced(id, shown, img->border, *tex, Pack(c, alpha));
+            else if (tex)
+                back_->AddImage(id, Min(shown), Max(shown), {0, rendered ? 1.0f : 0.0f},
                                 {fill, rendered ? 0.0f : 1.0f}, Pack(c, alpha));
             else
                 back_->AddRectFilled(Min(shown), Max(shown), Pack(c, alpha));
@@ -229,9 +238,28 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
 
     if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
         DrawText(back_, text->text, r, static_cast<float>(std::max(1, text->fontSize)) * scale_,
-                 Pack(text->color, alpha), text->alignment, true);
+                 Pack(text->color, alpha), text->alignment, true, text->bold);
         ++drawn_;
     }
+}
+
+void UiRenderer::DrawSliced(void* id, const Rect& r, float border, const GpuTexture& tex,
+                            unsigned color) {
+    // At most half the sprite; corners stay square on screen: the border in canvas units,
+    // shrunk to fit the rectangle.
+    float b = std::min({border, tex.width * 0.5f, tex.height * 0.5f});
+    float c = std::min({b * scale_, r.width * 0.5f, r.height * 0.5f});
+    float ub = b / static_cast<float>(tex.width);
+    float vb = b / static_cast<float>(tex.height);
+    const float xs[4] = {r.x, r.x + c, r.xMax() - c, r.xMax()};
+    const float ys[4] = {r.y, r.y + c, r.yMax() - c, r.yMax()};
+    const float us[4] = {0, ub, 1 - ub, 1};
+    const float vs[4] = {0, vb, 1 - vb, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                back_->AddImage(id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                                {us[i + 1], vs[j + 1]}, color);
 }
 
 void UiRenderer::DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
@@ -258,9 +286,9 @@ void UiRenderer::DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect
 }
 
 void UiRenderer::DrawText(ImDrawList* list, const std::string& s, const Rect& r, float px,
-                          unsigned color, int alignment, bool wrap) {
+                          unsigned color, int alignment, bool wrap, bool bold) {
     if (s.empty() || px < 1) return;
-    ImFont* font = fonts_.For(px);
+    ImFont* font = fonts_.For(px, bold);
     if (!font) return;
     float scale = px / font->FontSize;
     // Break into lines: at newlines, and at word boundaries to fit the width when wrapping.

@@ -2,11 +2,13 @@
 // Draws the interface model through Dear ImGui draw lists: every canvas in draw order, each
 // widget in hierarchy order (parents under children, earlier siblings under later ones).
 //   - Image: its sprite (content/sprites/<name>.png) or a plain rectangle in its colour,
-//     cut to fillAmount from the left; a missing sprite is logged once and drawn plain. An
+//     cut to fillAmount from the left; a missing sprite is logged once and drawn plain. With a
+//     border the sprite is nine-sliced (corners keep their size; see Image.h). An
 //     object turned about its z axis (Transform) draws its Image turned about the widget's
 //     pivot, clockwise on screen for a positive angle (needles, pointers); layout and pointer
 //     hits stay those of the unturned rectangle.
-//   - Text: DejaVu Sans at fontSize times the canvas scale, wrapped to the rectangle, aligned.
+//   - Text: DejaVu Sans (bold when asked) at fontSize times the canvas scale, wrapped to the
+//     rectangle, aligned.
 //   - Controls tint the Image on their object by state (normal, highlighted under the pointer,
 //     pressed, selected, disabled) and draw their own parts: a slider's fill and handle, a
 //     toggle's check mark, a dropdown's caption and open list, an input field's text and caret.
@@ -41,6 +43,14 @@ public:
               const std::string& contentDir);
     int widgetsDrawn() const { return drawn_; }
 
+    // Every Image with a sprite drawn in the last frame, with the part of its rectangle that
+    // showed (inside the screen and any scroll view's clip), in drawing order.
+    struct Picture {
+        std::string sprite;
+        Rect rect;
+    };
+    const std::vector<Picture>& pictures() const { return pictures_; }
+
     // The dropdown whose option list is showing, or null.
     Dropdown* openDropdown() const { return open_.get(); }
     void OpenDropdown(Dropdown* d) { open_.Reset(d); }
@@ -53,13 +63,15 @@ public:
 private:
     void DrawTree(GameObject& go, float parentAlpha, bool isCanvas);
     void DrawWidgets(GameObject& go, const Rect& r, float alpha);
+    void DrawScrollHints(ScrollRect& scroll, const Rect& r, float alpha);
     void DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
                     const RectTransform* rt, float degrees, bool rendered, float fill,
                     unsigned color);
-    void DrawScrollHints(ScrollRect& scroll, const Rect& r, float alpha);
     void DrawDropdownList();
     void DrawText(ImDrawList* list, const std::string& text, const Rect& r, float pixelSize,
-                  unsigned color, int alignment, bool wrap);
+                  unsigned color, int alignment, bool wrap, bool bold = false);
+    void DrawSliced(void* textureId, const Rect& r, float border, const GpuTexture& tex,
+                    unsigned color);
 
     FontSet& fonts_;
     TextureCache& textures_;
@@ -72,6 +84,7 @@ private:
     Handle<Dropdown> open_;
     Rect openHeader_;
     std::vector<Rect> openRows_;
+    std::vector<Picture> pictures_;
 };
 
 }  // namespace th

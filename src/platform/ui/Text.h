@@ -1,5 +1,6 @@
 #pragma once
-// A label. The window layer draws `text` in the widget's rectangle.
+// A label. The window layer draws `text` in the widget's rectangle, in the regular or the bold
+// weight.
 #include <string>
 
 #include "platform/engine/Registry.h"
@@ -25,6 +26,7 @@ public:
     Color color{0.196f, 0.196f, 0.196f, 1};
     int fontSize = 36;  // canvas units; the canvas scale applies
     int alignment = UpperLeft;
+    bool bold = false;  // the bold weight (titles and figures)
 
     void SetText(std::string t) { text = std::move(t); }
 
@@ -33,6 +35,7 @@ public:
         f.field("color", &Text::color);
         f.field("fontSize", &Text::fontSize);
         f.field("alignment", &Text::alignment);
+        f.field("bold", &Text::bold);
         f.op("SetText", &Text::SetText);
     }
 };
