@@ -112,10 +112,11 @@ def mini_map():
 
 def mini_map_camera(car_paths):
     # High above the player's vehicle looking straight down (north at the top of its picture);
-    # low enough that distance fog leaves its ground clear. Off until the map shows.
+    # low enough that distance fog leaves its ground clear. Off until the map shows; a new
+    # picture every third frame is plenty for a map.
     return obj(MAP_CAMERA, pos=(0, 38, 0), rot=(90, 0, 0), comps=[
         comp("Camera", fieldOfView=58, nearClipPlane=1, farClipPlane=80, depth=-20, targetTexture="minimap",
-             targetSize=[256, 256], enabled=False),
+             targetSize=[256, 256], renderEvery=3, enabled=False),
         comp("miniCameraScript", MiniMapTarget=[ref(p) for p in car_paths]),
     ])
 

@@ -1,9 +1,9 @@
 #pragma once
 // A camera: where the 3D scene is seen from. The renderer draws the window from the enabled
 // camera with the highest depth (ties: the first made) among those without a target texture.
-// A camera with `targetTexture` draws into a picture of targetSize pixels instead, every frame
-// while it is enabled, which an interface Image shows as the sprite "@<targetTexture>" (mirror
-// views, previews). Without a window it is only data.
+// A camera with `targetTexture` draws into a picture of targetSize pixels instead, every
+// `renderEvery` frames while it is enabled, which an interface Image shows as the sprite
+// "@<targetTexture>" (mirror views, previews, the mini-map). Without a window it is only data.
 #include <string>
 
 #include "platform/engine/Registry.h"
@@ -22,6 +22,9 @@ public:
     // Width over height of the picture it was last drawn into (the renderer keeps it current);
     // 16:9 until it is drawn.
     float aspect = 16.0f / 9.0f;
+    // A camera with a target texture draws it every that many frames and keeps the last picture
+    // in between (a mini-map needs no new picture every frame); 1 draws every frame.
+    int renderEvery = 1;
 
     // Where a world point shows in this camera's picture: x from 0 at the left edge to 1 at
     // the right, y from 0 at the top to 1 at the bottom (the interface's y-down anchors), z the
@@ -39,7 +42,8 @@ public:
             .field("depth", &Camera::depth)
             .field("backgroundColor", &Camera::backgroundColor)
             .field("targetTexture", &Camera::targetTexture)
-            .field("targetSize", &Camera::targetSize);
+            .field("targetSize", &Camera::targetSize)
+            .field("renderEvery", &Camera::renderEvery);
     }
 };
 

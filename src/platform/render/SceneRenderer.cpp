@@ -276,6 +276,7 @@ SceneRenderer::Target& SceneRenderer::TargetFor(const std::string& name, int wid
     }
     t.width = width;
     t.height = height;
+    t.drawn = false;
     glBindTexture(GL_TEXTURE_2D, t.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -355,6 +356,12 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
         int th = std::clamp(static_cast<int>(c->targetSize.y), 16, 2048);
         Target& t = TargetFor(c->targetTexture, tw, th);
         t.used = true;
+        if (t.drawn && ++t.age < std::max(1, c->renderEvery)) {
+            textures.Lend("@" + c->targetTexture, t.color, tw, th);
+            continue;
+        }
+        t.drawn = true;
+        t.age = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         DrawView(*c, tw, th, sun, textures, contentDir);
         textures.Lend("@" + c->targetTexture, t.color, tw, th);

@@ -61,6 +61,8 @@ private:
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
         bool used = false;
+        bool drawn = false;  // holds a picture of the current size
+        int age = 0;         // frames since it was last drawn
     };
     struct Sun {
         bool shadows = false;
