@@ -24,6 +24,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/DriveInput.h"
+#include "support/GameScenes.h"
 
 namespace th::test {
 
@@ -109,16 +110,6 @@ private:
     bool ok_ = false;
 };
 
-inline EngineConfig SoundGameConfig() {
-    EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"},
-                     {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"},
-                     {"", ""},
-                     {"Race", "scenes/race.json"}};
-    return cfg;
-}
-
 // A fresh saved game, the listener back at its defaults, the app-wide manager.
 class SoundTest : public ::testing::Test {
 protected:
@@ -161,7 +152,7 @@ protected:
         Open("New Scene");
     }
 
-    Engine engine{SoundGameConfig()};
+    Engine engine{GameScenesConfig()};
     GameManager* gm = nullptr;
 };
 

@@ -7,23 +7,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/traffic/TrafficSignal.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "support/GameScenes.h"
 
 namespace th {
 namespace {
-
-EngineConfig GameConfig() {
-    EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"},
-                     {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"}};
-    return cfg;
-}
 
 class CityMapTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CityMapTest, TheMapIsThereOnlyForCityDrivingAndFreeDrive) {
     RegisterAllTypes();
-    Engine engine(GameConfig());
+    Engine engine(test::GameScenesConfig());
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->ModeSelected = GetParam();
     ASSERT_TRUE(engine.LoadScene("New Scene"));
@@ -39,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CityMapTest, ::testing::Range(0, 7));
 
 TEST(CityMapContentTest, EveryLaneLeadsOnAndTheJunctionsHaveSignals) {
     RegisterAllTypes();
-    Engine engine(GameConfig());
+    Engine engine(test::GameScenesConfig());
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->ModeSelected = 1;
     ASSERT_TRUE(engine.LoadScene("New Scene"));

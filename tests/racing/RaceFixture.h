@@ -11,18 +11,9 @@
 #include "platform/vehicle/DriveInput.h"
 #include "racing/GameHandler.h"
 #include "racing/RacingModeTutorial.h"
+#include "support/GameScenes.h"
 
 namespace th::test {
-
-inline EngineConfig RaceConfig() {
-    EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"},
-                     {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"},
-                     {"", ""},
-                     {"Race", "scenes/race.json"}};
-    return cfg;
-}
 
 class RaceTest : public ::testing::Test {
 protected:
@@ -60,7 +51,7 @@ protected:
         return gh;
     }
 
-    Engine engine{RaceConfig()};
+    Engine engine{GameScenesConfig()};
 };
 
 }  // namespace th::test
