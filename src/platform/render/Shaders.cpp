@@ -14,13 +14,10 @@ layout(location = 4) in vec2 aSurface;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform vec4 uTexST;
-uniform float uNormalBias;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLight;
 out vec4 vColor;
 out vec2 vSurface;
 void main() {
@@ -30,7 +27,6 @@ void main() {
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
     vUv = aUv * uTexST.xy + uTexST.zw;
-    vLight = uLightViewProj * vec4(world.xyz + vNormal * uNormalBias, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -39,7 +35,6 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLight;
 in vec4 vColor;
 in vec2 vSurface;
 uniform vec4 uColor;
@@ -47,6 +42,8 @@ uniform int uWater;
 uniform float uTime;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform mat4 uLightViewProj;
+uniform float uNormalBias;
 uniform sampler2DShadow uShadow;
 uniform sampler2DShadow uShadowMoving;
 uniform int uShadowsOn;
@@ -65,8 +62,11 @@ uniform float uSmoothness;
 uniform int uUnlit;
 out vec4 oColor;
 
+// The sun's view of this point, pushed out along the surface normal so that a surface does not
+// shadow itself. Worked out here rather than passed from the vertices: every value passed costs
+// the rasteriser set-up work per triangle on the drawing thread.
 float Shadow() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = (uLightViewProj * vec4(vWorld + normalize(vNormal) * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
