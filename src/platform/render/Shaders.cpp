@@ -15,6 +15,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
+uniform int uWorldUv;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -26,7 +27,11 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
-    vUv = aUv * uTexST.xy + uTexST.zw;
+    if (uWorldUv != 0)
+        vUv = abs(vNormal.y) > 0.7 ? vec2(0.02)
+            : vec2(abs(vNormal.x) > abs(vNormal.z) ? world.z : world.x, world.y) / uTexST.xy + uTexST.zw;
+    else
+        vUv = aUv * uTexST.xy + uTexST.zw;
     gl_Position = uViewProj * world;
 }
 )";
@@ -42,6 +47,7 @@ uniform int uWater;
 uniform float uTime;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform int uWorldUv;
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;
 uniform sampler2DShadow uShadow;
@@ -87,7 +93,7 @@ void main() {
             // Two layers drifting apart make the surface move.
             t = mix(t, texture(uTex, vUv * 1.37 + vec2(uTime * 0.031, -uTime * 0.023)), 0.5);
             t.rgb *= 0.9 + 0.2 * texture(uTex, vUv * 0.61 - vec2(uTime * 0.017, uTime * 0.011)).g;
-        } else {
+        } else if (uWorldUv == 0) {
             // A slow variation across the world hides the tiling: the same texture, seen from
             // far above, against its own average colour.
             vec3 avg = textureLod(uTex, vec2(0.5), 12.0).rgb + 0.02;
