@@ -299,8 +299,9 @@ def signal_heads(grid):
         z = jz - h[1] * (cross + STOP_BACK) + r[1] * (own + 1.2)
         name = "Signal %d-%d %s" % (i, j, "NESW"[[N, E, S, W].index(h)])
         path = MAP + "/Signals/" + name
-        lamp = lambda n, y, c: obj(n, pos=(0, y, -0.2), active=(n == "Red"),
-                                   comps=[mesh("sphere", (0.3, 0.3, 0.1), c, unlit=True)])
+        # Lamps are discs facing the road (a cylinder turned onto its side).
+        lamp = lambda n, y, c: obj(n, pos=(0, y, -0.2), rot=(90, 0, 0), active=(n == "Red"),
+                                   comps=[mesh("cylinder", (0.3, 0.1, 0.3), c, unlit=True)])
         kids.append(obj(name, pos=world(x, z, KERB), rot=(0, yaw_of(h), 0), comps=[
             comp("TrafficSignal", redTime=17, greenTime=12, amberTime=3, offset=0 if h in (N, S) else 16,
                  redLamp=ref(path + "/Red"), amberLamp=ref(path + "/Amber"), greenLamp=ref(path + "/Green")),

@@ -6,8 +6,11 @@ namespace th {
 
 namespace {
 
-constexpr int kSegments = 28;  // around cylinders and spheres
-constexpr int kRings = 16;     // pole to pole on spheres
+constexpr int kSegments = 28;  // around cylinders
+// Spheres: around and pole to pole. Smooth normals hide the facets; each triangle costs set-up
+// work on the software renderer, and a street may show dozens of small lamps.
+constexpr int kSphereSegments = 16;
+constexpr int kRings = 10;
 
 class Builder {
 public:
@@ -87,16 +90,18 @@ MeshData Cylinder() {
 MeshData Sphere() {
     Builder b;
     for (int r = 0; r <= kRings; ++r)
-        for (int s = 0; s <= kSegments; ++s) {
-            float v = static_cast<float>(r) / kRings, u = static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= kSphereSegments; ++s) {
+            float v = static_cast<float>(r) / kRings, u = static_cast<float>(s) / kSphereSegments;
             float theta = v * kPi, phi = u * 2 * kPi;
             Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta),
                    std::sin(theta) * std::sin(phi)};
             b.Vertex(n * 0.5f, n, {u, v});
         }
-    auto at = [](int r, int s) { return static_cast<std::uint32_t>(r * (kSegments + 1) + s); };
+    auto at = [](int r, int s) {
+        return static_cast<std::uint32_t>(r * (kSphereSegments + 1) + s);
+    };
     for (int r = 0; r < kRings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < kSphereSegments; ++s) {
             auto a = at(r, s), c = at(r + 1, s), d = at(r + 1, s + 1), e = at(r, s + 1);
             const auto& v = b.mesh.vertices;
             Vec3 out = (v[a].normal + v[c].normal + v[d].normal + v[e].normal).Normalized();
