@@ -1,5 +1,6 @@
 // The shipped driving panel holds on every screen shape from 4:3 to 19.5:9 and at 720p to 4K:
-// each mode's controls and displays lie inside the screen and none overlaps another.
+// each mode's controls and displays lie inside the screen, none overlaps another and none lies
+// under the ad banner of the top-right corner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/App.h"
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -84,6 +86,13 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
             EXPECT_TRUE(listed) << path << " is in no mode's layout";
         }
     }
+    // The banner a level brings up, where the ad network draws it on this screen.
+    const std::vector<Rect> ads =
+        AdOverlay::LayoutFor(std::nullopt, {{AdKind::Banner, "b", AdPosition::TopRight, 320, 50}},
+                             screen)
+            .banners;
+    ASSERT_EQ(ads.size(), 1u);
+    const Rect& banner = ads[0];
     for (const ModeWidgets& m : kModes) {
         SCOPED_TRACE(m.mode);
         std::vector<std::string> paths = kEveryMode;
@@ -99,6 +108,9 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
             EXPECT_GE(r.y, 0) << p;
             EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
             EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
+            bool clear = r.xMax() <= banner.x || banner.xMax() <= r.x || r.yMax() <= banner.y ||
+                         banner.yMax() <= r.y;
+            EXPECT_TRUE(clear) << p << " is under the ad banner";
             rects.push_back(r);
         }
         for (size_t i = 0; i < rects.size(); ++i)

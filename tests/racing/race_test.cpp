@@ -1,5 +1,6 @@
-// The drag race: shift judging and its windows, the velocity changes, the tachometer's red zones,
-// the race clock, the opponent's pace rule, the first race's tutorial, the finish and the way out.
+// The drag race: shift judging and its windows, the velocity changes, the tachometer's needle and
+// red zones, the race clock, the opponent's pace rule, the first race's tutorial, the finish and
+// the way out.
 #include "racing/RaceFixture.h"
 
 #include "audio/VoiceDialogs.h"
@@ -12,6 +13,7 @@
 #include "racing/RPMHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace th::test {
 namespace {
@@ -228,6 +230,32 @@ TEST_F(RaceTest, TachometerTintsTheIndicatorAndFillsTheRedZones) {
     RPMHandler::Apply(*dash, gh, *car, 1);
     EXPECT_EQ(dash->rpmIndicator->color, (Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(gh.redAntiClockwise->fillAmount, 0.406f);
+}
+
+TEST_F(RaceTest, TheTachometerNeedleTurnsWithTheRevsAndStopsAtTheTopOfTheDial) {
+    GameHandler& gh = Started();
+    CarController* car = gh.GetPlayerVehicle();
+    auto* dash = engine.FindObjectOfType<DashboardDisplay>();
+    ASSERT_NE(dash, nullptr);
+    ASSERT_TRUE(dash->rpmNeedle);
+    dash->car = Handle<CarController>(car);
+    const float mid = (dash->needleStart + dash->needleEnd) / 2;
+    const struct {
+        float rpm, angle;
+    } cases[] = {{0, dash->needleStart},
+                 {dash->rpmTop / 2, mid},
+                 {dash->rpmTop, dash->needleEnd},
+                 {dash->rpmTop * 3, dash->needleEnd},
+                 {-500, dash->needleStart}};
+    for (const auto& c : cases) {
+        car->engineRPM = c.rpm;
+        dash->LateUpdate();
+        float z = dash->rpmNeedle->transform().localEulerAngles().z;
+        // Euler angles may come back in 0..360.
+        float diff = std::fmod(z - c.angle + 720.0f, 360.0f);
+        EXPECT_NEAR(std::min(diff, 360.0f - diff), 0.0f, 0.01f) << c.rpm << " RPM";
+    }
+    EXPECT_FLOAT_EQ(DashboardDisplay::NeedleAngle(std::nanf(""), 7000, -135, 135), -135);
 }
 
 TEST_F(RaceTest, OpponentPaceFollowsTheRunOfRacesSinceALoss) {
