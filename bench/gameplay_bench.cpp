@@ -50,13 +50,14 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     for (int i = 0; i < (city ? 900 : 330); ++i)
         engine.Frame(1 / 60.0f);  // past the start delay (and, in the city, traffic about)
     DriveInput::SetDrive(0.4f, 0.1f, false);
-    double sim = 0, scene = 0, ui = 0, submit = 0;
+    double sim = 0, scene = 0, ui = 0, submit = 0, stillRedraws = 0;
     for (auto _ : state) {
         engine.Frame(1 / 60.0f);
         sim += module.frameTimes().simulationMs;
         scene += module.stageTimes().scene;
         ui += module.stageTimes().ui;
         submit += module.stageTimes().submit;
+        stillRedraws += module.drawStats().stillShadowsRedrawn ? 1 : 0;
     }
     auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
     state.counters["simulation_ms"] = avg(sim);
@@ -65,6 +66,8 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     state.counters["submit_ms"] = avg(submit);
     state.counters["meshes"] = module.drawStats().meshes;
     state.counters["triangles"] = module.drawStats().triangles;
+    state.counters["still_shadow_redraws"] =
+        benchmark::Counter(stillRedraws, benchmark::Counter::kAvgIterations);
     if (city)
         if (auto* t = TrafficSystem::instance.get()) state.counters["traffic_cars"] = t->carCount;
     DriveInput::Reset();

@@ -123,6 +123,51 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
     }
 }
 
+// Every button of the pause and result panels, with the panel's title and box: inside the screen,
+// apart, and clear of the banner and the medium rectangle a finished city route brings up.
+TEST_P(DrivingLayoutTest, ThePanelsButtonsFitApartAndClearOfTheAds) {
+    Vec2 screen = GetParam();
+    ASSERT_NE(engine_, nullptr);
+    const std::vector<Rect> ads =
+        AdOverlay::LayoutFor(std::nullopt,
+                             {{AdKind::Banner, "b", AdPosition::TopRight, 320, 50},
+                              {AdKind::MRec, "m", AdPosition::TopRight, 300, 250}},
+                             screen)
+            .banners;
+    ASSERT_EQ(ads.size(), 2u);
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    for (const char* name :
+         {"Canvas/Pause Panel", "Canvas/Complete Panel", "Canvas/Failed Panel"}) {
+        SCOPED_TRACE(name);
+        GameObject* panel = engine_->FindPath(name);
+        ASSERT_NE(panel, nullptr);
+        GameObject* box = engine_->FindPath(std::string(name) + "/Frame");
+        ASSERT_NE(box, nullptr);
+        Rect frame = box->GetComponent<RectTransform>()->ScreenRect(screen);
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (Button* b : panel->GetComponentsInChildren<Button>(true))
+            buttons.push_back({b->gameObject()->name,
+                               b->gameObject()->GetComponent<RectTransform>()->ScreenRect(screen)});
+        ASSERT_GE(buttons.size(), 3u);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const auto& [what, r] = buttons[i];
+            EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.xMax() <= frame.xMax() &&
+                        r.yMax() <= frame.yMax())
+                << what << " leaves the panel's box";
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.xMax() <= screen.x + 0.01f &&
+                        frame.yMax() <= screen.y + 0.01f)
+                << "the box leaves the screen";
+            for (const Rect& ad : ads)
+                EXPECT_TRUE(apart(r, ad)) << what << " is under an ad";
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_TRUE(apart(r, buttons[j].second))
+                    << what << " overlaps " << buttons[j].first;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DrivingLayoutTest,
                          ::testing::Values(Vec2{1280, 720}, Vec2{1920, 1080}, Vec2{3840, 2160},
                                            Vec2{1560, 720}, Vec2{2340, 1080}, Vec2{960, 720},

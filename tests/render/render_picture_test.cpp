@@ -247,5 +247,48 @@ TEST_F(RenderTest, ScreenshotReportsAnUnwritablePath) {
     EXPECT_NE(r.error.find("shot.png"), std::string::npos) << r.error;
 }
 
+// What stood still long enough to join the kept shadow map and then moves or goes must take its
+// shadow along: the picture matches a scene built with the box where it ended up.
+struct LateChangeCase {
+    const char* name;
+    void (*change)(Engine&);
+    std::string (*expected)(std::string);  // the scene text as it should look afterwards
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+TEST_F(RenderTest, ShadowsFollowWhatMovesOrGoesAfterStandingStill) {
+    const LateChangeCase cases[] = {
+        {"moved",
+         [](Engine& e) {
+             e.Find("Car")->transform().SetPosition({3.5f, 0.75f, 1});
+         },
+         [](std::string t) { return Replaced(t, "[0, 0.75, 0]", "[3.5, 0.75, 1]"); }},
+        {"hidden", [](Engine& e) { e.Find("Car")->SetActive(false); },
+         [](std::string t) {
+             return Replaced(t, R"("name": "Car",)", R"("name": "Car", "active": false,)");
+         }},
+    };
+    for (const LateChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Load(c.expected(kScene)));
+        Frames(40);
+        PixelImage want = Shot(std::string(c.name) + "-expected.png");
+        ASSERT_NO_FATAL_FAILURE(Load(kScene));
+        Frames(40);
+        c.change(*engine);
+        Frames(1);
+        PixelImage got = Shot(std::string(c.name) + "-after.png");
+        int differ = 0;
+        for (int y = 300; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (std::abs(Luma(At(got, x, y)) - Luma(At(want, x, y))) > 12) ++differ;
+        EXPECT_LT(differ, 100) << "the ground keeps a shadow that is no longer cast";
+    }
+}
+
 }  // namespace
 }  // namespace th

@@ -114,6 +114,17 @@ def wheel_mesh(w, style):
     return m
 
 
+def parked_wheel_mesh(w):
+    """The wheel of a parked car: seen only from outside and from a distance, so a plain tyre
+    with one rim on its outer face (a sixth of the driven wheel's triangles)."""
+    r, width = w["radius"], w["width"]
+    m = Mesh()
+    m.cylinder("tyre", (0, 0, 0), r, width, axis="x", segments=12)
+    side = 1 if w["pos"][0] >= 0 else -1
+    m.cylinder("rim", (side * (width / 2 + 0.006), 0, 0), r * 0.62, 0.012, axis="x", segments=10)
+    return m
+
+
 def build(name, v):
     st = STYLES[name]
     kind = st["kind"]
@@ -323,15 +334,12 @@ PARKED = ("traffic_sedan", "compact_suv")
 
 def parked(model, v):
     car = Mesh()
-    wheel = None
     for name, mesh, _ in model.nodes:
-        if name == "Wheel":
-            wheel = mesh
-        else:
+        if name != "Wheel":
             car.merge(mesh)
     for w in v["wheels"]:
         pos = (w["pos"][0], rest_centre(v, w), w["pos"][2])
-        car.merge(wheel, lambda p, pos=pos: add(p, pos))
+        car.merge(parked_wheel_mesh(w), lambda p, pos=pos: add(p, pos))
     out = Model(model.materials)
     out.node("Car", car)
     return out

@@ -81,6 +81,7 @@ void Engine::Register(Component& c) {
     if (c.liveIndex_ >= 0) return;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    NoteHierarchyChange();
 }
 
 void Engine::Attach(GameObject& go, Scene& scene) {
@@ -168,12 +169,14 @@ void Engine::Destroy(GameObject* go, float delay) {
     }
     if (go->destroyPending_) return;
     go->destroyPending_ = true;
+    NoteHierarchyChange();
     in_->destroyQueue.push_back(Handle<Object>(go));
 }
 
 void Engine::Destroy(Component* c) {
     if (!c || c->destroyPending_) return;
     c->destroyPending_ = true;
+    NoteHierarchyChange();
     in_->destroyQueue.push_back(Handle<Object>(c));
 }
 
@@ -312,6 +315,7 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     if (c.awoken_) c.OnDestroy();
     StopRoutines(c);
+    NoteHierarchyChange();
     if (c.liveIndex_ >= 0 && c.liveIndex_ < static_cast<int>(live_.size()) &&
         live_[static_cast<size_t>(c.liveIndex_)] == &c) {
         live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
@@ -323,6 +327,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& go) {
     // Callbacks first, children before parents' removal, then drop ownership.
     go.destroyPending_ = true;
+    NoteHierarchyChange();
     go.ForEachInHierarchy([&](GameObject& g) {
         g.destroyPending_ = true;
         for (auto& c : g.components_) {

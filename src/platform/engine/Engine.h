@@ -16,9 +16,12 @@
 //  10. end-of-frame routine resumptions
 //  11. deferred destroys
 //  12. a pending scene switch
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -121,6 +124,9 @@ public:
     // creation order, searching the active scene and the persistent one.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    // Every component of type T (on active objects unless asked), in creation order. The answer
+    // is kept until an object or component comes, goes, or changes its active state, so the
+    // renderer's per-frame lookups do not walk every inactive level's components.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     Component* FindComponent(const ComponentType& type, bool includeInactive = false) const;
@@ -131,6 +137,8 @@ public:
     GameObject* FindWithTag(const std::string& tag) const;
 
     // ---- called by GameObject / Component ----
+    // Something changed which components FindObjectsOfType would find.
+    static void NoteHierarchyChange() { ++hierarchyVersion_; }
     void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& c);
     void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat,
@@ -166,6 +174,15 @@ private:
     std::unique_ptr<Internals> in_;
     long sceneLoads_ = 0;
     std::vector<EngineModule*> modules_;
+
+    // FindObjectsOfType's answers by type, active-only [0] and with inactive [1], each valid for
+    // one hierarchy version.
+    struct FoundList {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<void*> found;
+    };
+    mutable std::unordered_map<std::type_index, FoundList[2]> found_;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 template <class T>
@@ -181,13 +198,21 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
-    for (Component* c : live_) {
-        if (!c || c->destroyPending()) continue;
-        // The cheap test first: most components of a big scene sit in inactive levels.
-        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    FoundList& list = found_[std::type_index(typeid(T))][includeInactive ? 1 : 0];
+    if (list.version != hierarchyVersion_) {
+        list.found.clear();
+        for (Component* c : live_) {
+            if (!c || c->destroyPending()) continue;
+            // The cheap test first: most components of a big scene sit in inactive levels.
+            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) list.found.push_back(t);
+        }
+        list.version = hierarchyVersion_;
     }
+    std::vector<T*> out;
+    out.reserve(list.found.size());
+    for (void* p : list.found)
+        out.push_back(static_cast<T*>(p));
     return out;
 }
 

@@ -23,6 +23,7 @@ GameObject::~GameObject() {
 }
 
 void GameObject::RefreshActive() {
+    Engine::NoteHierarchyChange();
     hierActive_ = activeSelf_ && (!parent_ || parent_->hierActive_);
     for (auto& c : children_)
         c->RefreshActive();

@@ -5,6 +5,7 @@ namespace th {
 struct DrawStats {
     int meshes = 0;  // mesh renderers drawn in the main pass
     int shadowCasters = 0;
+    bool stillShadowsRedrawn = false;  // the map of what stands still was drawn anew
     int particles = 0;
     int drawCalls = 0;
     int triangles = 0;  // in every pass, shadows and pictures included

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +33,15 @@ Vec3 Linear(Color c, float scale = 1) {
 // Floats per particle vertex: position 3, uv and shape 3, colour 4.
 constexpr int kParticleFloats = 10;
 
+// A new caster waits this many frames unmoved before it may join the still shadow map; casters
+// that have settled since that map was drawn join it at most this often.
+constexpr int kSettleFrames = 2;
+constexpr long kSettledRedrawFrames = 30;
+
+bool Same(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -42,8 +52,10 @@ SceneRenderer::~SceneRenderer() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     }
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (ShadowMap* map : {&stillMap_, &movingMap_}) {
+        if (map->tex) glDeleteTextures(1, &map->tex);
+        if (map->fbo) glDeleteFramebuffers(1, &map->fbo);
+    }
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -82,28 +94,34 @@ bool SceneRenderer::Init(std::string* error) {
     lit_.Use();
     lit_.Set("uTex", 0);
     lit_.Set("uShadow", 1);
+    lit_.Set("uShadowMoving", 2);
     ready_ = true;
     return true;
 }
 
 void SceneRenderer::CreateShadowMap() {
-    if (shadowTex_ && shadowTexSize_ == shadowMapSize) return;
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    if (stillMap_.tex && shadowTexSize_ == shadowMapSize) return;
     shadowTexSize_ = shadowMapSize;
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTexSize_, shadowTexSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    stillValid_ = false;
+    for (ShadowMap* map : {&stillMap_, &movingMap_}) {
+        if (!map->tex) glGenTextures(1, &map->tex);
+        if (!map->fbo) glGenFramebuffers(1, &map->fbo);
+        glBindTexture(GL_TEXTURE_2D, map->tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTexSize_, shadowTexSize_, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        // Cleared once, so that a map sampled before its first pass holds no shadow.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -141,7 +159,8 @@ void SceneRenderer::Gather(const std::string& contentDir) {
         Transform& t = mr->transform();
         Vec3 scale = Vec3::Scale(t.lossyScale(), PrimitiveScale(shape, mr->size));
         bool strip = StripThickness(shape) > 0;
-        Item it{&mr->material,
+        Item it{{mr, -1},
+                &mr->material,
                 meshes_[static_cast<int>(shape)].get(),
                 mr->castShadows,
                 strip,
@@ -160,9 +179,11 @@ void SceneRenderer::Gather(const std::string& contentDir) {
         Vec3 s = t.lossyScale();
         float maxScale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         Mat4 model = Mat4::TRS(t.position(), t.rotation(), s);
-        for (const GpuModelPart& part : m.parts) {
+        for (size_t i = 0; i < m.parts.size(); ++i) {
+            const GpuModelPart& part = m.parts[i];
             if (!r->node.empty() && part.name != r->node) continue;
-            Item it{&r->material,
+            Item it{{r, static_cast<int>(i)},
+                    &r->material,
                     part.mesh.get(),
                     r->castShadows,
                     false,
@@ -175,9 +196,86 @@ void SceneRenderer::Gather(const std::string& contentDir) {
     }
 }
 
+void SceneRenderer::TrackItems() {
+    ++frame_;
+    // A new scene may reuse the old one's addresses.
+    long loads = Engine::Get().sceneLoadCount();
+    if (loads != sceneLoads_) {
+        sceneLoads_ = loads;
+        tracks_.clear();
+        stillValid_ = false;
+    }
+    for (const Item& it : items_) {
+        Track& t = tracks_[it.key];
+        // A renderer that changed its mesh or its mind about casting counts as moved too.
+        if (t.frames > 0 &&
+            (!Same(t.model, it.model) || t.mesh != it.mesh || t.casts != it.castShadows))
+            t.moved = true;
+        t.model = it.model;
+        t.mesh = it.mesh;
+        t.casts = it.castShadows;
+        t.seen = frame_;
+        ++t.frames;
+    }
+    if (frame_ % 120 == 0)
+        std::erase_if(tracks_, [&](const auto& kv) { return kv.second.seen != frame_; });
+}
+
+bool SceneRenderer::StillMapHolds(const Mat4& lightViewProj) const {
+    if (!stillValid_ || !Same(lightViewProj, stillLight_)) return false;
+    for (const ItemKey& key : stillCasters_) {
+        auto t = tracks_.find(key);
+        if (t == tracks_.end() || t->second.seen != frame_ || t->second.moved) return false;
+    }
+    return true;
+}
+
+// What stands still is drawn into its own map, kept while the sun's frame stays put and none of
+// its casters moves or goes; only what moves is drawn every frame. The lit pass takes the darker
+// of the two.
 void SceneRenderer::ShadowPass(const Mat4& lightViewProj) {
     CreateShadowMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    Frustum sun(lightViewProj);
+    auto casts = [&](const Item& it) {
+        return it.castShadows && !it.strip &&
+               !(it.material->transparent && it.material->color.a < 0.5f) &&
+               sun.SphereVisible(it.center, it.radius);
+    };
+    auto settled = [&](const Item& it) {
+        const Track& t = tracks_.at(it.key);
+        return !t.moved && t.frames > kSettleFrames;
+    };
+    std::vector<const Item*> casters;
+    bool redraw = !StillMapHolds(lightViewProj);
+    if (!redraw && frame_ - stillFrame_ >= kSettledRedrawFrames)
+        for (const Item& it : items_)
+            if (casts(it) && settled(it) && !stillCasters_.count(it.key)) {
+                redraw = true;
+                break;
+            }
+    if (redraw) {
+        stillCasters_.clear();
+        for (const Item& it : items_)
+            if (casts(it) && settled(it)) {
+                casters.push_back(&it);
+                stillCasters_.insert(it.key);
+            }
+        DrawCasters(stillMap_, lightViewProj, casters);
+        stillLight_ = lightViewProj;
+        stillValid_ = true;
+        stillFrame_ = frame_;
+        stats_.stillShadowsRedrawn = true;
+    }
+    casters.clear();
+    for (const Item& it : items_)
+        if (casts(it) && !stillCasters_.count(it.key)) casters.push_back(&it);
+    movingDrawn_ = !casters.empty();
+    if (movingDrawn_) DrawCasters(movingMap_, lightViewProj, casters);
+}
+
+void SceneRenderer::DrawCasters(const ShadowMap& map, const Mat4& lightViewProj,
+                                const std::vector<const Item*>& casters) {
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowTexSize_, shadowTexSize_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -187,14 +285,10 @@ void SceneRenderer::ShadowPass(const Mat4& lightViewProj) {
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     depth_.SetMat4("uLightViewProj", lightViewProj.m);
-    Frustum sun(lightViewProj);
-    for (const Item& it : items_) {
-        if (!it.castShadows || it.strip) continue;
-        if (!sun.SphereVisible(it.center, it.radius)) continue;
-        if (it.material->transparent && it.material->color.a < 0.5f) continue;
-        depth_.SetMat4("uModel", it.model.m);
-        it.mesh->Draw();
-        stats_.triangles += it.mesh->indexCount() / 3;
+    for (const Item* it : casters) {
+        depth_.SetMat4("uModel", it->model.m);
+        it->mesh->Draw();
+        stats_.triangles += it->mesh->indexCount() / 3;
         ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
@@ -309,6 +403,7 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     }
     stats_.hadCamera = true;
     Gather(contentDir);
+    TrackItems();
 
     Sun sun;
     Light* light = Light::main();
@@ -318,8 +413,9 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     sun.intensity = light ? std::max(0.0f, light->intensity) : 0.9f;
 
     // Shadows: an orthographic map around the part of the main camera's view that gets shadows
-    // (a sphere round that slice of the frustum), moved in whole texels so that shadow edges do
-    // not crawl as the camera moves. Insets and previews reuse it.
+    // (a sphere round that slice of the frustum). The map moves in steps of an eighth of that
+    // sphere, each a whole number of texels, so that the still map is kept between steps and
+    // shadow edges do not crawl. Insets and previews reuse it.
     sun.shadows = light && light->shadows && light->shadowStrength > 0;
     sun.strength = light ? Clamp01(light->shadowStrength) : 0.0f;
     if (sun.shadows) {
@@ -333,16 +429,24 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
         float along = std::min(reach, (reach * reach + farHalf2) * 0.5f / reach);
         float radius = std::sqrt((reach - along) * (reach - along) + farHalf2);
         radius = std::max(radius, along);
+        // In whole metres of four, so that a field of view that widens with speed does not
+        // change the map every frame.
+        radius = std::ceil(radius / 4) * 4;
         Vec3 center = ct.position() + ct.forward() * along;
         Quat lrot = Quat::LookRotation(sun.dir,
                                        std::fabs(sun.dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
         Mat4 lview = Mat4::View({0, 0, 0}, lrot);
         Vec3 lc = lview.TransformPoint(center);
-        sun.texelWorld = 2 * radius / static_cast<float>(shadowMapSize);
-        lc.x = std::floor(lc.x / sun.texelWorld) * sun.texelWorld;
-        lc.y = std::floor(lc.y / sun.texelWorld) * sun.texelWorld;
-        Mat4 lproj = Mat4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
-                                 lc.z - radius - 150, lc.z + radius + 50);
+        // The sphere's centre may sit anywhere in its step, so the map reaches half a step
+        // further than the sphere.
+        float half = radius * 1.0625f;
+        sun.texelWorld = 2 * half / static_cast<float>(shadowMapSize);
+        float step =
+            2 * sun.texelWorld * std::max(1.0f, std::round(radius * 0.0625f / sun.texelWorld));
+        auto snap = [step](float v) { return std::floor(v / step) * step + step * 0.5f; };
+        lc = {snap(lc.x), snap(lc.y), snap(lc.z)};
+        Mat4 lproj = Mat4::Ortho(lc.x - half, lc.x + half, lc.y - half, lc.y + half,
+                                 lc.z - half - 150, lc.z + half + 50);
         sun.lightViewProj = lproj * lview;
         ShadowPass(sun.lightViewProj);
     }
@@ -445,8 +549,11 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     lit_.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
     lit_.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
     lit_.Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
+    lit_.Set("uMovingShadowsOn", sun.shadows && movingDrawn_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, stillMap_.tex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, movingMap_.tex);
     glActiveTexture(GL_TEXTURE0);
     DrawItems(opaque, textures, contentDir);
 
@@ -471,10 +578,10 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 }
 
 }  // namespace th

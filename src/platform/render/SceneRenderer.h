@@ -1,12 +1,16 @@
 #pragma once
-// Draws the 3D scene of the running engine: the sun's shadow map (fitted to the main camera's
-// view), the sky, opaque meshes and models, see-through meshes (farthest first) and particles.
-// The window gets Camera::main(); every enabled camera with a target texture is drawn into its
-// own picture first and lent to the texture cache as "@<name>" for the interface to show.
-// Needs a current OpenGL 3.3 context for its whole life.
+// Draws the 3D scene of the running engine: the sun's shadow maps (fitted to the main camera's
+// view; one of what stands still, redrawn only when the view moves on or it changes, and one of
+// what moves, redrawn every frame), the sky, opaque meshes and models, see-through meshes (farthest
+// first) and particles. The window gets Camera::main(); every enabled camera with a target texture
+// is drawn into its own picture first and lent to the texture cache as "@<name>" for the interface
+// to show. Needs a current OpenGL 3.3 context for its whole life.
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawStats.h"
@@ -37,7 +41,15 @@ public:
     int shadowMapSize = 2048;
 
 private:
+    // A drawn mesh: its renderer and, for models, the part's index.
+    using ItemKey = std::pair<const void*, int>;
+    struct KeyHash {
+        size_t operator()(const ItemKey& k) const {
+            return std::hash<const void*>()(k.first) * 31 + static_cast<size_t>(k.second);
+        }
+    };
     struct Item {
+        ItemKey key;
         const Material* material;
         const GpuMesh* mesh;
         bool castShadows;
@@ -64,6 +76,19 @@ private:
         bool drawn = false;  // holds a picture of the current size
         int age = 0;         // frames since it was last drawn
     };
+    // How long a mesh has stood still: a caster that has never moved is drawn into the still
+    // shadow map.
+    struct Track {
+        Mat4 model;
+        const GpuMesh* mesh = nullptr;
+        bool casts = false;
+        long seen = 0;   // the frame it was last gathered
+        int frames = 0;  // frames gathered
+        bool moved = false;
+    };
+    struct ShadowMap {
+        unsigned fbo = 0, tex = 0;
+    };
     struct Sun {
         bool shadows = false;
         Mat4 lightViewProj;
@@ -77,7 +102,11 @@ private:
 
     const GpuModel& Model(const std::string& name, const std::string& contentDir);
     void Gather(const std::string& contentDir);
+    void TrackItems();
     void ShadowPass(const Mat4& lightViewProj);
+    void DrawCasters(const ShadowMap& map, const Mat4& lightViewProj,
+                     const std::vector<const Item*>& casters);
+    bool StillMapHolds(const Mat4& lightViewProj) const;
     void DrawView(Camera& cam, int width, int height, const Sun& sun, TextureCache& textures,
                   const std::string& contentDir);
     void DrawItems(const std::vector<const Item*>& items, TextureCache& textures,
@@ -93,8 +122,17 @@ private:
     std::map<std::string, Target> targets_;
     std::vector<Item> items_;
     unsigned emptyVao_ = 0;
-    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    ShadowMap stillMap_, movingMap_;
     int shadowTexSize_ = 0;
+    std::unordered_map<ItemKey, Track, KeyHash> tracks_;
+    long frame_ = 0;
+    long sceneLoads_ = -1;
+    // What the still map holds: its light, its casters and when it was drawn.
+    bool stillValid_ = false;
+    Mat4 stillLight_;
+    std::unordered_set<ItemKey, KeyHash> stillCasters_;
+    long stillFrame_ = 0;
+    bool movingDrawn_ = false;  // the moving map holds casters this frame
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
     DrawStats stats_;

@@ -48,7 +48,9 @@ uniform float uTime;
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform sampler2DShadow uShadow;
+uniform sampler2DShadow uShadowMoving;
 uniform int uShadowsOn;
+uniform int uMovingShadowsOn;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uLightDir;
@@ -68,8 +70,12 @@ float Shadow() {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadow, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005));
+        for (int x = -1; x <= 1; ++x) {
+            vec3 at = vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005);
+            float lit = texture(uShadow, at);
+            if (uMovingShadowsOn != 0) lit = min(lit, texture(uShadowMoving, at));
+            sum += lit;
+        }
     return sum / 9.0;
 }
 
