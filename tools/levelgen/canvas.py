@@ -233,11 +233,12 @@ def loading_panel():
 
 
 def start_panel():
+    # Above the vehicle, which sits in the lower middle third.
     return panel("Start Panel", "#0b0f1659", [
-        image("Frame", 0, 0, 1400, 400, "#1f2735d9", sprite="card_frame"),
-        text("Title", "GET READY", 0, -100, 1200, 140, size=110, color=GOLD),
-        text("Hint", "Follow the arrow to the goal.", 0, 30, 1300, 80, size=44, color=LIGHT),
-        text("Keys", KEYS, 0, 120, 1300, 60, size=30, color=MUTED),
+        image("Frame", 0, -150, 1400, 400, "#1f2735d9", sprite="card_frame"),
+        text("Title", "GET READY", 0, -250, 1200, 140, size=110, color=GOLD),
+        text("Hint", "Follow the arrow to the goal.", 0, -120, 1300, 80, size=44, color=LIGHT),
+        text("Keys", KEYS, 0, -30, 1300, 60, size=30, color=MUTED),
     ], active=True)
 
 

@@ -271,9 +271,12 @@ def bool_animator(param, pulse):
 
 
 def indicator(name, x, op, sprite):
-    """An indicator button: a white arrow with an amber one over it that blinks with the car's lamps."""
-    node = button(name, "", x, -430, 170, 130, [call(op)], color=(1, 1, 1, 0.9), anchor=(0.5, 1), sprite=sprite)
-    node.setdefault("children", []).append(image("Lamp", 0, 0, 170, 130, (1.0, 0.62, 0.05, 1), sprite=sprite, active=False))
+    """An indicator button: a white arrow on a dark plate, with an amber one over it that blinks
+    with the car's lamps."""
+    node = button(name, "", x, -430, 170, 130, [call(op)], color=DIM, anchor=(0.5, 1))
+    node.setdefault("children", []).extend([
+        image("Arrow", 0, 0, 120, 92, (1, 1, 1, 0.95), sprite=sprite, raycast=False),
+        image("Lamp", 0, 0, 120, 92, (1.0, 0.62, 0.05, 1), sprite=sprite, active=False, raycast=False)])
     return node
 
 
