@@ -249,6 +249,13 @@ def icon_mirror():
     return union(cut(glass, S.outline(glass, 0.1), glint), S.outline(glass, 0.08), arm)
 
 
+def icon_pedal():
+    """An accelerator pedal: a tall rounded plate with grooves, on its hinge."""
+    plate = box(0, -0.08, 0.42, 0.72, 0.16)
+    grooves = union(*[box(0, -0.5 + k * 0.24, 0.26, 0.045) for k in range(4)])
+    return S.moved(union(cut(plate, grooves), box(0, 0.82, 0.3, 0.08, 0.04)), 0, 0, 1.0, 12.0)
+
+
 ICONS = {
     "icon_back": icon_back, "icon_play": icon_play, "icon_gear": icon_gear, "icon_lock": icon_lock,
     "icon_garage": icon_garage, "icon_more": icon_more, "icon_exit": icon_exit, "icon_star": icon_star,
@@ -262,7 +269,7 @@ ICONS = {
     "icon_finish": icon_finish, "icon_fine": icon_warning, "icon_bonus": icon_star,
     # The level's panels and the driving display's buttons.
     "icon_pause": icon_pause, "icon_restart": icon_restart, "icon_next": icon_next, "icon_home": icon_home,
-    "icon_power": icon_power, "icon_mirror": icon_mirror,
+    "icon_power": icon_power, "icon_mirror": icon_mirror, "icon_pedal": icon_pedal,
 }
 
 

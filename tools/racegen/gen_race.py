@@ -324,8 +324,13 @@ def controls_canvas():
         label("Speed Caption", "KM/H", 36, 142, 100, 22, 18, MUTED, bold=True),
     ])
     # The throttle in the bottom-left corner, the shift button over the tachometer in the other.
+    # The race clears the button's own picture (it stays a touch area), so the pedal is drawn by
+    # a plate under its caption.
     play = obj("Play", comps=[rect(260, -200, 300, 200, anchor=(0, 1)), image_comp(GREEN, "button_round"),
-                              comp("ThrottleButton", value=1.0)], kids=[label("Label", "GAS", 0, 0, 300, 200, 64)])
+                              comp("ThrottleButton", value=1.0)], kids=[
+        image("Plate", 0, 0, 300, 200, GREEN, sprite="button_round", raycast=False),
+        image("Pedal", 0, -30, 100, 100, LIGHT, sprite="icon_pedal", raycast=False),
+        label("Label", "GAS", 0, 48, 300, 80, 56)])
     gear = button("Gear Up", "SHIFT UP", -230, -530, 340, 150,
                   [gh("PlayerGearUp"), call("RacingModeTutorial.EnableRace", target="Tutorial")],
                   color=GREEN, anchor=(1, 1), size=54, active=False)
