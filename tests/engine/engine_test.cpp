@@ -113,6 +113,38 @@ TEST_F(EngineTest, InactiveObjectsGetNoCallbacksUntilActivated) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"child.OnEnable"}));  // Awake only once
 }
 
+// Flips two objects' active states from its Update.
+class Flipper : public Component {
+public:
+    GameObject* off = nullptr;
+    GameObject* on = nullptr;
+    void Update() override {
+        if (off) off->SetActive(false);
+        if (on) on->SetActive(true);
+        off = on = nullptr;
+    }
+    static void Reflect(Fields<Flipper>&) {}
+};
+
+TEST_F(EngineTest, ActivationDuringAPassTakesEffectLaterInThatPass) {
+    Registry::Get().Add<Flipper>("Flipper");
+    // Made first, so it runs before the two it flips.
+    auto* flipper = engine.CreateObject("flipper")->AddComponent<Flipper>();
+    Recorder* a = Make("a");
+    Recorder* b = Make("b");
+    engine.Frame(kFrame);  // both start
+    b->gameObject()->SetActive(false);
+    Take();
+    flipper->off = a->gameObject();
+    flipper->on = b->gameObject();
+    engine.Frame(kFrame);  // t = 0.0333: one fixed step, before the flip
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.OnDisable", "b.OnEnable",
+                                                "b.Update", "b.LateUpdate", "b.OnGUI"}));
+    engine.Frame(kFrame);  // t = 0.05: another fixed step
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"b.FixedUpdate", "b.Update", "b.LateUpdate", "b.OnGUI"}));
+}
+
 class Ticker : public Component {
 public:
     int invoked = 0;

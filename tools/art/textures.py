@@ -198,6 +198,26 @@ def kerb(size):
     return paint(size, px)
 
 
+def facade(size):
+    """One bay of a city building's wall, a storey high: a window with its frame and sill on a
+    light render; the level tints it per building. Its corner is plain wall (roofs use it)."""
+    n = noise_field(size, 3, 71, base_period=8)
+
+    def px(x, y):
+        u, v = x / size, y / size
+        wall = 0.8 + 0.08 * n[y][x]
+        c = (wall, wall * 0.98, wall * 0.95)
+        if 0.2 <= u <= 0.8 and 0.22 <= v <= 0.78:
+            if u < 0.24 or u > 0.76 or v < 0.26 or v > 0.74 or abs(u - 0.5) < 0.015:
+                return (0.93, 0.93, 0.92)  # frame and mullion
+            glass = 0.16 + 0.22 * (1 - v) + 0.05 * n[y][x]
+            return (glass * 0.8, glass * 0.9, glass * 1.15)
+        if 0.17 <= u <= 0.83 and 0.78 < v <= 0.82:
+            return (0.62, 0.6, 0.58)  # sill
+        return c
+    return paint(size, px)
+
+
 TEXTURES = {
     "asphalt": (asphalt, 512),
     "concrete": (concrete, 512),
@@ -208,6 +228,7 @@ TEXTURES = {
     "planks": (planks, 256),
     "checker": (checker, 64),
     "kerb": (kerb, 64),
+    "facade": (facade, 256),
 }
 
 

@@ -21,7 +21,9 @@ STYLES = {
     "rival_truck": dict(kind="truck", paint=(0.1, 0.12, 0.16), trim=(0.08, 0.08, 0.09), rim=(0.1, 0.1, 0.1),
                         stripe=(0.95, 0.45, 0.08)),
     # Traffic and parked cars are painted a light grey that the level tints per car.
-    "traffic_sedan": dict(kind="sedan", paint=(0.85, 0.85, 0.85), trim=(0.18, 0.18, 0.19), rim=(0.65, 0.65, 0.67)),
+    # A city holds a score of them, so their wheels are the plain kind.
+    "traffic_sedan": dict(kind="sedan", paint=(0.85, 0.85, 0.85), trim=(0.18, 0.18, 0.19), rim=(0.65, 0.65, 0.67),
+                          plain_wheels=True),
     "utility_trailer": dict(kind="trailer", paint=(0.34, 0.36, 0.38), trim=(0.2, 0.2, 0.2), rim=(0.6, 0.6, 0.62)),
 }
 
@@ -98,6 +100,8 @@ def glass_panel(mesh, face, outward, pillar):
 
 def wheel_mesh(w, style):
     r, width = w["radius"], w["width"]
+    if style.get("plain_wheels"):
+        return plain_wheel_mesh(w, sides=(-1, 1))
     m = Mesh()
     m.cylinder("tyre", (0, 0, 0), r, width, axis="x", segments=18)
     # Shoulders: a slightly smaller ring on each side so the tyre reads round.
@@ -114,15 +118,20 @@ def wheel_mesh(w, style):
     return m
 
 
-def parked_wheel_mesh(w):
-    """The wheel of a parked car: seen only from outside and from a distance, so a plain tyre
-    with one rim on its outer face (a sixth of the driven wheel's triangles)."""
+def plain_wheel_mesh(w, sides):
+    """A plain tyre with a rim on the given faces (-1 left, 1 right): a fraction of the detailed
+    wheel's triangles, for cars seen in numbers or from a distance."""
     r, width = w["radius"], w["width"]
     m = Mesh()
     m.cylinder("tyre", (0, 0, 0), r, width, axis="x", segments=12)
-    side = 1 if w["pos"][0] >= 0 else -1
-    m.cylinder("rim", (side * (width / 2 + 0.006), 0, 0), r * 0.62, 0.012, axis="x", segments=10)
+    for side in sides:
+        m.cylinder("rim", (side * (width / 2 + 0.006), 0, 0), r * 0.62, 0.012, axis="x", segments=10)
     return m
+
+
+def parked_wheel_mesh(w):
+    """The wheel of a parked car, seen only from outside: its rim on the outer face alone."""
+    return plain_wheel_mesh(w, sides=(1 if w["pos"][0] >= 0 else -1,))
 
 
 def build(name, v):

@@ -10,7 +10,7 @@ import math
 import random
 
 from nodes import CARD, GOLD, LIGHT, button, call, comp, image_comp, obj, panel, rect, ref, rgba, stretch, text
-from props import ASPHALT, CONCRETE, GRASS, LINE, box_collider, mesh
+from props import ASPHALT, CONCRETE, GRASS, LINE, box_collider, mesh, model
 
 ROOT = "City World"
 MAP = ROOT + "/Map"
@@ -362,6 +362,10 @@ def zebra(grid, key, index, rng):
     ]), (mx, mz)
 
 
+# Building walls: the facade texture, a window bay every 3.5 m and a storey every 3 m.
+FACADE = dict(texture="facade", textureScale=[3.5, 3.0], textureInWorld=True)
+
+
 def buildings(rng, parks):
     kids = []
     for i in range(LINES - 1):
@@ -386,16 +390,20 @@ def buildings(rng, parks):
                     hgt = rng.choice([9, 12, 15, 18, 24, 30, 42])
                     sx, sz = bx1 - bx0, bz1 - bz0
                     kids.append(obj("Building %d-%d %d%d" % (i, j, side, k), pos=world((bx0 + bx1) / 2, (bz0 + bz1) / 2, hgt / 2),
-                                    comps=[mesh("box", (sx, hgt, sz), rng.choice(BUILDING_COLOURS), smoothness=0.1),
+                                    comps=[mesh("box", (sx, hgt, sz), rng.choice(BUILDING_COLOURS), smoothness=0.1,
+                                                **FACADE),
                                            box_collider((sx, hgt, sz))]))
     return obj("Buildings", kids=kids)
 
 
 def tree(name, x, z, rng):
+    """A broadleaf street tree (the generated model, 5.8 m tall), in one of three sizes and
+    turned at random."""
     s = rng.choice([4.0, 5.0, 6.0])
-    return obj(name, pos=world(x, z, KERB), comps=[mesh("cylinder", (0.35, 3.0, 0.35), rgba(0.4, 0.28, 0.16))],
-               kids=[obj("Crown", pos=(0, 2.0 + s / 2, 0),
-                         comps=[mesh("sphere", (s, s, s), rgba(0.2, 0.45 + rng.random() * 0.15, 0.18))])])
+    rng.random()  # (drawn as before, so that the rest of the map draws the same numbers)
+    k = round((2.0 + s) / 5.8, 3)
+    return obj(name, pos=world(x, z, KERB), rot=(0, round((x * 7.3 + z * 3.1) % 360, 1), 0), scale=(k, k, k),
+               comps=[model("props/tree")])
 
 
 def greenery(rng, parks):
@@ -547,17 +555,12 @@ def warden_and_barrier(grid):
 
 
 def traffic_car(name, colour):
-    """A traffic car: a kinematic body the traffic system moves, two boxes and four wheels."""
-    wheels = [obj("Wheel %d" % k, pos=(x, 0.35, z), rot=(0, 0, 90),
-                  comps=[mesh("cylinder", (0.7, 0.25, 0.7), rgba(0.08, 0.08, 0.08))])
-              for k, (x, z) in enumerate(((-0.85, 1.35), (0.85, 1.35), (-0.85, -1.35), (0.85, -1.35)))]
+    """A traffic car: a kinematic body the traffic system moves, drawn as the town sedan (body,
+    glass, lights and wheels in one piece) painted in its colour."""
     return obj(name, layer="Vehicle", comps=[
         comp("Rigidbody", isKinematic=True, mass=1200), box_collider((1.8, 1.4, 4.3), center=(0, 0.8, 0)),
         comp("TrafficData"),
-    ], kids=[
-        obj("Body", pos=(0, 0.7, 0), comps=[mesh("box", (1.8, 0.7, 4.3), colour, smoothness=0.6)]),
-        obj("Cabin", pos=(0, 1.3, -0.25), comps=[mesh("box", (1.6, 0.55, 2.2), rgba(0.12, 0.16, 0.2), smoothness=0.8)]),
-    ] + wheels)
+    ], kids=[obj("Model", comps=[model("vehicles/traffic_sedan_parked", color=colour)])])
 
 
 # ---- intro cut-scenes ----

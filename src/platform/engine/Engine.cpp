@@ -383,6 +383,7 @@ void Engine::FlushDestroys() {
 
 void Engine::Compact() {
     if (!needCompact_) return;
+    NoteHierarchyChange();  // indices into live_ move
     std::erase(live_, nullptr);
     for (size_t i = 0; i < live_.size(); ++i)
         live_[i]->liveIndex_ = static_cast<int>(i);

@@ -155,6 +155,8 @@ private:
     void Deactivate(GameObject& go);
     void RunStarts();
     void RunFixedSteps();
+    template <class F>
+    void ForEachRunning(F&& call);
     void RunInvokes();
     void ResumeRoutines(bool endOfFrame);
     void FlushDestroys();
@@ -182,6 +184,9 @@ private:
         std::vector<void*> found;
     };
     mutable std::unordered_map<std::type_index, FoundList[2]> found_;
+    // Indices into live_ of the components on active objects, for one hierarchy version.
+    std::vector<size_t> onActive_;
+    std::uint64_t onActiveVersion_ = ~std::uint64_t{0};
     static inline std::uint64_t hierarchyVersion_ = 0;
 };
 

@@ -148,16 +148,40 @@ void Engine::RunStarts() {
     }
 }
 
+template <class F>
+void Engine::ForEachRunning(F&& call) {
+    // Calls `call` on every live component, in creation order, that has started and is active
+    // and enabled when its turn comes, exactly as a walk over all of them would (components made
+    // during the walk wait for the next one). Most components of a big scene sit in inactive
+    // levels, so the walk goes through the list of those on active objects, kept per hierarchy
+    // version; when the hierarchy changes during the walk, it finishes over the whole list.
+    const size_t n = live_.size();
+    if (onActiveVersion_ != hierarchyVersion_) {
+        onActive_.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (live_[i] && live_[i]->gameObject()->activeInHierarchy()) onActive_.push_back(i);
+        onActiveVersion_ = hierarchyVersion_;
+    }
+    size_t from = 0;
+    for (size_t i : onActive_) {
+        if (onActiveVersion_ != hierarchyVersion_) break;
+        from = i + 1;
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+    }
+    if (onActiveVersion_ == hierarchyVersion_) return;
+    for (size_t i = from; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+    }
+}
+
 void Engine::RunFixedSteps() {
     const double dt = time_.fixedDeltaTime;
     while (time_.fixedTime + dt <= time_.time + 1e-9) {
         time_.fixedTime += dt;
         time_.inFixedStep = true;
-        size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        ForEachRunning([](Component& c) { c.FixedUpdate(); });
         for (Scene* s : {active_.get(), persistent_.get()}) {
             auto systems = s->systems();
             for (SceneSystem* sys : systems)
@@ -188,28 +212,16 @@ void Engine::Frame(float unscaledDt) {
     // 5. starts of objects made during the fixed steps
     RunStarts();
     // 6. Update
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    ForEachRunning([](Component& c) { c.Update(); });
     // 7. delayed calls and routines
     RunInvokes();
     ResumeRoutines(false);
     // 8. LateUpdate
-    n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    ForEachRunning([](Component& c) { c.LateUpdate(); });
     // 9. drawing and the interface pass
     for (auto* m : modules_)
         m->Draw();
-    n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->OnGUI();
-    }
+    ForEachRunning([](Component& c) { c.OnGUI(); });
     // 10. end of frame
     ResumeRoutines(true);
     for (auto* m : modules_)

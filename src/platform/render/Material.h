@@ -19,6 +19,10 @@ struct Material {
     Vec2 textureOffset;       // in repeats; 0.5 shifts by half the texture
     float smoothness = 0.2f;  // 0 dull .. 1 glossy highlight
     bool unlit = false;       // ignores the sun and shadows (signs, markers)
+    // The texture is laid along the walls in world space, one repeat every textureScale metres
+    // (across, up), whatever the mesh's size: facades keep their window size on any block.
+    // Faces that look up or down take the texture's corner colour.
+    bool textureInWorld = false;
 
     static void Reflect(Fields<Material>& f) {
         f.field("color", &Material::color)
@@ -27,7 +31,8 @@ struct Material {
             .field("textureScale", &Material::textureScale)
             .field("textureOffset", &Material::textureOffset)
             .field("smoothness", &Material::smoothness)
-            .field("unlit", &Material::unlit);
+            .field("unlit", &Material::unlit)
+            .field("textureInWorld", &Material::textureInWorld);
     }
 };
 

@@ -318,6 +318,7 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
                  m.textureOffset.y);
         lit_.Set("uSmoothness", Clamp01(m.smoothness));
         lit_.Set("uUnlit", m.unlit ? 1 : 0);
+        lit_.Set("uWorldUv", tex && m.textureInWorld ? 1 : 0);
         it->mesh->Draw();
         stats_.triangles += it->mesh->indexCount() / 3;
         ++stats_.meshes;

@@ -14,13 +14,11 @@ layout(location = 4) in vec2 aSurface;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform vec4 uTexST;
-uniform float uNormalBias;
+uniform int uWorldUv;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLight;
 out vec4 vColor;
 out vec2 vSurface;
 void main() {
@@ -29,8 +27,11 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
-    vUv = aUv * uTexST.xy + uTexST.zw;
-    vLight = uLightViewProj * vec4(world.xyz + vNormal * uNormalBias, 1.0);
+    if (uWorldUv != 0)
+        vUv = abs(vNormal.y) > 0.7 ? vec2(0.02)
+            : vec2(abs(vNormal.x) > abs(vNormal.z) ? world.z : world.x, world.y) / uTexST.xy + uTexST.zw;
+    else
+        vUv = aUv * uTexST.xy + uTexST.zw;
     gl_Position = uViewProj * world;
 }
 )";
@@ -39,7 +40,6 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLight;
 in vec4 vColor;
 in vec2 vSurface;
 uniform vec4 uColor;
@@ -47,6 +47,9 @@ uniform int uWater;
 uniform float uTime;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform int uWorldUv;
+uniform mat4 uLightViewProj;
+uniform float uNormalBias;
 uniform sampler2DShadow uShadow;
 uniform sampler2DShadow uShadowMoving;
 uniform int uShadowsOn;
@@ -65,8 +68,11 @@ uniform float uSmoothness;
 uniform int uUnlit;
 out vec4 oColor;
 
+// The sun's view of this point, pushed out along the surface normal so that a surface does not
+// shadow itself. Worked out here rather than passed from the vertices: every value passed costs
+// the rasteriser set-up work per triangle on the drawing thread.
 float Shadow() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = (uLightViewProj * vec4(vWorld + normalize(vNormal) * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
@@ -87,7 +93,7 @@ void main() {
             // Two layers drifting apart make the surface move.
             t = mix(t, texture(uTex, vUv * 1.37 + vec2(uTime * 0.031, -uTime * 0.023)), 0.5);
             t.rgb *= 0.9 + 0.2 * texture(uTex, vUv * 0.61 - vec2(uTime * 0.017, uTime * 0.011)).g;
-        } else {
+        } else if (uWorldUv == 0) {
             // A slow variation across the world hides the tiling: the same texture, seen from
             // far above, against its own average colour.
             vec3 avg = textureLod(uTex, vec2(0.5), 12.0).rgb + 0.02;
