@@ -13,23 +13,15 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tools" / "levelgen"))
-from nodes import EFFECT_CLIPS  # noqa: E402
+from nodes import (ACCENT, BLUE, CARD, EFFECT_CLIPS, ENERGY, GOLD, GREEN, LIGHT, MUTED, NAVY, RED, SHADE,  # noqa: E402
+                   SLATE, image_comp, is_bold)
 GARAGE = ROOT / "content" / "garage" / "vehicles.json"
 OUT = ROOT / "content" / "scenes" / "menu.json"
 
-# ---- look ----
-BG = "#161c26"
-PANEL = "#1f2735"
-CARD = "#2a3447"
+# ---- look (the shared colour tokens are in tools/levelgen/nodes.py) ----
+BG = NAVY
+PANEL = SLATE
 CARD_DARK = "#222b3a"
-ACCENT = "#f28c28"
-GREEN = "#36a86a"
-BLUE = "#3a7bd5"
-RED = "#c8463d"
-GOLD = "#f5c542"
-LIGHT = "#f2f4f7"
-MUTED = "#9aa7b8"
-SHADE = "#0b0f16d9"
 LEVEL = "#3a4a60"
 TRACK = "#121821"
 
@@ -98,32 +90,17 @@ def stretch(inset=0):
             "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
 
 
-# Frames drawn nine-sliced: their borders in sprite pixels, as the art pipeline wrote them.
-SLICES = json.loads((ROOT / "content" / "sprites" / "slices.json").read_text())
 # Pictures that carry their own colours: drawn untinted whatever colour the widget names.
 PICTURES = {"menu_background", "garage_background", "garage_stage", "loading_background", "loading_art",
             "versus_background", "level_open", "level_done", "level_locked", "garage_select_on",
             "garage_select_off", "flag_none", "promo_1", "promo_2", "promo_3"}
-ENERGY = "#4fc3ff"  # energy is electric blue, never the coins' gold
-
-
 def image(color="#ffffff", sprite="", raycast=True, fill=None):
-    if sprite in PICTURES:
-        color = "#ffffff"
-    c = {"type": "Image", "color": color, "sprite": sprite}
-    if sprite in SLICES:
-        c["border"] = SLICES[sprite]
-    if not raycast:
-        c["raycastTarget"] = False
-    if fill is not None:
-        c["fillAmount"] = fill
-    return c
+    return image_comp("#ffffff" if sprite in PICTURES else color, sprite, raycast, fill)
 
 
 def text(s, size=32, color=LIGHT, align=4, enabled=True, bold=None):
     c = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
-    # Titles and figures are bold: large type, and text that is a number ("12", "1/", "15000").
-    if bold if bold is not None else (size >= 36 or s.strip().rstrip("/").isdigit()):
+    if bold if bold is not None else is_bold(s, size):
         c["bold"] = True
     if not enabled:
         c["enabled"] = False

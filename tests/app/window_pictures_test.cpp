@@ -1,5 +1,6 @@
-// Every picture slot of the menu shows a picture: screenshots of the main menu, the garage and a
-// level grid (with some levels completed and starred) in a window without a display, and for
+// Every picture slot of the menu and of a level's panels shows a picture: screenshots of the main
+// menu, the garage, a level grid (with some levels completed and starred), a paused parking level
+// and its level-complete panel in a window without a display, and for
 // each Image the last frame drew with a sprite (the console's `pictures`), the pixels of its
 // rectangle are checked not to be one flat colour, which is how a missing sprite draws. Frames
 // (the nine-sliced sprites of content/sprites/slices.json: buttons, cards, bars) are a flat
@@ -49,13 +50,21 @@ float FlatShare(const PixelImage& img, const Slot& s) {
 struct Screen {
     const char* name;
     const char* open;  // script lines that bring the screen up
+    size_t pictures;   // at least this many pictures show
 };
 
-TEST(WindowPicturesTest, NoPictureSlotOfTheMenuIsAFlatRectangle) {
+TEST(WindowPicturesTest, NoPictureSlotOfTheMenuOrALevelsPanelsIsAFlatRectangle) {
     const Screen screens[] = {
-        {"menu", ""},
-        {"garage", "call MenuHandler.EnableRefrence 1\n"},
-        {"off-road grid", "call MenuHandler.EnableRefrence 4\n"},
+        {"menu", "", 10},
+        {"garage", "call MenuHandler.EnableRefrence 1\n", 10},
+        {"off-road grid", "call MenuHandler.EnableRefrence 4\n", 10},
+        // The driving display's buttons under the pause panel's, then the result's stars and coin.
+        // (No advert fills, so none covers the result.)
+        {"paused level",
+         "ads fill off\nset GameManager.ModeSelected 0\nset GameManager.LevelSelected 2\nscene New "
+         "Scene\nwait 1\ncall UIManager.btnPause\nframes 2\n",
+         7},
+        {"level complete", "call UIManager.btnResume\ncall UIManager.Completed\nwait 3\n", 12},
     };
     TempDir dir("window_pictures");
     // Four off-road levels done, with 3, 2, 1 and 0 stars: done, starred, current and locked
@@ -93,7 +102,7 @@ TEST(WindowPicturesTest, NoPictureSlotOfTheMenuIsAFlatRectangle) {
         PixelImage img;
         std::string err;
         ASSERT_TRUE(ReadPng(dir.str() + "/s" + std::to_string(k) + ".png", &img, &err)) << err;
-        EXPECT_GE(slots[k].size(), 10u) << "too few pictures drawn";
+        EXPECT_GE(slots[k].size(), screens[k].pictures) << "too few pictures drawn";
         for (const Slot& s : slots[k]) {
             if (s.w < 8 || s.h < 8 || frames.contains(s.sprite)) continue;
             EXPECT_LT(FlatShare(img, s), 0.97f) << s.sprite << " at " << s.x << "," << s.y << " ("

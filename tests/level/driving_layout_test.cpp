@@ -1,5 +1,6 @@
 // The shipped driving panel holds on every screen shape from 4:3 to 19.5:9 and at 720p to 4K:
-// each mode's controls and displays lie inside the screen and none overlaps another.
+// each mode's controls and displays lie inside the screen, none overlaps another and none lies
+// under the ad banner of the top-right corner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/App.h"
 #include "core/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -84,6 +86,13 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
             EXPECT_TRUE(listed) << path << " is in no mode's layout";
         }
     }
+    // The banner a level brings up, where the ad network draws it on this screen.
+    const std::vector<Rect> ads =
+        AdOverlay::LayoutFor(std::nullopt, {{AdKind::Banner, "b", AdPosition::TopRight, 320, 50}},
+                             screen)
+            .banners;
+    ASSERT_EQ(ads.size(), 1u);
+    const Rect& banner = ads[0];
     for (const ModeWidgets& m : kModes) {
         SCOPED_TRACE(m.mode);
         std::vector<std::string> paths = kEveryMode;
@@ -99,6 +108,9 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
             EXPECT_GE(r.y, 0) << p;
             EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
             EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
+            bool clear = r.xMax() <= banner.x || banner.xMax() <= r.x || r.yMax() <= banner.y ||
+                         banner.yMax() <= r.y;
+            EXPECT_TRUE(clear) << p << " is under the ad banner";
             rects.push_back(r);
         }
         for (size_t i = 0; i < rects.size(); ++i)
@@ -108,6 +120,51 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
                     a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
                 EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
             }
+    }
+}
+
+// Every button of the pause and result panels, with the panel's title and box: inside the screen,
+// apart, and clear of the banner and the medium rectangle a finished city route brings up.
+TEST_P(DrivingLayoutTest, ThePanelsButtonsFitApartAndClearOfTheAds) {
+    Vec2 screen = GetParam();
+    ASSERT_NE(engine_, nullptr);
+    const std::vector<Rect> ads =
+        AdOverlay::LayoutFor(std::nullopt,
+                             {{AdKind::Banner, "b", AdPosition::TopRight, 320, 50},
+                              {AdKind::MRec, "m", AdPosition::TopRight, 300, 250}},
+                             screen)
+            .banners;
+    ASSERT_EQ(ads.size(), 2u);
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    for (const char* name :
+         {"Canvas/Pause Panel", "Canvas/Complete Panel", "Canvas/Failed Panel"}) {
+        SCOPED_TRACE(name);
+        GameObject* panel = engine_->FindPath(name);
+        ASSERT_NE(panel, nullptr);
+        GameObject* box = engine_->FindPath(std::string(name) + "/Frame");
+        ASSERT_NE(box, nullptr);
+        Rect frame = box->GetComponent<RectTransform>()->ScreenRect(screen);
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (Button* b : panel->GetComponentsInChildren<Button>(true))
+            buttons.push_back({b->gameObject()->name,
+                               b->gameObject()->GetComponent<RectTransform>()->ScreenRect(screen)});
+        ASSERT_GE(buttons.size(), 3u);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const auto& [what, r] = buttons[i];
+            EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.xMax() <= frame.xMax() &&
+                        r.yMax() <= frame.yMax())
+                << what << " leaves the panel's box";
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.xMax() <= screen.x + 0.01f &&
+                        frame.yMax() <= screen.y + 0.01f)
+                << "the box leaves the screen";
+            for (const Rect& ad : ads)
+                EXPECT_TRUE(apart(r, ad)) << what << " is under an ad";
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_TRUE(apart(r, buttons[j].second))
+                    << what << " overlaps " << buttons[j].first;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The drag race: shift judging and its windows, the velocity changes, the tachometer's red zones,
-// the race clock, the opponent's pace rule, the first race's tutorial, the finish and the way out.
+// The drag race: shift judging and its windows, the velocity changes, the tachometer's needle and
+// red zones, the race clock, the opponent's pace rule, the first race's tutorial, the finish and
+// the way out.
 #include "racing/RaceFixture.h"
 
 #include "audio/VoiceDialogs.h"
@@ -7,11 +8,14 @@
 #include "platform/engine/Trace.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "racing/EndRace.h"
 #include "racing/RPMHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace th::test {
 namespace {
@@ -228,6 +232,79 @@ TEST_F(RaceTest, TachometerTintsTheIndicatorAndFillsTheRedZones) {
     RPMHandler::Apply(*dash, gh, *car, 1);
     EXPECT_EQ(dash->rpmIndicator->color, (Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(gh.redAntiClockwise->fillAmount, 0.406f);
+}
+
+TEST_F(RaceTest, TheTachometerNeedleTurnsWithTheRevsAndStopsAtTheTopOfTheDial) {
+    GameHandler& gh = Started();
+    CarController* car = gh.GetPlayerVehicle();
+    auto* dash = engine.FindObjectOfType<DashboardDisplay>();
+    ASSERT_NE(dash, nullptr);
+    ASSERT_TRUE(dash->rpmNeedle);
+    dash->car = Handle<CarController>(car);
+    const float mid = (dash->needleStart + dash->needleEnd) / 2;
+    const struct {
+        float rpm, angle;
+    } cases[] = {{0, dash->needleStart},
+                 {dash->rpmTop / 2, mid},
+                 {dash->rpmTop, dash->needleEnd},
+                 {dash->rpmTop * 3, dash->needleEnd},
+                 {-500, dash->needleStart}};
+    for (const auto& c : cases) {
+        car->engineRPM = c.rpm;
+        dash->LateUpdate();
+        float z = dash->rpmNeedle->transform().localEulerAngles().z;
+        // Euler angles may come back in 0..360.
+        float diff = std::fmod(z - c.angle + 720.0f, 360.0f);
+        EXPECT_NEAR(std::min(diff, 360.0f - diff), 0.0f, 0.01f) << c.rpm << " RPM";
+    }
+    EXPECT_FLOAT_EQ(DashboardDisplay::NeedleAngle(std::nanf(""), 7000, -135, 135), -135);
+}
+
+TEST_F(RaceTest, TheDisplayAndTheResultHoldOnEveryScreenClearOfTheBanner) {
+    Load();
+    const std::vector<std::string> driving = {
+        "Race Canvas/HUD/Distance Bars", "Race Canvas/HUD/Clock",   "Controls Canvas/Tachometer",
+        "Controls Canvas/Play",          "Controls Canvas/Gear Up", "Controls Canvas/Shift Arrow 0",
+        "Controls Canvas/Shift Arrow 1"};
+    // Next and Upgrade share a place: only one of them shows.
+    const std::vector<std::string> result = {"Race Canvas/Result/Menu", "Race Canvas/Result/Retry",
+                                             "Race Canvas/Result/Next", "Race Canvas/Result/Winner",
+                                             "Race Canvas/Result/Loser"};
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    const Vec2 screens[] = {{1280, 720},  {1920, 1080}, {1560, 720},
+                            {2340, 1080}, {960, 720},   {1024, 768}};
+    for (Vec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        const Rect banner =
+            AdOverlay::LayoutFor(std::nullopt,
+                                 {{AdKind::Banner, "b", AdPosition::TopRight, 320, 50}}, screen)
+                .banners[0];
+        Rect frame = engine.FindPath("Race Canvas/Result/Frame")
+                         ->GetComponent<RectTransform>()
+                         ->ScreenRect(screen);
+        for (const auto* list : {&driving, &result}) {
+            std::vector<Rect> rects;
+            for (const std::string& p : *list) {
+                GameObject* go = engine.FindPath(p);
+                ASSERT_NE(go, nullptr) << p;
+                Rect r = go->GetComponent<RectTransform>()->ScreenRect(screen);
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= screen.x + 0.01f &&
+                            r.yMax() <= screen.y + 0.01f)
+                    << p << " leaves the screen";
+                EXPECT_TRUE(apart(r, banner)) << p << " is under the ad banner";
+                if (list == &result)
+                    EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.xMax() <= frame.xMax() &&
+                                r.yMax() <= frame.yMax())
+                        << p << " leaves the result's box";
+                for (size_t i = 0; i < rects.size(); ++i)
+                    EXPECT_TRUE(apart(r, rects[i])) << p << " overlaps " << (*list)[i];
+                rects.push_back(r);
+            }
+        }
+    }
 }
 
 TEST_F(RaceTest, OpponentPaceFollowsTheRunOfRacesSinceALoss) {

@@ -204,6 +204,58 @@ def icon_warning():
     return cut(triangle, box(0, -0.05, 0.08, 0.34), circle(0, 0.48, 0.1))
 
 
+def icon_pause():
+    return union(box(-0.3, 0, 0.15, 0.62, 0.07), box(0.3, 0, 0.15, 0.62, 0.07))
+
+
+def arc(r, w, gap_from, gap_to):
+    """A ring of radius r and width w with the wedge between two angles (degrees, clockwise on
+    the sprite from +u) left out."""
+    def d(u, v):
+        a = math.degrees(math.atan2(v, u)) % 360.0
+        inside_gap = gap_from <= a <= gap_to if gap_from <= gap_to else (a >= gap_from or a <= gap_to)
+        ends = min(math.hypot(u - r * math.cos(math.radians(t)), v - r * math.sin(math.radians(t)))
+                   for t in (gap_from, gap_to)) - w / 2
+        return ends if inside_gap else abs(math.hypot(u, v) - r) - w / 2
+    return d
+
+
+def icon_restart():
+    """A circular arrow turning clockwise, its head at the top."""
+    head = polygon([(0.12, -0.92), (0.52, -0.56), (0.04, -0.34)])
+    return union(arc(0.56, 0.2, 280.0, 330.0), S.moved(head, -0.08, 0.0))
+
+
+def icon_next():
+    """Play and a bar: on to the next one."""
+    return union(polygon([(-0.62, -0.6), (0.32, 0.0), (-0.62, 0.6)]), box(0.52, 0, 0.12, 0.6, 0.05))
+
+
+def icon_home():
+    roof = polygon([(-0.9, -0.02), (0.0, -0.82), (0.9, -0.02), (0.68, -0.02), (0.68, 0.74), (-0.68, 0.74),
+                    (-0.68, -0.02)])
+    return cut(roof, box(0, 0.42, 0.2, 0.33, 0.04))
+
+
+def icon_power():
+    return union(arc(0.58, 0.2, 240.0, 300.0), segment(0, -0.86, 0, -0.16, 0.2))
+
+
+def icon_mirror():
+    """A wing mirror seen from behind: its glass with a glint, on a short arm to the door."""
+    glass = box(0.12, -0.08, 0.66, 0.44, 0.3)
+    glint = union(segment(-0.2, 0.12, 0.12, -0.32, 0.1), segment(0.06, 0.16, 0.3, -0.16, 0.07))
+    arm = polygon([(-0.54, 0.1), (-0.92, 0.3), (-0.92, 0.62), (-0.4, 0.3)])
+    return union(cut(glass, S.outline(glass, 0.1), glint), S.outline(glass, 0.08), arm)
+
+
+def icon_pedal():
+    """An accelerator pedal: a tall rounded plate with grooves, on its hinge."""
+    plate = box(0, -0.08, 0.42, 0.72, 0.16)
+    grooves = union(*[box(0, -0.5 + k * 0.24, 0.26, 0.045) for k in range(4)])
+    return S.moved(union(cut(plate, grooves), box(0, 0.82, 0.3, 0.08, 0.04)), 0, 0, 1.0, 12.0)
+
+
 ICONS = {
     "icon_back": icon_back, "icon_play": icon_play, "icon_gear": icon_gear, "icon_lock": icon_lock,
     "icon_garage": icon_garage, "icon_more": icon_more, "icon_exit": icon_exit, "icon_star": icon_star,
@@ -215,6 +267,9 @@ ICONS = {
     # The city display: task icons, the indicator buttons and the alert's fine and bonus.
     "icon_left": icon_turn_left, "icon_right": icon_turn_right, "icon_signal": icon_signal,
     "icon_finish": icon_finish, "icon_fine": icon_warning, "icon_bonus": icon_star,
+    # The level's panels and the driving display's buttons.
+    "icon_pause": icon_pause, "icon_restart": icon_restart, "icon_next": icon_next, "icon_home": icon_home,
+    "icon_power": icon_power, "icon_mirror": icon_mirror, "icon_pedal": icon_pedal,
 }
 
 

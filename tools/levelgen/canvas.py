@@ -1,15 +1,13 @@
 """The gameplay scene's interface: the six panels of the level controller and its prompts."""
 import math
 
-from nodes import button, call, comp, image, obj, panel, rect, ref, stretch, text
+from nodes import (ACCENT, BLUE, CARD, GOLD, GREEN, LIGHT, MUTED, RED, SHADE, SLATE, button, call, comp,  # noqa: F401
+                   image, image_comp, obj, panel, rect, ref, stretch, text)
 
-WHITE = (1, 1, 1, 1)
-DIM = (0.02, 0.05, 0.1, 0.72)
-GOLD = (1.0, 0.78, 0.1, 1)
-GREEN = (0.18, 0.72, 0.3, 1)
-RED = (0.85, 0.2, 0.2, 1)
-BLUE = (0.16, 0.5, 0.9, 1)
-GREY = (0.35, 0.38, 0.42, 1)
+WHITE = "#ffffff"
+DIM = "#0e131bb8"  # behind a readout over the road
+GREY = CARD
+DANGER_SHADE = "#1c0a0ce0"  # behind the failed panel
 
 QUOTES = [
     "Slow is smooth, and smooth is fast.",
@@ -26,8 +24,20 @@ def ui(call_name, arg=None):
 
 
 KEYS = "W/S or arrows: drive   A/D: steer   Space: handbrake   Esc: pause"
-MUTED = (0.72, 0.76, 0.82, 1)
-ACCENT = (1.0, 0.5, 0.12, 1)
+
+
+def readout(name, x, y, w, h, kids, anchor=(0.5, 0), active=None):
+    """A rounded dark plate under figures over the road."""
+    return obj(name, active=active, comps=[rect(x, y, w, h, anchor=anchor), image_comp(DIM, "button_round")],
+               kids=kids)
+
+
+def dialog(name, w, h, kids, shade=SHADE, components=(), y=0):
+    """A modal panel: a dimmed screen that catches the pointer, and a framed box in the middle
+    drawn first under the panel's own widgets (which keep their places as children of the panel)."""
+    p = panel(name, shade, [image("Frame", 0, y, w, h, SLATE, sprite="dialog_frame")] + kids)
+    p["components"] += list(components)
+    return p
 
 
 def driving_panel():
@@ -35,18 +45,19 @@ def driving_panel():
     # to 2340 at 19.5:9): each widget hangs from the corner or edge it belongs to.
     return panel("Driving Panel", (0, 0, 0, 0), [
         goal_pointer(),
-        button("Pause", "II", 100, 90, 120, 120, ui("btnPause"), color=GREY, anchor=(0, 0), size=56),
-        obj("Level Badge", comps=[rect(0, 70, 360, 90, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
+        button("Pause", "", 100, 90, 120, 120, ui("btnPause"), color=DIM, anchor=(0, 0), icon="icon_pause"),
+        readout("Level Badge", 0, 70, 360, 90, [
             text("LevelsCount", "1", 60, 0, 200, 90, size=56, color=GOLD),
-            text("Caption", "LEVEL", -80, 0, 160, 90, size=40),
+            text("Caption", "LEVEL", -80, 0, 160, 90, size=34, color=MUTED, bold=True),
         ]),
-        obj("HitPanel", active=False, comps=[rect(-200, 90, 320, 110, anchor=(1, 0)), comp("Image", color=list(DIM))], kids=[
-            text("Caption", "HITS LEFT", -40, 0, 220, 110, size=36),
+        # Its top below the ad banner of the top-right corner (50 units tall at most).
+        readout("HitPanel", -200, 120, 320, 110, [
+            text("Caption", "HITS LEFT", -40, 0, 220, 110, size=32, color=MUTED, bold=True),
             text("Hit_Count", "3", 100, 0, 100, 110, size=64, color=GOLD),
-        ]),
-        obj("TimerforTimeMode", active=False, comps=[rect(0, 190, 300, 90, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
-            text("Clock", "00:00", 0, 0, 300, 90, size=60),
-        ]),
+        ], anchor=(1, 0), active=False),
+        readout("TimerforTimeMode", 0, 190, 300, 90, [
+            text("Clock", "00:00", 0, 0, 300, 90, size=60, color=LIGHT),
+        ], active=False),
         mini_map(),
         speedometer(),
         tutorial_hints(),
@@ -57,38 +68,50 @@ SPEEDO = "Canvas/Driving Panel/Speedometer/"
 DIAL_TOP, DIAL_START, DIAL_END = 160, -135, 135
 
 
+def dial(top, minor, major, figure=str, size=320, red_from=None, needle_color=ACCENT):
+    """The rim, ticks, figures and needle of a round gauge reading 0 to `top` clockwise from
+    DIAL_START to DIAL_END degrees. The figures sit outside the ticks and the needle ends inside
+    them, so no figure is ever under the needle; ticks from `red_from` on are red."""
+    k = size / 320.0
+    r_major, r_minor, r_label = 108 * k, 114 * k, 138 * k
+    kids = [image("Rim", 0, 0, size, size, (1, 1, 1, 0.22), sprite="hud_rim")]
+    for value in range(0, top + 1, minor):
+        a = math.radians(DIAL_START + (DIAL_END - DIAL_START) * value / top)
+        is_major = value % major == 0
+        r = r_major if is_major else r_minor
+        w, h = (6, 24) if is_major else (3, 12)
+        red = red_from is not None and value >= red_from
+        tint = [1, 0.3, 0.25, 1] if red else [1, 1, 1, 0.9 if is_major else 0.5]
+        kids.append(obj("Tick %d" % value, rot=(0, 0, math.degrees(a)), comps=[
+            rect(round(r * math.sin(a), 1), round(-r * math.cos(a), 1), w, round(h * k, 1)),
+            comp("Image", color=tint, raycastTarget=False)]))
+        if is_major:
+            kids.append(text("Label %d" % value, figure(value), round(r_label * math.sin(a), 1),
+                             round(-r_label * math.cos(a), 1), 70, 36, size=22, color=MUTED))
+    # The needle turns about the dial's centre: its pivot lies below its own rectangle, so it
+    # sweeps the tick ring and leaves the figures in the middle clear.
+    inner, length = 54 * k, 66 * k
+    kids.append(obj("Needle", rot=(0, 0, DIAL_START), comps=[
+        rect(0, 0, 14, round(length, 1), pivot=(0.5, round(1 + inner / length, 4))),
+        image_comp(needle_color, "hud_needle", raycast=False)]))
+    return kids
+
+
 def speedometer():
     """Bottom right: a round dial to 160 km/h with its needle, the speed as a big number and
     the gear under it."""
-    size, r_major, r_minor, r_label = 320, 136, 140, 104
-    kids = [image("Rim", 0, 0, size, size, (1, 1, 1, 0.22), sprite="hud_rim")]
-    for kmh in range(0, DIAL_TOP + 1, 10):
-        a = math.radians(DIAL_START + (DIAL_END - DIAL_START) * kmh / DIAL_TOP)
-        major = kmh % 40 == 0
-        r = r_major if major else r_minor
-        w, h = (6, 24) if major else (3, 12)
-        kids.append(obj("Tick %d" % kmh, rot=(0, 0, math.degrees(a)), comps=[
-            rect(round(r * math.sin(a), 1), round(-r * math.cos(a), 1), w, h),
-            comp("Image", color=[1, 1, 1, 0.9 if major else 0.5], raycastTarget=False)]))
-        if major:
-            kids.append(text("Label %d" % kmh, str(kmh), round(r_label * math.sin(a), 1),
-                             round(-r_label * math.cos(a), 1), 70, 36, size=24, color=MUTED))
-    # The needle turns about the dial's centre: its pivot lies below its own rectangle, so it
-    # sweeps the ring and leaves the figures in the middle clear.
-    kids.append(obj("Needle", rot=(0, 0, DIAL_START), comps=[
-        rect(0, 0, 14, 78, pivot=(0.5, 1 + 54 / 78.0)),
-        comp("Image", color=list(ACCENT), sprite="hud_needle", raycastTarget=False)]))
-    kids += [
-        text("Speed", "0", 0, 6, 220, 96, size=84, color=WHITE),
+    size = 320
+    kids = dial(DIAL_TOP, 10, 40, size=size) + [
+        text("Speed", "0", 0, 6, 220, 96, size=84, color=LIGHT),
         text("Unit", "km/h", 0, 62, 160, 34, size=26, color=MUTED),
-        obj("Gear Box", comps=[rect(0, 118, 64, 54), comp("Image", color=[1, 1, 1, 0.12], sprite="button_round")],
+        obj("Gear Box", comps=[rect(0, 112, 64, 54), image_comp("#ffffff1f", "button_round")],
             kids=[text("Gear", "N", 0, 0, 64, 54, size=42, color=GOLD)]),
     ]
     return obj("Speedometer", comps=[
-        rect(-200, -200, size, size, anchor=(1, 1)), comp("Image", color=list(DIM), sprite="hud_disc"),
+        rect(-200, -200, size, size, anchor=(1, 1)), image_comp(DIM, "hud_disc"),
         comp("Speedometer", speedText=ref(SPEEDO + "Speed"), gearText=ref(SPEEDO + "Gear Box/Gear"),
              needle=ref(SPEEDO + "Needle"), dialTop=DIAL_TOP, startAngle=DIAL_START, endAngle=DIAL_END,
-             gearColor=list(GOLD), reverseColor=[1, 0.35, 0.3, 1]),
+             gearColor=GOLD, reverseColor=[1, 0.35, 0.3, 1]),
     ], kids=kids)
 
 
@@ -100,7 +123,7 @@ def mini_map():
     """Bottom left: what the top-down map camera sees, north up, with the player's arrow and the
     goal's pin (held at the rim when the goal lies off the map)."""
     return obj("Mini Map", comps=[
-        rect(200, -200, 320, 320, anchor=(0, 1)), comp("Image", color=[0.05, 0.07, 0.1, 0.9], sprite="button_round"),
+        rect(200, -200, 320, 320, anchor=(0, 1)), image_comp("#0d1219e6", "button_round"),
         comp("MiniMap", mapCamera=ref(MAP_CAMERA), player=ref(MAP + "Player"), goal=ref(MAP + "Goal")),
     ], kids=[
         image("Picture", 0, 0, 296, 296, WHITE, sprite="@minimap"),
@@ -129,8 +152,8 @@ def goal_pointer():
     with the metres to go."""
     return obj("Goal Pointer", active=False, comps=[rect(0, 0, 160, 160)], kids=[
         image("Arrow", 0, 0, 84, 84, GOLD, sprite="hud_arrow"),
-        obj("Distance", comps=[rect(0, -78, 150, 46), comp("Image", color=list(DIM), sprite="button_round")], kids=[
-            text("Text", "0 m", 0, 0, 150, 46, size=32, color=WHITE)]),
+        obj("Distance", comps=[rect(0, -78, 150, 46), image_comp(DIM, "button_round")], kids=[
+            text("Text", "0 m", 0, 0, 150, 46, size=32, color=LIGHT, bold=True)]),
     ])
 
 
@@ -152,68 +175,70 @@ def goal_pointer_controller():
 
 
 def stars(name, y):
+    # The middle star a little larger and higher; the unearned slots show as dark stars.
     kids = []
-    for k, dx in enumerate((-200, 0, 200)):
-        kids.append(image("Slot %d" % (k + 1), dx, 0 if k != 1 else -30, 160, 160, (1, 1, 1, 0.18), sprite="star"))
-        kids.append(image("Star %d" % (k + 1), dx, 0 if k != 1 else -30, 160, 160, GOLD, sprite="star",
-                          active=False))
+    for k, dx in enumerate((-190, 0, 190)):
+        side, dy = (170, -24) if k == 1 else (140, 0)
+        kids.append(image("Slot %d" % (k + 1), dx, dy, side, side, "#0b0f1699", sprite="star_empty"))
+        kids.append(image("Star %d" % (k + 1), dx, dy, side, side, GOLD, sprite="star_full", active=False))
     return obj(name, comps=[rect(0, y, 700, 220)], kids=kids)
 
 
 def pause_panel():
-    return panel("Pause Panel", DIM, [
-        text("Title", "PAUSED", 0, -300, 800, 120, size=96, color=GOLD),
-        text("PauseQuoteText", QUOTES[0], 0, -160, 1300, 100, size=40),
-        text("Keys", KEYS, 0, 420, 1300, 60, size=30, color=MUTED),
-        button("Resume", "RESUME", 0, 0, 420, 110, ui("btnResume"), color=GREEN),
-        button("Restart", "RESTART", 0, 140, 420, 110, ui("btnRestart"), color=BLUE),
-        button("Menu", "MENU", 0, 280, 420, 110, ui("btnMenu"), color=GREY),
+    return dialog("Pause Panel", 1240, 860, [
+        text("Title", "PAUSED", 0, -330, 800, 110, size=88, color=LIGHT),
+        text("PauseQuoteText", QUOTES[0], 0, -228, 1140, 80, size=36, color=MUTED, bold=False),
+        button("Resume", "RESUME", 0, -80, 520, 110, ui("btnResume"), color=GREEN, icon="icon_play"),
+        button("Restart", "RESTART", 0, 50, 520, 110, ui("btnRestart"), color=BLUE, icon="icon_restart"),
+        button("Menu", "MENU", 0, 180, 520, 110, ui("btnMenu"), color=CARD, icon="icon_home"),
+        text("Keys", KEYS, 0, 330, 1140, 60, size=28, color=MUTED),
     ])
 
 
 def complete_panel():
     # In city driving the panel's own component pays the route's reward and lights the stars.
-    p = panel("Complete Panel", DIM, [
-        text("Title", "LEVEL COMPLETE", 0, -380, 1200, 130, size=100, color=GOLD),
-        stars("Stars", -180),
-        obj("Reward", comps=[rect(0, 0, 520, 110), comp("Image", color=[0, 0, 0, 0.35])], kids=[
+    return dialog("Complete Panel", 1240, 920, [
+        text("Title", "LEVEL COMPLETE", 0, -375, 1160, 120, size=88, color=GOLD),
+        stars("Stars", -190),
+        obj("Reward", comps=[rect(0, -10, 520, 110), image_comp("#0b0f1680", "input_frame")], kids=[
             image("Coin", -150, 0, 80, 80, GOLD, sprite="coin"),
             text("CoinsText", "500", 40, 0, 260, 110, size=72, color=GOLD),
         ]),
-        button("Double", "WATCH AD: 2X COINS", 0, 150, 640, 100, ui("btnDoubleCoins"), color=(0.85, 0.45, 0.1, 1),
-               size=40),
-        button("Next", "NEXT", 300, 320, 360, 120, ui("btnNext"), color=GREEN, size=52),
-        button("Restart", "RESTART", -100, 320, 300, 120, ui("btnRestart"), color=BLUE),
-        button("Menu", "MENU", -450, 320, 260, 120, ui("btnMenu"), color=GREY),
-    ])
-    p["components"].append(comp("CompletePannel", rewardText=ref("Canvas/Complete Panel/Reward/CoinsText"),
-                                star1=ref("Canvas/Complete Panel/Stars/Star 1"),
-                                star2=ref("Canvas/Complete Panel/Stars/Star 2"),
-                                star3=ref("Canvas/Complete Panel/Stars/Star 3")))
-    return p
+        button("Double", "WATCH AD: 2X COINS", 0, 130, 640, 100, ui("btnDoubleCoins"), color=ACCENT, size=38,
+               icon="icon_video"),
+        button("Next", "NEXT", 350, 320, 400, 120, ui("btnNext"), color=GREEN, size=52, icon="icon_next"),
+        button("Restart", "RESTART", -50, 320, 340, 120, ui("btnRestart"), color=BLUE, size=42, icon="icon_restart"),
+        button("Menu", "MENU", -390, 320, 300, 120, ui("btnMenu"), color=CARD, size=42, icon="icon_home"),
+    ], components=[comp("CompletePannel", rewardText=ref("Canvas/Complete Panel/Reward/CoinsText"),
+                        star1=ref("Canvas/Complete Panel/Stars/Star 1"),
+                        star2=ref("Canvas/Complete Panel/Stars/Star 2"),
+                        star3=ref("Canvas/Complete Panel/Stars/Star 3"))])
 
 
 def failed_panel():
-    return panel("Failed Panel", (0.2, 0.02, 0.02, 0.75), [
-        text("Title", "LEVEL FAILED", 0, -300, 1200, 130, size=100, color=RED),
-        text("Hint", "Take it slower and mind the obstacles.", 0, -160, 1200, 80, size=40),
-        button("Restart", "RESTART", 0, 0, 420, 120, ui("btnRestart"), color=BLUE, size=52),
-        button("Skip", "WATCH AD: SKIP LEVEL", 0, 150, 640, 100, ui("SkipLevel"), color=(0.85, 0.45, 0.1, 1), size=40),
-        button("Menu", "MENU", 0, 300, 420, 110, ui("btnMenu"), color=GREY),
-    ])
+    return dialog("Failed Panel", 1240, 720, [
+        text("Title", "LEVEL FAILED", 0, -290, 1160, 120, size=88, color=RED),
+        text("Hint", "Take it slower and mind the obstacles.", 0, -185, 1140, 80, size=38, color=MUTED, bold=False),
+        button("Restart", "RESTART", 0, -50, 520, 120, ui("btnRestart"), color=BLUE, size=52, icon="icon_restart"),
+        button("Skip", "WATCH AD: SKIP LEVEL", 0, 90, 640, 100, ui("SkipLevel"), color=ACCENT, size=38,
+               icon="icon_video"),
+        button("Menu", "MENU", 0, 220, 520, 110, ui("btnMenu"), color=CARD, icon="icon_home"),
+    ], shade=DANGER_SHADE, y=-10)
 
 
 def loading_panel():
-    return panel("Loading Panel", (0.03, 0.06, 0.12, 1), [
-        text("Title", "LOADING...", 0, 0, 1000, 140, size=90, color=WHITE),
-    ])
+    return panel("Loading Panel", WHITE, [
+        text("Title", "LOADING...", 0, 0, 1000, 140, size=90, color=LIGHT),
+    ], sprite="loading_background")
 
 
 def start_panel():
-    return panel("Start Panel", (0, 0, 0, 0.35), [
-        text("Title", "GET READY", 0, -120, 1200, 140, size=110, color=GOLD),
-        text("Hint", "Follow the arrow to the goal.", 0, 20, 1300, 80, size=44),
-        text("Keys", KEYS, 0, 140, 1300, 60, size=30, color=(1, 1, 1, 0.85)),
+    # Above the vehicle, which sits in the lower middle third.
+    return panel("Start Panel", "#0b0f1659", [
+        image("Frame", 0, -150, 1400, 400, "#1f2735d9", sprite="card_frame"),
+        text("Title", "GET READY", 0, -250, 1200, 140, size=110, color=GOLD),
+        text("Hint", "Follow the arrow to the goal.", 0, -120, 1300, 80, size=44, color=LIGHT),
+        text("Keys", KEYS, 0, -30, 1300, 60, size=30, color=MUTED),
     ], active=True)
 
 
@@ -222,7 +247,7 @@ def prompts():
         text("Hitch Prompt", "Back up to the trolley to hitch it", 0, 190, 1100, 90, size=48, color=GOLD,
              anchor=(0.5, 0), active=False),
         obj("Connected Prompt", active=False, comps=[rect(0, 190, 700, 120, anchor=(0.5, 0)),
-                                                     comp("Image", color=list(DIM))], kids=[
+                                                     image_comp(DIM, "button_round")], kids=[
             text("Praise", "WELL DONE", 0, 0, 700, 120, size=72, color=GREEN),
         ]),
         obj("CrashImage", active=False, comps=[stretch(), comp("Image", color=[0.9, 0.05, 0.05, 0.28])]),
@@ -240,28 +265,30 @@ def tutorial_hints():
     # and the control switch (bottom left, the hint beside it).
     spots = ([((0.5, 0.5), 0, 330, 1300, 4)] + [((1, 0), -420, 690, 760, 5)] * 3 +
              [((0.5, 0), 0, 500, 900, 4)] * 3 + [((0, 1), 680, -420, 760, 3)])
-    hints = [text("Hint %d" % k, t, x, y, w, 80, size=40, color=GOLD, align=align, anchor=anchor, active=False)
+    hints = [text("Hint %d" % k, t, x, y, w, 80, size=40, color=GOLD, align=align, anchor=anchor, active=False,
+                  bold=True)
              for k, (t, (anchor, x, y, w, align)) in enumerate(zip(hint_texts, spots))]
     mirror = "Mirror Cameras/"
 
     def view(name, picture):
-        return obj(name, active=False, comps=[rect(0, 0, 480, 215), comp("Image", color=[0.05, 0.07, 0.1, 0.95])],
-                   kids=[image("Picture", 0, 0, 466, 201, (1, 1, 1, 1), sprite="@" + picture)])
+        return obj(name, active=False, comps=[rect(0, 0, 480, 215), image_comp("#0d1219f2", "input_frame")],
+                   kids=[image("Picture", 0, 0, 462, 197, WHITE, sprite="@" + picture)])
     return obj("Tutorial", comps=[stretch()], kids=hints + [
         obj("Mirror Buttons", comps=[rect(-120, 495, 200, 300, anchor=(1, 0))], kids=[
             button("Right Mirror", "R", 0, -100, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Right")],
-                   color=GREY),
+                   color=DIM, icon="icon_mirror"),
             button("Left Mirror", "L", 0, 0, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Left")],
-                   color=GREY),
+                   color=DIM, icon="icon_mirror"),
             button("Top Mirror", "TOP", 0, 100, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Top")],
-                   color=GREY),
+                   color=DIM, icon="icon_mirror", size=38),
         ]),
         obj("Mirrors", comps=[rect(0, 350, 480, 215, anchor=(0.5, 0))], kids=[
             view("Right View", "mirror_right"),
             view("Left View", "mirror_left"),
             view("Top View", "mirror_top"),
         ]),
-        button("Control Switch", "CONTROLS", 150, -420, 220, 90, [], color=GREY, anchor=(0, 1), size=34),
+        button("Control Switch", "CONTROLS", 160, -420, 240, 90, [], color=DIM, anchor=(0, 1), size=24,
+               icon="control_buttons"),
     ])
 
 

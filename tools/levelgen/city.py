@@ -9,7 +9,7 @@ free drive, so the map exists only in those two modes. gen_gameplay.py calls cit
 import math
 import random
 
-from nodes import button, call, comp, obj, panel, rect, ref, rgba, stretch, text
+from nodes import CARD, GOLD, LIGHT, button, call, comp, image_comp, obj, panel, rect, ref, rgba, stretch, text
 from props import ASPHALT, CONCRETE, GRASS, LINE, box_collider, mesh, model
 
 ROOT = "City World"
@@ -684,11 +684,13 @@ def intro_canvas():
                                           matchWidthOrHeight=1), stretch()], kids=[
         obj("City Intro", comps=[stretch()], kids=[
             obj("Caption", active=False, comps=[rect(0, -170, 1300, 110, anchor=(0.5, 1)),
-                                                comp("Image", color=[0.02, 0.05, 0.1, 0.75])],
-                kids=[text("Text", "", 0, 0, 1300, 110, size=48, color=(1, 0.85, 0.1, 1))]),
-            button("Skip", "SKIP", -150, 90, 220, 100, [call("CinematicCameraManager.SkipButton", target=intro)],
-                   color=(0.35, 0.38, 0.42, 1), anchor=(1, 0), size=44),
-            panel("Loading", (0.03, 0.06, 0.12, 1), [text("Title", "LOADING...", 0, 0, 1000, 140, size=90)]),
+                                                image_comp("#0e131bbf", "button_round")],
+                kids=[text("Text", "", 0, 0, 1300, 110, size=48, color=GOLD, bold=True)]),
+            # Under the ad banner of the top-right corner.
+            button("Skip", "SKIP", -150, 160, 240, 100, [call("CinematicCameraManager.SkipButton", target=intro)],
+                   color=CARD, anchor=(1, 0), size=40, icon="icon_next"),
+            panel("Loading", "#ffffff", [text("Title", "LOADING...", 0, 0, 1000, 140, size=90, color=LIGHT)],
+                  sprite="loading_background"),
         ]),
     ])
 

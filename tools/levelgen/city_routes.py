@@ -10,7 +10,7 @@ import math
 
 import city
 from city import MAP, ROOT, E, N, S, W, half_width, lane_offsets, right_of, yaw_of
-from nodes import button, call, comp, image, obj, rect, ref, stretch, text
+from nodes import ACCENT, GREEN, LIGHT, MUTED, button, call, comp, image, image_comp, obj, rect, ref, stretch, text
 
 LEVEL_ROOT = ROOT + "/City Mode"
 LANE_W = 3.5
@@ -244,9 +244,9 @@ def city_level(k, spawn):
 
 # ---- the controller and its display ----
 
-DIM = (0.02, 0.05, 0.1, 0.72)
+DIM = "#0e131bb8"
 TOP_ROW = 190  # the task, just under the level badge and the counters and above the mirrors
-GOLD = (1.0, 0.78, 0.1, 1)
+GOLD = "#f5c542"
 UI = ROOT + "/City Display/City UI"
 
 
@@ -256,9 +256,9 @@ def city_call(name):
 
 def counter(name, caption, x, colour):
     # Along the top bar, either side of the level badge (the bottom corners hold the mini-map
-    # and the speedometer).
-    return obj(name, comps=[rect(x, 70, 250, 100, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
-        text("Caption", caption, 0, -28, 250, 40, size=28),
+    # and the speedometer), their tops below the ad banner of the top-right corner.
+    return obj(name, comps=[rect(x, 90, 250, 100, anchor=(0.5, 0)), image_comp(DIM, "button_round")], kids=[
+        text("Caption", caption, 0, -28, 250, 40, size=26, color=MUTED, bold=True),
         text("Value", "0", 0, 14, 250, 60, size=52, color=colour),
     ])
 
@@ -271,9 +271,12 @@ def bool_animator(param, pulse):
 
 
 def indicator(name, x, op, sprite):
-    """An indicator button: a white arrow with an amber one over it that blinks with the car's lamps."""
-    node = button(name, "", x, -430, 170, 130, [call(op)], color=(1, 1, 1, 0.9), anchor=(0.5, 1), sprite=sprite)
-    node.setdefault("children", []).append(image("Lamp", 0, 0, 170, 130, (1.0, 0.62, 0.05, 1), sprite=sprite, active=False))
+    """An indicator button: a white arrow on a dark plate, with an amber one over it that blinks
+    with the car's lamps."""
+    node = button(name, "", x, -430, 170, 130, [call(op)], color=DIM, anchor=(0.5, 1))
+    node.setdefault("children", []).extend([
+        image("Arrow", 0, 0, 120, 92, (1, 1, 1, 0.95), sprite=sprite, raycast=False),
+        image("Lamp", 0, 0, 120, 92, (1.0, 0.62, 0.05, 1), sprite=sprite, active=False, raycast=False)])
     return node
 
 
@@ -292,29 +295,31 @@ def city_display():
                    comp("IndicatorLamps", left=ref(UI + "/Left Indicator/Lamp"), right=ref(UI + "/Right Indicator/Lamp"))],
                    kids=[
                        obj("Counters", active=False, comps=[stretch()], kids=[
-                           counter("Fines", "TICKETS", -430, (1, 0.35, 0.3, 1)),
-                           counter("Bonus", "BONUS", 430, GOLD),
+                           counter("Fines", "TICKETS", -400, (1, 0.35, 0.3, 1)),
+                           counter("Bonus", "BONUS", 400, GOLD),
                        ]),
-                       obj("Task", comps=[rect(0, TOP_ROW, 360, 100, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
-                           image("Icon", -120, 0, 72, 72, (1, 1, 1, 1)),
-                           text("Distance", "0 M", 50, 0, 240, 90, size=56, color=(1, 1, 1, 1)),
+                       obj("Task", comps=[rect(0, TOP_ROW, 360, 100, anchor=(0.5, 0)), image_comp(DIM, "button_round")], kids=[
+                           image("Icon", -120, 0, 72, 72, (1, 1, 1, 1), sprite="icon_finish"),
+                           text("Distance", "0 M", 50, 0, 240, 90, size=56, color=LIGHT),
                        ]),
                        # The slider draws its own track, fill and knob from the route progress.
                        obj("Route Bar", comps=[rect(0, -110, 700, 24, anchor=(0.5, 1)),
                                                comp("Slider", interactable=False)]),
-                       indicator("Left Indicator", -372, "UIManager.LeftIndicatorButton", "icon_left"),
-                       indicator("Right Indicator", 372, "UIManager.RightIndicatorButton", "icon_right"),
+                       indicator("Left Indicator", -350, "UIManager.LeftIndicatorButton", "icon_left"),
+                       indicator("Right Indicator", 350, "UIManager.RightIndicatorButton", "icon_right"),
                        button("Seat Belt", "BELT", -200, -190, 190, 110, city_call("SeatBeltButton"),
-                              color=(0.85, 0.45, 0.1, 1), anchor=(0.5, 1), size=40, active=False,
+                              color=ACCENT, anchor=(0.5, 1), size=40, active=False,
                               extra=[bool_animator("isActive", 8)]),
                        obj("Belt Sign", active=False, comps=[rect(0, -310, 620, 90, anchor=(0.5, 1)),
-                                                             comp("Image", color=[0.75, 0.1, 0.1, 0.85]),
+                                                             image_comp("#b3261ed9", "button_round"),
                                                              bool_animator("isActive", 6)],
                            kids=[text("Text", "FASTEN YOUR SEAT BELT", 0, 0, 620, 90, size=44)]),
-                       button("Start Engine", "START ENGINE", 0, 0, 560, 160, city_call("StartEngine"),
-                              color=(0.18, 0.72, 0.3, 1), size=60, active=False),
+                       # At the left edge's middle, clear of the car in the lower middle of the
+                       # screen and of the mini-map and the control switch below it.
+                       button("Start Engine", "START ENGINE", 260, -40, 400, 150, city_call("StartEngine"),
+                              color=GREEN, anchor=(0, 0.5), size=42, active=False, icon="icon_power"),
                        obj("Alert", active=False, comps=[rect(0, 400, 900, 110, anchor=(0.5, 0)),
-                                                         comp("Image", color=list(DIM))], kids=[
+                                                         image_comp(DIM, "button_round")], kids=[
                            image("Icon", -390, 0, 80, 80, (1, 1, 1, 1)),
                            text("Text", "", 40, 0, 780, 110, size=46, color=GOLD),
                        ]),

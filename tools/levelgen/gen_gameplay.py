@@ -260,11 +260,11 @@ def canvas_with_hints():
         "components": [
             {"type": "RectTransform", "anchoredPosition": [0, 190], "sizeDelta": [900, 90], "anchorMin": [0.5, 0],
              "anchorMax": [0.5, 0], "pivot": [0.5, 0.5]},
-            {"type": "Image", "color": [0.02, 0.05, 0.1, 0.72]}],
+            {"type": "Image", "color": "#0e131bb8", "sprite": "button_round", "border": 40}],
         "children": [{"name": "Text", "components": [
             {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [900, 90]},
             {"type": "Text", "text": "Reverse into the bay: hold S", "fontSize": 46, "alignment": 4,
-             "color": [1, 0.85, 0.1, 1]}]}],
+             "color": "#f5c542", "bold": True}]}],
     })
     return c
 

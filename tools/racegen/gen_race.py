@@ -15,7 +15,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levelgen"))
 
-from nodes import button, call, comp, effects_player, image, obj, panel, rect, ref, rgba, stretch, text  # noqa: E402
+import math  # noqa: E402
+
+from nodes import (ACCENT, CARD, LIGHT, MUTED, SHADE, SLATE, button, call, comp, effects_player, image,  # noqa: E402
+                   image_comp, obj, panel, rect, ref, rgba, stretch, text)
 from props import ASPHALT, GRASS, LINE, box_collider, mesh, strip  # noqa: E402
 from vehicles import GARAGE_MODELS, car_sounds, make_drawable, sound_sources, tag_colliders  # noqa: E402
 
@@ -29,7 +32,9 @@ AVATARS = ["avatar_%d" % k for k in range(6)]
 FLAGS = ["America", "Pakistan", "India", "Canada", "UAE", "Russia", "France", "Iraq", "Malaysia", "Brazil",
          "Turkey"]
 
-from canvas import BLUE, DIM, GOLD, GREEN, GREY, RED, WHITE  # noqa: E402
+from canvas import BLUE, DIAL_END, DIAL_START, DIM, GOLD, GREEN, GREY, RED, WHITE, dial  # noqa: E402
+
+TACHO_TOP = 7000
 from gen_gameplay import write  # noqa: E402
 
 
@@ -181,24 +186,25 @@ def level_node(n):
 
 # ---- interface ----
 
-def label(name, value, x, y, w, h, size, color=WHITE, anchor=(0.5, 0.5), active=None):
-    return text(name, value, x, y, w, h, size=size, color=color, anchor=anchor, active=active)
+def label(name, value, x, y, w, h, size, color=LIGHT, anchor=(0.5, 0.5), active=None, bold=None):
+    return text(name, value, x, y, w, h, size=size, color=color, anchor=anchor, active=active, bold=bold)
 
 
 def hud():
-    bars = obj("Distance Bars", comps=[rect(0, 70, 900, 110, anchor=(0.5, 0)), comp("Image", color=list(DIM))], kids=[
-        label("You", "YOU", -380, -25, 120, 50, 30),
-        image("Player Track", 60, -25, 640, 26, (1, 1, 1, 0.2)),
-        image("Player Bar", 60, -25, 640, 26, GREEN, fill=0),
-        label("Rival", "RIVAL", -380, 25, 120, 50, 30),
-        image("AI Track", 60, 25, 640, 26, (1, 1, 1, 0.2)),
-        image("AI Bar", 60, 25, 640, 26, RED, fill=0),
+    # Top centre, and the clock at the right under the ad banner; apart on a 4:3 screen too.
+    bars = obj("Distance Bars", comps=[rect(0, 70, 820, 110, anchor=(0.5, 0)), image_comp(DIM, "button_round")], kids=[
+        label("You", "YOU", -330, -25, 120, 50, 28, MUTED, bold=True),
+        image("Player Track", 60, -25, 600, 24, "#ffffff33", sprite="bar_track"),
+        image("Player Bar", 60, -25, 600, 24, GREEN, fill=0),
+        label("Rival", "RIVAL", -330, 25, 120, 50, 28, MUTED, bold=True),
+        image("AI Track", 60, 25, 600, 24, "#ffffff33", sprite="bar_track"),
+        image("AI Bar", 60, 25, 600, 24, RED, fill=0),
     ])
     verdicts = [label(name, caption, 0, -220, 900, 140, 110, colour, active=False)
                 for name, caption, colour in (("Perfect", "PERFECT SHIFT!", GREEN), ("Early", "EARLY SHIFT", GOLD),
                                               ("Late", "LATE SHIFT", RED))]
-    clock = obj("Clock", comps=[rect(-180, 70, 300, 90, anchor=(1, 0)), comp("Image", color=list(DIM))], kids=[
-        label("Timer", "0:0.00", 0, 0, 300, 90, 54)])
+    clock = obj("Clock", comps=[rect(-170, 120, 260, 90, anchor=(1, 0)), image_comp(DIM, "button_round")], kids=[
+        label("Timer", "0:0.00", 0, 0, 260, 90, 50, bold=True)])
     node = panel("HUD", (0, 0, 0, 0), [bars, clock, *verdicts], active=True)
     # Over the driving controls: lets the pointer through to the buttons below.
     node["components"][1]["raycastTarget"] = False
@@ -207,53 +213,62 @@ def hud():
 
 def result_panel():
     def side(name, x, avatar, title_colour):
-        return obj(name, comps=[rect(x, -40, 560, 620), comp("Image", color=[0.12, 0.15, 0.2, 0.95],
-                                                             sprite="card_frame")], kids=[
+        return obj(name, comps=[rect(x, -40, 560, 620), image_comp(SLATE, "card_frame")], kids=[
+            image("Avatar Frame", 0, -160, 276, 276, title_colour, sprite="card_frame"),
             image("Avatar", 0, -160, 260, 260, WHITE, sprite=avatar),
             label("Name", "", 0, 20, 520, 70, 44, title_colour),
-            label("Reward Caption", "REWARD", -120, 110, 200, 50, 30, (0.7, 0.75, 0.8, 1)),
-            label("Reward", "0", 120, 110, 240, 60, 44, GOLD),
-            label("Bonus Caption", "BONUS", -120, 190, 200, 50, 30, (0.7, 0.75, 0.8, 1)),
-            label("Bonus", "+0", 120, 190, 240, 60, 44, GOLD),
+            image("Rewards", 0, 150, 500, 170, "#0b0f1680", sprite="input_frame"),
+            image("Reward Coin", -200, 110, 44, 44, GOLD, sprite="coin"),
+            label("Reward Caption", "REWARD", -80, 110, 200, 50, 28, MUTED, bold=True),
+            label("Reward", "0", 130, 110, 220, 60, 44, GOLD),
+            image("Bonus Star", -200, 190, 44, 44, GOLD, sprite="icon_star"),
+            label("Bonus Caption", "BONUS", -80, 190, 200, 50, 28, MUTED, bold=True),
+            label("Bonus", "+0", 130, 190, 220, 60, 44, GOLD),
         ])
-    return panel("Result", (0.02, 0.04, 0.08, 0.88), [
-        label("Won", "YOU WON!", 0, -430, 1200, 140, 110, GOLD, active=False),
-        label("Lost", "YOU LOST", 0, -430, 1200, 140, 110, RED, active=False),
+    return panel("Result", SHADE, [
+        image("Frame", 0, 0, 1400, 1020, "#161c26f2", sprite="dialog_frame"),
+        label("Won", "YOU WON!", 0, -425, 1200, 130, 100, GOLD, active=False),
+        label("Lost", "YOU LOST", 0, -425, 1200, 130, 100, RED, active=False),
         side("Winner", -330, AVATARS[0], GOLD),
-        side("Loser", 330, AVATARS[1], WHITE),
-        label("VS", "VS", 0, -40, 200, 120, 80, (0.95, 0.55, 0.15, 1)),
-        button("Next", "NEXT RACE", 420, 400, 380, 110, [gh("Next")], color=GREEN, active=False),
-        button("Retry", "REMATCH", 0, 400, 380, 110, [gh("Restart")], color=BLUE, active=False),
-        button("Upgrade", "UPGRADE", 420, 400, 380, 110, [gh("UpgradeVehicle")], color=(0.95, 0.55, 0.15, 1),
-               active=False),
-        button("Menu", "MENU", -420, 400, 380, 110, [gh("MainMenu")], color=GREY),
-        obj("Coins Shine", active=False, comps=[rect(0, -300, 400, 60)], kids=[
-            label("Text", "+ COINS", 0, 0, 400, 60, 40, GOLD)]),
+        side("Loser", 330, AVATARS[1], LIGHT),
+        obj("VS Badge", comps=[rect(0, -40, 140, 140), image_comp(ACCENT, "button_round")], kids=[
+            label("VS", "VS", 0, 0, 140, 140, 64, LIGHT)]),
+        button("Next", "NEXT RACE", 420, 400, 400, 110, [gh("Next")], color=GREEN, active=False, icon="icon_next"),
+        button("Retry", "REMATCH", 0, 400, 380, 110, [gh("Restart")], color=BLUE, active=False, icon="icon_restart"),
+        button("Upgrade", "UPGRADE", 420, 400, 400, 110, [gh("UpgradeVehicle")], color=ACCENT, active=False,
+               icon="icon_wrench"),
+        button("Menu", "MENU", -420, 400, 380, 110, [gh("MainMenu")], color=CARD, icon="icon_home"),
+        obj("Coins Shine", active=False, comps=[rect(-330, 305, 400, 60)], kids=[
+            image("Coins", -110, 0, 56, 56, GOLD, sprite="icon_coin_pile"),
+            label("Text", "+ COINS", 20, 0, 300, 60, 40, GOLD)]),
     ])
 
 
 def loading_panel():
-    return panel("Loading", (0.05, 0.07, 0.1, 1), [
+    return panel("Loading", WHITE, [
         label("Caption", "LOADING...", 0, -80, 1200, 120, 80),
-        obj("Bar", comps=[rect(0, 80, 900, 40), comp("Image", color=[1, 1, 1, 0.2]),
+        obj("Bar", comps=[rect(0, 80, 900, 40), image_comp("#ffffff33", "bar_track"),
                           comp("Slider", minValue=0, maxValue=1, value=0)]),
-        label("Progress", "0%", 0, 160, 400, 80, 50, GOLD),
-    ])
+        label("Progress", "0%", 0, 160, 400, 80, 50, GOLD, bold=True),
+    ], sprite="loading_background")
 
 
 def backdrop(name, caption, colour):
-    return panel(name, colour, [label("Caption", caption, 0, 0, 1600, 200, 150, WHITE)])
+    return panel(name, colour, [label("Caption", caption, 0, 0, 1600, 200, 150, LIGHT)])
 
 
 def tutorial_panels():
     """On the driving controls' canvas, under the buttons they point at (the tutorial moves a
     button last among its siblings to draw it above its hint)."""
-    throttle = panel("Throttle Hint", (0, 0, 0, 0.55), [
-        label("Text", "TAP TO HOLD THE THROTTLE - THE GAME KEEPS IT DOWN", 0, -180, 1600, 90, 48, GOLD),
-        button("Go", "GOT IT", 0, 0, 360, 110, [call("RacingModeTutorial.PlayRace", target="Tutorial")], color=GREEN),
+    throttle = panel("Throttle Hint", "#0b0f168c", [
+        image("Frame", 0, -120, 1500, 330, "#1f2735e6", sprite="card_frame"),
+        label("Text", "TAP TO HOLD THE THROTTLE - THE GAME KEEPS IT DOWN", 0, -180, 1400, 90, 46, GOLD),
+        button("Go", "GOT IT", 0, -40, 360, 110, [call("RacingModeTutorial.PlayRace", target="Tutorial")], color=GREEN,
+               icon="icon_check"),
     ])
-    gear = panel("Gear Hint", (0, 0, 0, 0.55), [
-        label("Text", "THE NEEDLE IS GREEN: SHIFT UP NOW!", 0, -180, 1600, 90, 52, GOLD),
+    gear = panel("Gear Hint", "#0b0f168c", [
+        image("Frame", 0, -180, 1300, 150, "#1f2735e6", sprite="card_frame"),
+        label("Text", "THE NEEDLE IS GREEN: SHIFT UP NOW!", 0, -180, 1200, 90, 52, GOLD),
     ])
     return obj("Tutorial Panels", comps=[stretch()], kids=[throttle, gear])
 
@@ -277,7 +292,7 @@ def race_canvas():
         backdrop("Won Backdrop", "VICTORY", (0.1, 0.45, 0.15, 0.9)),
         backdrop("Lost Backdrop", "DEFEAT", (0.45, 0.1, 0.1, 0.9)),
         countdown(),
-        obj("Start Panel", comps=[rect(0, -300, 900, 100), comp("Image", color=list(DIM)),
+        obj("Start Panel", comps=[rect(0, -300, 900, 100), image_comp(DIM, "button_round"),
                                   comp("Animator", enabled=False)], kids=[
             label("Text", "GET READY", 0, 0, 900, 100, 60, GOLD)]),
     ])
@@ -285,30 +300,42 @@ def race_canvas():
 
 
 def controls_canvas():
-    tach = obj("Tachometer", comps=[rect(-260, -230, 420, 300, anchor=(1, 1)), comp("Image", color=list(DIM)),
-                                    comp("DashboardDisplay",
-                                         speedLabel=ref("Controls Canvas/Tachometer/Speed"),
-                                         rpmLabel=ref("Controls Canvas/Tachometer/RPM"),
-                                         gearLabel=ref("Controls Canvas/Tachometer/Gear"),
-                                         rpmIndicator=ref("Controls Canvas/Tachometer/Indicator"))], kids=[
-        image("Dial", 0, -30, 380, 60, (1, 1, 1, 0.15)),
-        image("Red Clockwise", -95, -30, 190, 60, (1, 0.15, 0.1, 0.85), fill=0.45),
-        image("Red AntiClockwise", 95, -30, 190, 60, (1, 0.15, 0.1, 0.85), fill=0.3),
-        image("Indicator", 0, -110, 380, 24, RED),
-        label("RPM", "800", -60, 50, 220, 80, 56),
-        label("RPM Caption", "RPM", 110, 55, 120, 60, 30),
-        label("Gear", "N", 150, -110, 80, 80, 60, GOLD),
-        label("Speed", "0", -60, 120, 220, 60, 44),
-        label("Speed Caption", "KM/H", 110, 120, 140, 60, 28),
+    # A round tachometer to 7000 RPM (red from the 6000 redline), its needle tinted by the race:
+    # green inside the shift window, red outside. The band under the figures shows the window
+    # between its two red zones, the lower one growing from the left and the upper one (turned
+    # half round) from the right.
+    size = 380
+    tacho = "Controls Canvas/Tachometer/"
+    needle_color = RED
+    tach = obj("Tachometer", comps=[
+        rect(-230, -230, size, size, anchor=(1, 1)), image_comp(DIM, "hud_disc"),
+        comp("DashboardDisplay", speedLabel=ref(tacho + "Speed"), rpmLabel=ref(tacho + "RPM"),
+             gearLabel=ref(tacho + "Gear Box/Gear"), rpmIndicator=ref(tacho + "Needle"), rpmNeedle=ref(tacho + "Needle"),
+             rpmTop=TACHO_TOP, needleStart=DIAL_START, needleEnd=DIAL_END)], kids=dial(
+        TACHO_TOP, 500, 1000, figure=lambda v: str(v // 1000), size=size, red_from=6000, needle_color=needle_color) + [
+        label("RPM", "800", 0, -12, 220, 80, 64, bold=True),
+        label("RPM Caption", "RPM", 0, 38, 160, 30, 22, MUTED, bold=True),
+        image("Band", 0, 72, 160, 14, GREEN),
+        image("Red Clockwise", 0, 72, 160, 14, RED, fill=0.45),
+        obj("Red AntiClockwise", rot=(0, 0, 180), comps=[rect(0, 72, 160, 14), image_comp(RED, fill=0.3)]),
+        obj("Gear Box", comps=[rect(-44, 124, 64, 54), image_comp("#ffffff1f", "button_round")],
+            kids=[label("Gear", "N", 0, 0, 64, 54, 42, GOLD)]),
+        label("Speed", "0", 36, 116, 100, 40, 34, bold=True),
+        label("Speed Caption", "KM/H", 36, 142, 100, 22, 18, MUTED, bold=True),
     ])
     # The throttle in the bottom-left corner, the shift button over the tachometer in the other.
-    play = obj("Play", comps=[rect(260, -200, 300, 200, anchor=(0, 1)), comp("Image", color=[1, 1, 1, 1]),
-                              comp("ThrottleButton", value=1.0)], kids=[label("Label", "GAS", 0, 0, 300, 200, 60)])
-    gear = button("Gear Up", "SHIFT UP", -260, -470, 340, 150,
+    # The race clears the button's own picture (it stays a touch area), so the pedal is drawn by
+    # a plate under its caption.
+    play = obj("Play", comps=[rect(260, -200, 300, 200, anchor=(0, 1)), image_comp(GREEN, "button_round"),
+                              comp("ThrottleButton", value=1.0)], kids=[
+        image("Plate", 0, 0, 300, 200, GREEN, sprite="button_round", raycast=False),
+        image("Pedal", 0, -30, 100, 100, LIGHT, sprite="icon_pedal", raycast=False),
+        label("Label", "GAS", 0, 48, 300, 80, 56)])
+    gear = button("Gear Up", "SHIFT UP", -230, -530, 340, 150,
                   [gh("PlayerGearUp"), call("RacingModeTutorial.EnableRace", target="Tutorial")],
                   color=GREEN, anchor=(1, 1), size=54, active=False)
-    arrows = [obj("Shift Arrow %d" % k, comps=[rect(-260, -600 - 40 * k, 80, 30, anchor=(1, 1)),
-                                              comp("Image", color=list(GOLD), sprite="button_round")])
+    arrows = [obj("Shift Arrow %d" % k, comps=[rect(-230, -650 - 40 * k, 80, 30, anchor=(1, 1)),
+                                              image_comp(GOLD, "button_round")])
               for k in range(2)]
     return obj("Controls Canvas", active=False, comps=[comp("Canvas", referenceResolution=[1920, 1080], sortingOrder=1,
                                                            matchWidthOrHeight=1), stretch()], kids=[tutorial_panels(), tach, play, gear, *arrows])

@@ -1,5 +1,6 @@
 #include "platform/vehicle/DashboardDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/vehicle/CarController.h"
@@ -14,6 +15,11 @@ std::string DashboardDisplay::GearText(const CarController& c) {
     return std::to_string(c.currentGear + 1);
 }
 
+float DashboardDisplay::NeedleAngle(float rpm, float top, float start, float end) {
+    if (!(top > 0) || !std::isfinite(rpm)) return start;
+    return start + (end - start) * std::clamp(rpm / top, 0.0f, 1.0f);
+}
+
 void DashboardDisplay::LateUpdate() {
     CarController* c = car ? car.get() : CarController::FindPlayer();
     if (c) {
@@ -23,6 +29,9 @@ void DashboardDisplay::LateUpdate() {
         if (Text* t = speedLabel.get()) t->text = speedText;
         if (Text* t = rpmLabel.get()) t->text = rpmText;
         if (Text* t = gearLabel.get()) t->text = gearText;
+        if (GameObject* n = rpmNeedle.get())
+            n->transform().SetLocalEulerAngles(
+                {0, 0, NeedleAngle(c->engineRPM, rpmTop, needleStart, needleEnd)});
         if (rpmIndicator && tachometerHook) tachometerHook(*this, *c);
     }
     if (afterFrame) afterFrame();
