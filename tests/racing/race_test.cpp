@@ -295,10 +295,11 @@ TEST_F(RaceTest, TheDisplayAndTheResultHoldOnEveryScreenClearOfTheBanner) {
                             r.yMax() <= screen.y + 0.01f)
                     << p << " leaves the screen";
                 EXPECT_TRUE(apart(r, banner)) << p << " is under the ad banner";
-                if (list == &result)
+                if (list == &result) {
                     EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.xMax() <= frame.xMax() &&
                                 r.yMax() <= frame.yMax())
                         << p << " leaves the result's box";
+                }
                 for (size_t i = 0; i < rects.size(); ++i)
                     EXPECT_TRUE(apart(r, rects[i])) << p << " overlaps " << (*list)[i];
                 rects.push_back(r);
