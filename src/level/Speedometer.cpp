@@ -7,11 +7,6 @@
 
 namespace th {
 
-float Speedometer::NeedleAngle(float speed, float top, float start, float end) {
-    if (!(top > 0) || !std::isfinite(speed)) return start;
-    return start + (end - start) * Clamp01(std::fabs(speed) / top);
-}
-
 void Speedometer::LateUpdate() {
     CarController* c = car.get();
     if (!c)
@@ -25,7 +20,8 @@ void Speedometer::LateUpdate() {
         t->color = gear == "R" ? reverseColor : gearColor;
     }
     if (GameObject* n = needle.get())
-        n->transform().SetLocalEulerAngles({0, 0, NeedleAngle(kmh, dialTop, startAngle, endAngle)});
+        n->transform().SetLocalEulerAngles(
+            {0, 0, DashboardDisplay::NeedleAngle(std::fabs(kmh), dialTop, startAngle, endAngle)});
 }
 
 }  // namespace th

@@ -22,9 +22,6 @@ public:
     Color gearColor{1, 1, 1, 1};
     Color reverseColor{1, 0.35f, 0.3f, 1};
 
-    // The needle's angle for a speed (km/h, either direction) on a dial of that range.
-    static float NeedleAngle(float speed, float top, float start, float end);
-
     void LateUpdate() override;
 
     static void Reflect(Fields<Speedometer>& f) {

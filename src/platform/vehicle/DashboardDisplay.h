@@ -41,7 +41,7 @@ public:
     static std::function<void(DashboardDisplay&, CarController&)> tachometerHook;
 
     static std::string GearText(const CarController& car);
-    // The needle's angle for an engine speed on a dial to `top` RPM.
+    // The needle's angle for a reading (engine RPM, or a speed) on a dial to `top`.
     static float NeedleAngle(float rpm, float top, float start, float end);
 
     void LateUpdate() override;
