@@ -15,6 +15,7 @@
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/DriveInput.h"
@@ -26,6 +27,7 @@ class CityRouteWinTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         RegisterAllTypes();
+        Random::InitState(12345);  // the same traffic whatever tests ran before
         Prefs::Install(nullptr);
         LevelServices::Reset();
         DriveInput::Reset();

@@ -3,12 +3,14 @@
 // screenshot. Also what the sun's shadows and the fog do to it, and how missing sprites show.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "RenderFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Light.h"
+#include "platform/render/ModelFile.h"
 
 namespace th {
 namespace {
@@ -287,6 +289,60 @@ TEST_F(RenderTest, ShadowsFollowWhatMovesOrGoesAfterStandingStill) {
             for (int x = 0; x < 800; ++x)
                 if (std::abs(Luma(At(got, x, y)) - Luma(At(want, x, y))) > 12) ++differ;
         EXPECT_LT(differ, 100) << "the ground keeps a shadow that is no longer cast";
+    }
+}
+
+// A model node "<name> LOD" stands in for "<name>" where the part is small on screen and in the
+// sun's shadow map, and is never drawn as a part of its own.
+int NodeTriangles(const ModelFile& m, const char* node) {
+    const ModelNode* n = m.Find(node);
+    return n ? static_cast<int>(n->mesh.indices.size() / 3) : -1;
+}
+
+TEST_F(RenderTest, PlainerVersionOfAPartDrawsWhereItIsSmallAndInShadows) {
+    const std::string model = "vehicles/pickup";
+    std::filesystem::create_directories(content / "models" / "vehicles");
+    std::filesystem::copy_file(
+        std::string(TRAILHEAD_TEST_DIR) + "/../content/models/" + model + ".glb",
+        content / "models" / (model + ".glb"));
+    ModelFile file;
+    std::string err;
+    ASSERT_TRUE(LoadModelFile((content / "models" / (model + ".glb")).string(), &file, &err))
+        << err;
+    int wheel = NodeTriangles(file, "Wheel"), plain = NodeTriangles(file, "Wheel LOD");
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(wheel, plain);
+    int whole = NodeTriangles(file, "Body") + NodeTriangles(file, "Glass") +
+                NodeTriangles(file, "Lights") + wheel;
+
+    struct Case {
+        const char* name;
+        const char* node;  // "" draws every part
+        float z;           // metres in front of the camera
+        bool shadows;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"near", "Wheel", 3, false, wheel},
+        {"far", "Wheel", 150, false, plain},
+        {"whole model, near", "", 6, false, whole},
+        {"near, with its shadow", "Wheel", 3, true, wheel + plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string scene = R"({"name": "Lod", "objects": [
+  {"name": "Main Camera", "components": [{"type": "Camera", "fieldOfView": 55}]},
+  {"name": "Sun", "components": [{"type": "Light", "direction": [-0.5, -0.8, 0.3],
+   "shadows": )" + std::string(c.shadows ? "true" : "false") +
+                            R"(}]},
+  {"name": "Thing", "position": [0, 0, )" +
+                            std::to_string(c.z) +
+                            R"(], "components": [{"type": "ModelRenderer", "model": ")" + model +
+                            R"(", "node": ")" + c.node + R"("}]}
+]})";
+        ASSERT_NO_FATAL_FAILURE(Load(scene));
+        Frames(2);
+        EXPECT_EQ(module->drawStats().triangles, c.triangles);
     }
 }
 

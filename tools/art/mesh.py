@@ -90,8 +90,9 @@ class Mesh:
 
     # ---- solids ----
 
-    def box(self, mat, center, size, yaw=0.0, taper=0.0):
-        """A box; `taper` narrows the top face in x and z by that many metres each side."""
+    def box(self, mat, center, size, yaw=0.0, taper=0.0, bottom=True):
+        """A box; `taper` narrows the top face in x and z by that many metres each side. Without
+        `bottom` the face underneath is left out (a box standing on the ground never shows it)."""
         cx, cy, cz = center
         hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
         tx, tz = max(0.0, hx - taper), max(0.0, hz - taper)
@@ -99,7 +100,8 @@ class Mesh:
         top = [(-tx, hy, -tz), (tx, hy, -tz), (tx, hy, tz), (-tx, hy, tz)]
         place = lambda p: add(rot_y(p, yaw), (cx, cy, cz))  # noqa: E731
         bot, top = [place(p) for p in bot], [place(p) for p in top]
-        faces = [bot, top] + [[bot[k], bot[(k + 1) % 4], top[(k + 1) % 4], top[k]] for k in range(4)]
+        faces = ([bot] if bottom else []) + [top] + [[bot[k], bot[(k + 1) % 4], top[(k + 1) % 4], top[k]]
+                                                     for k in range(4)]
         self.convex(mat, faces)
         return self
 
@@ -145,7 +147,8 @@ class Mesh:
             self.poly(mat, quad, out)
 
     def cylinder(self, mat, center, radius, length, axis="y", segments=12, radius2=None, caps=True):
-        """A cylinder (or a cone frustum with radius2) around an axis through `center`."""
+        """A cylinder (or a cone frustum with radius2) around an axis through `center`. `caps` is
+        True (both ends), False, "start" (the end towards -axis) or "end" (the end towards +axis)."""
         r2 = radius if radius2 is None else radius2
         ring0, ring1 = [], []
         for k in range(segments):
@@ -172,10 +175,10 @@ class Mesh:
                 self.tri(mat, ring0[k], ring0[j], c1, out)
             else:
                 self.poly(mat, quad, out)
-        if caps:
+        if caps is True or caps == "start":
             self.poly(mat, ring0, mul(axis_v, -1))
-            if r2 > 1e-6:
-                self.poly(mat, ring1, axis_v)
+        if (caps is True or caps == "end") and r2 > 1e-6:
+            self.poly(mat, ring1, axis_v)
         return self
 
     def blob(self, mat, center, radii, seed=0, rings=4, segments=7, jitter=0.12):

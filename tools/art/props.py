@@ -97,18 +97,20 @@ def rock(seed, size=(1.6, 1.4, 2.0)):
 def pine(seed, h=7.0):
     r = Rand(seed)
     m = Mesh()
-    m.cylinder("bark", (0, h * 0.12, 0), 0.16, h * 0.24, segments=6)
+    # The trunk's ends are in the ground and in the lowest cone; the upper cones' bases are
+    # inside the cones below them.
+    m.cylinder("bark", (0, h * 0.12, 0), 0.16, h * 0.24, segments=6, caps=False)
     for k in range(3):
         y = h * (0.2 + 0.25 * k)
         rad = h * (0.27 - 0.06 * k) * r.range(0.9, 1.1)
-        m.cylinder("pine", (0, y + h * 0.17, 0), rad, h * 0.36, segments=7, radius2=0.0)
+        m.cylinder("pine", (0, y + h * 0.17, 0), rad, h * 0.36, segments=7, radius2=0.0, caps=k == 0)
     return m
 
 
 def broadleaf(seed, h=6.0):
     r = Rand(seed)
     m = Mesh()
-    m.cylinder("bark", (0, h * 0.25, 0), 0.18, h * 0.5, segments=6)
+    m.cylinder("bark", (0, h * 0.25, 0), 0.18, h * 0.5, segments=6, caps=False)  # ends hidden
     mats = ["leaf", "leaf_dark", "leaf_light"]
     for k in range(3):
         c = (r.range(-0.6, 0.6), h * r.range(0.6, 0.8), r.range(-0.6, 0.6))
@@ -127,10 +129,12 @@ def bush(seed, s=1.0):
     return m
 
 
-def fence(length=4.0):
+def fence(length=4.0, far_post=True):
+    """Without `far_post` the post at +x is left out: in a row the neighbouring fence's post
+    stands there."""
     m = Mesh()
-    for x in (-length / 2, length / 2):
-        m.box("wood_dark", (x, 0.55, 0), (0.12, 1.1, 0.12))
+    for x in (-length / 2, length / 2) if far_post else (-length / 2,):
+        m.box("wood_dark", (x, 0.55, 0), (0.12, 1.1, 0.12), bottom=False)
     for y in (0.45, 0.85):
         m.box("wood", (0, y, 0), (length, 0.1, 0.05))
     return m
@@ -138,8 +142,8 @@ def fence(length=4.0):
 
 def lamp_post(h=6.0):
     m = Mesh()
-    m.box("concrete_dark", (0, 0.15, 0), (0.45, 0.3, 0.45))
-    m.cylinder("metal_dark", (0, h / 2, 0), 0.08, h, segments=8)
+    m.box("concrete_dark", (0, 0.15, 0), (0.45, 0.3, 0.45), bottom=False)
+    m.cylinder("metal_dark", (0, h / 2, 0), 0.08, h, segments=8, caps="end")  # its foot is in the base
     m.box("metal_dark", (0, h - 0.05, 0.55), (0.1, 0.08, 1.1))
     m.box("metal_dark", (0, h - 0.12, 1.05), (0.3, 0.12, 0.5))
     m.box("lamp", (0, h - 0.19, 1.05), (0.24, 0.03, 0.42))
@@ -150,7 +154,7 @@ def building(w, h, d, wall, seed, facing=0):
     """A block with a grid of windows on the side that faces the street (-x when facing is -1,
     +x when 1, both when 0) and a roof edge; base at y = 0."""
     m = Mesh()
-    m.box(wall, (0, h / 2, 0), (w, h, d))
+    m.box(wall, (0, h / 2, 0), (w, h, d), bottom=False)
     m.box("roof", (0, h + 0.15, 0), (w + 0.3, 0.3, d + 0.3))
     floors = max(1, int(h / 3.2))
     sides = [s for s in (-1, 1) if facing == 0 or s == facing]
@@ -229,12 +233,12 @@ def parking_scenery():
     for k in range(30):
         z = -30 + k * 8
         for side in (-1, 1):
-            posts.merge(placed(fence(8.0), (side * 24.0, 0, z), 90))
+            posts.merge(placed(fence(8.0, far_post=k == 0), (side * 24.0, 0, z), 90))
     for k in range(14):
         z = -10 + k * 17
         for side in (-1, 1):
             x = side * 19
-            green.box("concrete", (x, 0.3, z), (1.6, 0.6, 1.6))
+            green.box("concrete", (x, 0.3, z), (1.6, 0.6, 1.6), bottom=False)
             green.merge(placed(broadleaf(k * 2 + side, 4.5), (x, 0.5, z), r.range(0, 360)))
     return [("Buildings", b), ("Posts", posts), ("Planters", green)]
 
@@ -260,7 +264,7 @@ def urban_scenery():
         for side in (-1, 1):
             posts.merge(placed(lamp_post(7), (side * 12.6, 0.25, z), 90 if side > 0 else -90))
             if k % 2:
-                posts.box("concrete", (side * 12.4, 0.55, z + 9), (1.2, 0.6, 1.2))
+                posts.box("concrete", (side * 12.4, 0.55, z + 9), (1.2, 0.6, 1.2), bottom=False)
                 posts.merge(placed(broadleaf(k + side * 40, 4.0), (side * 12.4, 0.8, z + 9), r.range(0, 360)))
     return [("Buildings", b), ("Posts", posts)]
 

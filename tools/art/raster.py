@@ -47,7 +47,7 @@ class Scene:
                     self.add_mesh(mesh, model.materials,
                                   lambda p, w=w, flip=flip: place(add((p[0] * flip, p[1], p[2] * flip), w)),
                                   casts=casts, tint=tint)
-            else:
+            elif not name.endswith(" LOD"):
                 self.add_mesh(mesh, model.materials, lambda p, tr=tr: place(add(p, tr)), casts=casts, tint=tint)
 
     def quad(self, colour, a, b, c, d, receives=True, casts=False):

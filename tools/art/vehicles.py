@@ -2,7 +2,8 @@
 physics: its length, width and heights come from the body colliders, its wheel arches sit over
 the wheels' rest positions and radii, its lamps where the vehicle's light objects are. Each
 model has the nodes "Body" (paint and trim), "Glass", "Lights" and "Wheel" (one wheel, centred,
-axle along x: every wheel object draws it)."""
+axle along x: every wheel object draws it), and a detailed wheel has a plain "Wheel LOD" for
+the renderer's shadows, small views and distance."""
 import json
 import math
 import os
@@ -104,11 +105,13 @@ def wheel_mesh(w, style):
         return plain_wheel_mesh(w, sides=(-1, 1))
     m = Mesh()
     m.cylinder("tyre", (0, 0, 0), r, width, axis="x", segments=18)
-    # Shoulders: a slightly smaller ring on each side so the tyre reads round.
+    # Shoulders: a slightly smaller ring on each side so the tyre reads round. Each ring, rim and
+    # hub sits against the one inside it, so only its outer end gets a cap.
     for side in (-1, 1):
-        m.cylinder("tyre", (side * (width / 2 + 0.008), 0, 0), r * 0.9, 0.016, axis="x", segments=18)
-        m.cylinder("rim", (side * (width / 2 + 0.012), 0, 0), r * 0.62, 0.02, axis="x", segments=14)
-        m.cylinder("hub", (side * (width / 2 + 0.03), 0, 0), r * 0.16, 0.03, axis="x", segments=8)
+        outer = "end" if side > 0 else "start"
+        m.cylinder("tyre", (side * (width / 2 + 0.008), 0, 0), r * 0.9, 0.016, axis="x", segments=18, caps=outer)
+        m.cylinder("rim", (side * (width / 2 + 0.012), 0, 0), r * 0.62, 0.02, axis="x", segments=14, caps=outer)
+        m.cylinder("hub", (side * (width / 2 + 0.03), 0, 0), r * 0.16, 0.03, axis="x", segments=8, caps=outer)
         for k in range(5):
             a = 2 * math.pi * k / 5
             c = (side * (width / 2 + 0.024), math.cos(a) * r * 0.36, math.sin(a) * r * 0.36)
@@ -190,12 +193,7 @@ def build(name, v):
     if kind in ("pickup", "truck", "expedition", "suv"):
         for w in wheels:
             for side in (-1, 1):
-                x = side * (half_w + 0.015)
-                for k in range(7):
-                    a = math.pi * (0.12 + 0.76 * k / 6)
-                    zz = w["pos"][2] + (arch + 0.03) * math.cos(a)
-                    yy = yc + (arch + 0.03) * math.sin(a)
-                    body.box("trim", (x, yy, zz), (0.05, 0.08, 0.2), yaw=0)
+                arch_flare(body, side, half_w, w["pos"][2], yc, arch + 0.03)
     # Bumpers, grille, sills.
     bump_h = 0.2 if kind in ("pickup", "truck", "expedition") else 0.16
     bump_y = y_bot + 0.14
@@ -227,7 +225,34 @@ def build(name, v):
     model.node("Glass", glass)
     model.node("Lights", lights)
     model.node("Wheel", wheel_mesh(wheels[0], st))
+    if not st.get("plain_wheels"):
+        # What the renderer draws for a wheel in shadows, small views and far away.
+        model.node("Wheel LOD", plain_wheel_mesh(wheels[0], sides=(-1, 1)))
     return model
+
+
+def arch_flare(body, side, half_w, wz, yc, radius, steps=8):
+    """A band of trim 8 cm deep and 5 cm proud of the body side, bent round the arch of the wheel
+    at (wz, yc); its face against the body is left out."""
+    x_out = side * (half_w + 0.04)
+    x_in = side * (half_w - 0.01)
+    r_in, r_out = radius - 0.04, radius + 0.04
+    a0, a1 = math.pi * 0.12 - 0.1 / radius, math.pi * 0.88 + 0.1 / radius
+    angles = [a0 + (a1 - a0) * k / steps for k in range(steps + 1)]
+
+    def at(x, r, a):
+        return (x, yc + r * math.sin(a), wz + r * math.cos(a))
+    for a, b in zip(angles, angles[1:]):
+        mid = (a + b) / 2
+        radial = (0.0, math.sin(mid), math.cos(mid))
+        body.poly("trim", [at(x_out, r_in, a), at(x_out, r_out, a), at(x_out, r_out, b), at(x_out, r_in, b)],
+                  (side, 0, 0))
+        body.poly("trim", [at(x_in, r_out, a), at(x_out, r_out, a), at(x_out, r_out, b), at(x_in, r_out, b)], radial)
+        body.poly("trim", [at(x_in, r_in, a), at(x_out, r_in, a), at(x_out, r_in, b), at(x_in, r_in, b)],
+                  tuple(-c for c in radial))
+    for a, sign in ((a0, -1), (a1, 1)):
+        tangent = (0.0, math.cos(a) * sign, -math.sin(a) * sign)
+        body.poly("trim", [at(x_in, r_in, a), at(x_out, r_in, a), at(x_out, r_out, a), at(x_in, r_out, a)], tangent)
 
 
 def cabin(kind, v, body, glass, half_w, belt, y_top, z_rear, z_front, st):
@@ -344,7 +369,7 @@ PARKED = ("traffic_sedan", "compact_suv")
 def parked(model, v):
     car = Mesh()
     for name, mesh, _ in model.nodes:
-        if name != "Wheel":
+        if not name.startswith("Wheel"):
             car.merge(mesh)
     for w in v["wheels"]:
         pos = (w["pos"][0], rest_centre(v, w), w["pos"][2])

@@ -146,6 +146,19 @@ const SceneRenderer::GpuModel& SceneRenderer::Model(const std::string& name,
         part.radius = (n.boundsMax - n.boundsMin).Length() * 0.5f;
         m.parts.push_back(std::move(part));
     }
+    const std::string suffix = " LOD";
+    for (size_t i = 0; i < m.parts.size(); ++i) {
+        GpuModelPart& p = m.parts[i];
+        if (p.name.size() <= suffix.size() ||
+            p.name.compare(p.name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::string base = p.name.substr(0, p.name.size() - suffix.size());
+        for (GpuModelPart& q : m.parts)
+            if (q.name == base) {
+                q.lod = static_cast<int>(i);
+                p.isLod = true;
+            }
+    }
     m.ok = true;
     return m;
 }
@@ -162,6 +175,8 @@ void SceneRenderer::Gather(const std::string& contentDir) {
         Item it{{mr, -1},
                 &mr->material,
                 meshes_[static_cast<int>(shape)].get(),
+                nullptr,
+                nullptr,
                 mr->castShadows,
                 strip,
                 Mat4::TRS(t.position(), t.rotation(), scale),
@@ -181,10 +196,12 @@ void SceneRenderer::Gather(const std::string& contentDir) {
         Mat4 model = Mat4::TRS(t.position(), t.rotation(), s);
         for (size_t i = 0; i < m.parts.size(); ++i) {
             const GpuModelPart& part = m.parts[i];
-            if (!r->node.empty() && part.name != r->node) continue;
+            if (r->node.empty() ? part.isLod : part.name != r->node) continue;
             Item it{{r, static_cast<int>(i)},
                     &r->material,
                     part.mesh.get(),
+                    part.lod >= 0 ? m.parts[static_cast<size_t>(part.lod)].mesh.get() : nullptr,
+                    nullptr,
                     r->castShadows,
                     false,
                     model,
@@ -280,19 +297,38 @@ void SceneRenderer::DrawCasters(const ShadowMap& map, const Mat4& lightViewProj,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Only the faces towards the sun: the map holds the nearest surface either way, and the
+    // faces turned away would double the triangles set up for a closed model.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     depth_.SetMat4("uLightViewProj", lightViewProj.m);
     for (const Item* it : casters) {
+        const GpuMesh* mesh = it->lod ? it->lod : it->mesh;
         depth_.SetMat4("uModel", it->model.m);
-        it->mesh->Draw();
-        stats_.triangles += it->mesh->indexCount() / 3;
+        mesh->Draw();
+        stats_.triangles += mesh->indexCount() / 3;
         ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+const GpuTexture* SceneRenderer::MaterialTexture(const std::string& name, TextureCache& textures,
+                                                 const std::string& contentDir) {
+    if (contentDir != materialTexturesDir_) {
+        materialTextures_.clear();
+        materialTexturesDir_ = contentDir;
+    }
+    auto found = materialTextures_.find(name);
+    if (found != materialTextures_.end()) return found->second;
+    const GpuTexture* tex = textures.Get(contentDir + "/textures/" + name + ".png", true,
+                                         "texture '" + name + "'", "drawing the plain colour");
+    materialTextures_.emplace(name, tex);
+    return tex;
 }
 
 void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCache& textures,
@@ -304,10 +340,8 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
         NormalMatrix(it->model, nm);
         lit_.SetMat3("uNormalMat", nm);
         lit_.Set("uColor", m.color.r, m.color.g, m.color.b, m.transparent ? m.color.a : 1.0f);
-        const GpuTexture* tex = nullptr;
-        if (!m.texture.empty())
-            tex = textures.Get(contentDir + "/textures/" + m.texture + ".png", true,
-                               "texture '" + m.texture + "'", "drawing the plain colour");
+        const GpuTexture* tex =
+            m.texture.empty() ? nullptr : MaterialTexture(m.texture, textures, contentDir);
         lit_.Set("uHasTex", tex ? 1 : 0);
         if (tex) {
             glActiveTexture(GL_TEXTURE0);
@@ -319,8 +353,8 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
         lit_.Set("uSmoothness", Clamp01(m.smoothness));
         lit_.Set("uUnlit", m.unlit ? 1 : 0);
         lit_.Set("uWorldUv", tex && m.textureInWorld ? 1 : 0);
-        it->mesh->Draw();
-        stats_.triangles += it->mesh->indexCount() / 3;
+        it->draw->Draw();
+        stats_.triangles += it->draw->indexCount() / 3;
         ++stats_.meshes;
         ++stats_.drawCalls;
     }
@@ -494,8 +528,15 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
 
     std::vector<const Item*> opaque, transparent;
     Frustum seen(viewProj);
+    // Pixels per metre at a metre's distance, for the size of a part on screen.
+    float pixelsAtOne = static_cast<float>(height) * 0.5f /
+                        std::tan(Clamp(cam.fieldOfView, 1, 179) * 0.5f * kDeg2Rad);
     for (Item& it : items_) {
         if (!seen.SphereVisible(it.center, it.radius)) continue;
+        it.draw = it.mesh;
+        if (it.lod && it.radius * pixelsAtOne <
+                          kLodPixels * std::max(0.01f, Vec3::Distance(it.center, camPos)))
+            it.draw = it.lod;
         if (it.material->transparent) {
             it.distance = Vec3::Distance(it.center, camPos);
             transparent.push_back(&it);

@@ -24,6 +24,7 @@ namespace th {
 class Camera;
 struct Material;
 class TextureCache;
+struct GpuTexture;
 
 class SceneRenderer {
 public:
@@ -39,6 +40,8 @@ public:
     const DrawStats& stats() const { return stats_; }
 
     int shadowMapSize = 2048;
+    // Below this radius on screen, in pixels, a model part is drawn by its plainer version.
+    static constexpr float kLodPixels = 24.0f;
 
 private:
     // A drawn mesh: its renderer and, for models, the part's index.
@@ -52,6 +55,8 @@ private:
         ItemKey key;
         const Material* material;
         const GpuMesh* mesh;
+        const GpuMesh* lod;   // a plainer version of the mesh, or null
+        const GpuMesh* draw;  // what the current view draws: the mesh or its plainer version
         bool castShadows;
         bool strip;
         Mat4 model;
@@ -59,9 +64,13 @@ private:
         float radius;
         float distance;
     };
+    // A model's node "<name> LOD" is the plainer version of its node "<name>": drawn for it in
+    // shadows and wherever it is small on screen (far away, or in a small picture).
     struct GpuModelPart {
         std::string name;
         std::unique_ptr<GpuMesh> mesh;
+        int lod = -1;        // the index of this part's plainer version
+        bool isLod = false;  // this part is another's plainer version
         Vec3 center;
         float radius = 0;
     };
@@ -112,6 +121,9 @@ private:
     void DrawItems(const std::vector<const Item*>& items, TextureCache& textures,
                    const std::string& contentDir);
     void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp);
+    // A material's texture by name, looked up in the cache once (null when it does not load).
+    const GpuTexture* MaterialTexture(const std::string& name, TextureCache& textures,
+                                      const std::string& contentDir);
     void CreateShadowMap();
     Target& TargetFor(const std::string& name, int width, int height);
 
@@ -121,6 +133,8 @@ private:
     std::map<std::string, GpuModel> models_;
     std::map<std::string, Target> targets_;
     std::vector<Item> items_;
+    std::unordered_map<std::string, const GpuTexture*> materialTextures_;
+    std::string materialTexturesDir_;
     unsigned emptyVao_ = 0;
     ShadowMap stillMap_, movingMap_;
     int shadowTexSize_ = 0;

@@ -18,20 +18,20 @@ uniform vec4 uTexST;
 uniform int uWorldUv;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
+out vec4 vUvSurface;  // texture coordinates, then the surface figures: one slot instead of two
 out vec4 vColor;
-out vec2 vSurface;
 void main() {
     vColor = aColor;
-    vSurface = aSurface;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
+    vec2 uv;
     if (uWorldUv != 0)
-        vUv = abs(vNormal.y) > 0.7 ? vec2(0.02)
+        uv = abs(vNormal.y) > 0.7 ? vec2(0.02)
             : vec2(abs(vNormal.x) > abs(vNormal.z) ? world.z : world.x, world.y) / uTexST.xy + uTexST.zw;
     else
-        vUv = aUv * uTexST.xy + uTexST.zw;
+        uv = aUv * uTexST.xy + uTexST.zw;
+    vUvSurface = vec4(uv, aSurface);
     gl_Position = uViewProj * world;
 }
 )";
@@ -39,9 +39,8 @@ void main() {
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
+in vec4 vUvSurface;
 in vec4 vColor;
-in vec2 vSurface;
 uniform vec4 uColor;
 uniform int uWater;
 uniform float uTime;
@@ -86,6 +85,8 @@ float Shadow() {
 }
 
 void main() {
+    vec2 vUv = vUvSurface.xy;
+    vec2 vSurface = vUvSurface.zw;
     vec4 base = uColor;
     if (uHasTex != 0) {
         vec4 t = texture(uTex, vUv);
