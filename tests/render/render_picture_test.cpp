@@ -11,6 +11,7 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Light.h"
 #include "platform/render/ModelFile.h"
+#include "platform/render/SpriteAtlas.h"
 
 namespace th {
 namespace {
@@ -290,6 +291,67 @@ TEST_F(RenderTest, ShadowsFollowWhatMovesOrGoesAfterStandingStill) {
                 if (std::abs(Luma(At(got, x, y)) - Luma(At(want, x, y))) > 12) ++differ;
         EXPECT_LT(differ, 100) << "the ground keeps a shadow that is no longer cast";
     }
+}
+
+// Small sprites are packed into one texture with the fonts. Each must draw as its own texture
+// would: the whole picture, shrunk or stretched, sliced at its borders, and nothing of the
+// pictures packed next to it.
+PixelImage Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    PixelImage img;
+    img.width = w;
+    img.height = h;
+    for (int i = 0; i < w * h; ++i)
+        img.rgba.insert(img.rgba.end(), {r, g, b, 255});
+    return img;
+}
+
+TEST_F(RenderTest, PackedSpritesDrawLikeTexturesOfTheirOwn) {
+    std::string error;
+    ASSERT_TRUE(
+        WritePng((content / "sprites" / "red.png").string(), Solid(16, 16, 255, 0, 0), &error));
+    ASSERT_TRUE(
+        WritePng((content / "sprites" / "green.png").string(), Solid(16, 16, 0, 255, 0), &error));
+    ASSERT_TRUE(WritePng((content / "sprites" / "ring.png").string(), RingSprite(), &error));
+    ASSERT_TRUE(
+        WritePng((content / "sprites" / "wide.png").string(), Solid(300, 8, 0, 0, 255), &error));
+    // A module made now finds them (the fixture's was made before they existed).
+    module = std::make_unique<RenderModule>(*window);
+    ASSERT_TRUE(module->ok()) << module->why();
+    engine->AddModule(module.get());
+    auto image = [](const char* name, const char* sprite, int x, int y, int w, int h, int border) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+          "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
+               std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [)" +
+               std::to_string(w) + ", " + std::to_string(h) + R"(]},
+          {"type": "Image", "sprite": ")" +
+               sprite + R"(", "border": )" + std::to_string(border) + "}]}";
+    };
+    Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas",
+        "referenceResolution": [800, 600]}], "children": [
+      {"name": "Backdrop", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image", "color": [0, 0, 0]}]},)" +
+         image("Tiny", "red", 20, 20, 4, 4, 0) + "," + image("Big", "red", 100, 100, 200, 200, 0) +
+         "," + image("Next", "green", 400, 100, 200, 200, 0) + "," +
+         image("Frame", "ring", 100, 400, 400, 40, 4) + "," +
+         image("Strip", "wide", 100, 500, 300, 8, 0) + "]}]}");
+    Frames(3);
+    const SpriteAtlas& atlas = module->atlas();
+    for (const char* packed : {"red", "green", "ring"})
+        EXPECT_NE(atlas.Find(packed), nullptr) << packed << " is not packed";
+    EXPECT_EQ(atlas.Find("wide"), nullptr) << "wider than a packed picture may be";
+    PixelImage img = Shot("packed.png");
+    auto red = [](Rgb c) { return c.r > 240 && c.g < 15 && c.b < 15; };
+    EXPECT_EQ(Count(img, 100, 100, 300, 300, red), 200 * 200) << "the stretched red sprite";
+    EXPECT_EQ(Count(img, 20, 20, 24, 24, red), 16) << "the shrunk red sprite";
+    EXPECT_EQ(Count(img, 400, 100, 600, 300, [](Rgb c) { return c.g > 240 && c.r < 15; }),
+              200 * 200);
+    int ring = 0;
+    for (int x = 100; x < 300; ++x)
+        ring += Reddish(At(img, x, 420)) ? 1 : 0;
+    EXPECT_NEAR(ring, 4, 2) << "the frame's border keeps its 4 units";
+    EXPECT_GT(Count(img, 100, 500, 400, 508, [](Rgb c) { return c.b > 240 && c.r < 15; }), 2000)
+        << "a picture too big to pack still draws";
 }
 
 // A model node "<name> LOD" stands in for "<name>" where the part is small on screen and in the

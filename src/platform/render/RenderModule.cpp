@@ -106,7 +106,7 @@ GamepadAxis AxisOf(int sdlAxis, bool* known) {
 }  // namespace
 
 RenderModule::RenderModule(Window& window)
-    : window_(window), ui_(fonts_, textures_), pointer_(window.size()) {
+    : window_(window), ui_(fonts_, textures_, atlas_), pointer_(window.size()) {
     SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
     imgui_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(imgui_);
@@ -117,6 +117,7 @@ RenderModule::RenderModule(Window& window)
     std::string note;
     fonts_.Load(*io.Fonts, ContentDir(), &note);
     if (!note.empty()) Log::Warning(note);
+    atlas_.Pack(*io.Fonts, ContentDir() + "/sprites");
     ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
     ok_ = scene_.Init(&why_);
@@ -361,7 +362,8 @@ void RenderModule::Draw() {
     stages_.scene = MsSince(t0);
 
     Uint64 t1 = SDL_GetPerformanceCounter();
-    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame();  // makes the atlas texture on the first frame
+    atlas_.Bind(*ImGui::GetIO().Fonts);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     UiFrameState st;

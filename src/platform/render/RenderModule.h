@@ -23,6 +23,7 @@
 #include "platform/render/FrameTimes.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenshotResult.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/StageTimes.h"
 #include "platform/render/TextureCache.h"
 #include "platform/render/UiRenderer.h"
@@ -91,6 +92,7 @@ public:
 
     UiPointer& pointer() { return pointer_; }
     UiRenderer& ui() { return ui_; }
+    const SpriteAtlas& atlas() const { return atlas_; }
     SceneRenderer& scene() { return scene_; }
     Window& window() { return window_; }
 
@@ -112,6 +114,7 @@ private:
     ImGuiContext* imgui_ = nullptr;
     FontSet fonts_;
     TextureCache textures_;
+    SpriteAtlas atlas_;
     SceneRenderer scene_;
     UiRenderer ui_;
     UiPointer pointer_;

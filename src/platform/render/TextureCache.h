@@ -11,6 +11,7 @@ struct GpuTexture {
     unsigned id = 0;
     int width = 0, height = 0;
     bool borrowed = false;  // owned by someone else (a render target): never deleted here
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the part of the texture that is this picture
 };
 
 class TextureCache {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/FontSet.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -59,6 +60,11 @@ Selectable* FirstEnabledSelectable(const GameObject& go) {
 
 const Color kInk{0.196f, 0.196f, 0.196f, 1};
 const Color kAccent{0.22f, 0.52f, 0.92f, 1};
+
+// A point (u, v) of the whole picture in the texture it lives in (a region of the atlas).
+ImVec2 Uv(const GpuTexture& t, float u, float v) {
+    return {t.u0 + (t.u1 - t.u0) * u, t.v0 + (t.v1 - t.v0) * v};
+}
 
 }  // namespace
 
@@ -156,7 +162,7 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         bool rendered = !img->sprite.empty() && img->sprite[0] == '@';
         if (rendered)
             tex = textures_.Find(img->sprite);
-        else if (!img->sprite.empty())
+        else if (!img->sprite.empty() && !(tex = atlas_.Find(img->sprite)))
             tex = textures_.Get(contentDir_ + "/sprites/" + img->sprite + ".png", false,
                                 "sprite '" + img->sprite + "'", "drawing a plain rectangle");
         if (shown.width > 0 && shown.height > 0 && !img->sprite.empty()) {
@@ -174,8 +180,8 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
             if (tex && !rendered && img->border > 0 && tex->width > 0 && tex->height > 0)
                 DrawSliced(id, shown, img->border, *tex, Pack(c, alpha));
             else if (tex)
-                back_->AddImage(id, Min(shown), Max(shown), {0, rendered ? 1.0f : 0.0f},
-                                {fill, rendered ? 0.0f : 1.0f}, Pack(c, alpha));
+                back_->AddImage(id, Min(shown), Max(shown), Uv(*tex, 0, rendered ? 1.0f : 0.0f),
+                                Uv(*tex, fill, rendered ? 0.0f : 1.0f), Pack(c, alpha));
             else
                 back_->AddRectFilled(Min(shown), Max(shown), Pack(c, alpha));
         }
@@ -258,8 +264,8 @@ void UiRenderer::DrawSliced(void* id, const Rect& r, float border, const GpuText
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                back_->AddImage(id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
-                                {us[i + 1], vs[j + 1]}, color);
+                back_->AddImage(id, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, Uv(tex, us[i], vs[j]),
+                                Uv(tex, us[i + 1], vs[j + 1]), color);
 }
 
 void UiRenderer::DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect& r,
@@ -282,7 +288,8 @@ void UiRenderer::DrawTurned(const GpuTexture* tex, const Rect& shown, const Rect
     }
     float v0 = rendered ? 1.0f : 0.0f, v1 = rendered ? 0.0f : 1.0f;
     back_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id)), p[0],
-                        p[1], p[2], p[3], {0, v0}, {fill, v0}, {fill, v1}, {0, v1}, color);
+                        p[1], p[2], p[3], Uv(*tex, 0, v0), Uv(*tex, fill, v0), Uv(*tex, fill, v1),
+                        Uv(*tex, 0, v1), color);
 }
 
 void UiRenderer::DrawText(ImDrawList* list, const std::string& s, const Rect& r, float px,

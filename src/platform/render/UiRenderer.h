@@ -31,12 +31,14 @@ class FontSet;
 class GameObject;
 class RectTransform;
 class ScrollRect;
+class SpriteAtlas;
 class TextureCache;
 struct GpuTexture;
 
 class UiRenderer {
 public:
-    UiRenderer(FontSet& fonts, TextureCache& textures) : fonts_(fonts), textures_(textures) {}
+    UiRenderer(FontSet& fonts, TextureCache& textures, const SpriteAtlas& atlas)
+        : fonts_(fonts), textures_(textures), atlas_(atlas) {}
 
     // `back` receives the widgets, `front` the open dropdown list.
     void Draw(ImDrawList* back, ImDrawList* front, const UiFrameState& state,
@@ -75,6 +77,7 @@ private:
 
     FontSet& fonts_;
     TextureCache& textures_;
+    const SpriteAtlas& atlas_;
     ImDrawList* back_ = nullptr;
     ImDrawList* front_ = nullptr;
     UiFrameState state_;
