@@ -376,7 +376,23 @@ def parked(model, v):
         car.merge(parked_wheel_mesh(w), lambda p, pos=pos: add(p, pos))
     out = Model(model.materials)
     out.node("Car", car)
+    out.node("Car LOD", parked_lod(model, v))
     return out
+
+
+def parked_lod(model, v):
+    """The parked car for shadows and distance: body and glass, and six-sided tyres seen only
+    from outside; no lamps, rims or hidden faces."""
+    car = Mesh()
+    for name, mesh, _ in model.nodes:
+        if name in ("Body", "Glass"):
+            car.merge(mesh)
+    for w in v["wheels"]:
+        pos = (w["pos"][0], rest_centre(v, w), w["pos"][2])
+        tyre = Mesh().cylinder("tyre", (0, 0, 0), w["radius"], w["width"], axis="x", segments=6,
+                               caps="end" if w["pos"][0] >= 0 else "start")
+        car.merge(tyre, lambda p, pos=pos: add(p, pos))
+    return car
 
 
 def generate(content_dir, out_dir):
