@@ -73,12 +73,14 @@ void SpriteAtlas::Bind(ImFontAtlas& atlas) {
     for (auto& [name, t] : regions_)
         t.id = textureId;
     if (regions_.empty()) return;
-    // Pictures are drawn smaller than they are made; text is drawn at about its baked size, and
-    // the nearest level keeps it on the sharp full-size one.
+    // Pictures are drawn smaller than they are made. Text is drawn at most about 1.4 times
+    // smaller than its baked size (the sizes go up in such steps): the nearest level, picked half
+    // a level early, keeps it on the sharp full-size one.
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMipLevels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
