@@ -29,6 +29,11 @@ bool ReadPng(const std::string& path, PixelImage* out, std::string* error) {
     return true;
 }
 
+bool ReadPngSize(const std::string& path, int* width, int* height) {
+    int n = 0;
+    return stbi_info(path.c_str(), width, height, &n) != 0;
+}
+
 bool WritePng(const std::string& path, const PixelImage& image, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {

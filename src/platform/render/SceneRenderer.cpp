@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -146,12 +147,10 @@ const SceneRenderer::GpuModel& SceneRenderer::Model(const std::string& name,
         part.radius = (n.boundsMax - n.boundsMin).Length() * 0.5f;
         m.parts.push_back(std::move(part));
     }
-    const std::string suffix = " LOD";
+    const std::string_view suffix = " LOD";
     for (size_t i = 0; i < m.parts.size(); ++i) {
         GpuModelPart& p = m.parts[i];
-        if (p.name.size() <= suffix.size() ||
-            p.name.compare(p.name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
+        if (!p.name.ends_with(suffix)) continue;
         std::string base = p.name.substr(0, p.name.size() - suffix.size());
         for (GpuModelPart& q : m.parts)
             if (q.name == base) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/render/PngFile.h"
 
@@ -26,11 +27,14 @@ void SpriteAtlas::Pack(ImFontAtlas& atlas, const std::string& spritesDir) {
     for (fs::recursive_directory_iterator it(spritesDir, ec), end; !ec && it != end;
          it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".png") continue;
+        // The header first: the big pictures are left for the texture cache to load when drawn.
+        int w = 0, h = 0;
+        if (!ReadPngSize(it->path().string(), &w, &h) || w < 1 || h < 1 ||
+            std::max(w, h) > kMaxSide)
+            continue;
         PixelImage image;
         std::string error;
         if (!ReadPng(it->path().string(), &image, &error)) continue;  // logged where it is drawn
-        if (image.width < 1 || image.height < 1 || std::max(image.width, image.height) > kMaxSide)
-            continue;
         std::string name = fs::relative(it->path(), spritesDir, ec).replace_extension().string();
         int rect =
             atlas.AddCustomRectRegular(image.width + 2 * kPadding, image.height + 2 * kPadding);

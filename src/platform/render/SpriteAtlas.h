@@ -4,9 +4,7 @@
 // software renderer each costs as much as a few hundred triangles.
 #include <string>
 #include <unordered_map>
-#include <vector>
 
-#include "platform/render/PixelImage.h"
 #include "platform/render/TextureCache.h"
 
 struct ImFontAtlas;
@@ -31,7 +29,6 @@ public:
     // Sprite `name` (its path under sprites/, no extension) as a region of the atlas texture, or
     // null when it is not in the atlas or the texture does not exist yet.
     const GpuTexture* Find(const std::string& name) const;
-    size_t size() const { return regions_.size(); }
 
 private:
     std::unordered_map<std::string, GpuTexture> regions_;
