@@ -6,6 +6,7 @@
 The table between the "allowed-includes" markers in docs/ARCHITECTURE.md has one row per source
 folder (a game folder such as `core`, or a platform folder such as `platform/physics`) and the
 folders it may include. Adding a folder is adding its row. Beyond the table:
+  - every row names a folder that exists in src/ (a stale row fails, not passes);
   - a platform folder may list platform folders only (the engine layer never includes the game);
   - the allowed graph has no cycles;
   - outside src/platform/, no file includes a library header the platform layer wraps.
@@ -51,6 +52,8 @@ def folder_of(rel):
 
 def check_table(allowed, errors):
     for folder, deps in allowed.items():
+        if folder not in TOP and not os.path.isdir(os.path.join(SRC, folder)):
+            errors.append("%s: row %s names a folder that does not exist in src/" % (DOC, folder))
         for d in sorted(deps):
             if d not in allowed and d not in TOP:
                 errors.append("%s: row %s names %s, which has no row" % (DOC, folder, d))
