@@ -293,6 +293,16 @@ int RunApp(const AppOptions& opt) {
                 events.Click(Vec2{x, y});
                 console.RunFrames(1);
             });
+            // draw every <n>: the window draws only every n-th frame from here on (1: every
+            // frame); screenshots still show the frame they are taken on.
+            console.AddCommand("draw", [&render](const std::string& args) {
+                std::istringstream in(args);
+                std::string verb, extra;
+                int n = 0;
+                if (!(in >> verb >> n) || (in >> extra) || verb != "every" || n < 1)
+                    throw ScriptError{"draw every <frames>"};
+                render->SetDrawEvery(n);
+            });
             // key down|up|press <name>: a real key event (names as SDL spells them: w, space,
             // escape, up, ...); press is down, one frame, up.
             console.AddCommand("key", [&console, &render](const std::string& args) {
@@ -323,6 +333,7 @@ int RunApp(const AppOptions& opt) {
             console.AddCommand("pictures", [](const std::string&) {
                 throw ScriptError{"pictures needs a window (run without --headless)"};
             });
+            console.AddCommand("draw", [](const std::string&) {});  // nothing is drawn headless
         }
 
         std::string script = opt.script;

@@ -13,6 +13,7 @@ using test::TempDir;
 
 // Parking level 1 won by the autopilot; the interstitial of the result is up at the end.
 const char* kWinLevel =
+    "draw every 8\n"
     "set GameManager.ModeSelected 0\n"
     "set GameManager.LevelSelected 0\n"
     "scene New Scene\n"
@@ -51,8 +52,7 @@ TEST(WindowAdsTest, InterstitialClosesAndARewardedVideoPaysOnlyWhenWatched) {
                          "expect UIManager.doublerewardbtn.active == false\n";
     auto r = RunGame(script, dir.str(), "", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
                      /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(r.Has("ads screen = interstitial 0 s closable")) << r.output;
     EXPECT_TRUE(r.Has("ads screen = none")) << r.output;

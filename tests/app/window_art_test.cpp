@@ -54,6 +54,7 @@ TEST(WindowArtTest, TheOffroadCameraKeepsTheVehicleLowInThePictureOverRampsAndTh
     TempDir dir("window_art_offroad");
     // Off-road level 10: two ramps, mud, a bridge, logs, a bend, then the lift up to the finish.
     std::string script =
+        "draw every 8\n"
         "set GameManager.ModeSelected 2\n"
         "set GameManager.LevelSelected 9\n"
         "scene New Scene\n"
@@ -64,8 +65,7 @@ TEST(WindowArtTest, TheOffroadCameraKeepsTheVehicleLowInThePictureOverRampsAndTh
         script += "wait 4\nscreenshot " + dir.str() + "/s" + std::to_string(k) + ".png\n";
     // A small window: llvmpipe draws it quickly, and the proportions are what is checked.
     auto r = RunGame(script, dir.str(), "--window 480x270", kEnv, /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
     int seen = 0;
     for (int k = 0; k < shots; ++k) {
@@ -86,7 +86,7 @@ TEST(WindowArtTest, TheOffroadCameraKeepsTheVehicleLowInThePictureOverRampsAndTh
 TEST(WindowArtTest, EveryGarageVehicleLooksDifferent) {
     TempDir dir("window_art_garage");
     const int cars = 5;
-    std::string script;
+    std::string script = "draw every 8\n";
     for (int k = 0; k < cars; ++k)
         script += "set GameManager.CarSelected " + std::to_string(k) +
                   "\n"
@@ -97,8 +97,7 @@ TEST(WindowArtTest, EveryGarageVehicleLooksDifferent) {
                   "screenshot " +
                   dir.str() + "/car" + std::to_string(k) + ".png\n";
     auto r = RunGame(script, dir.str(), "--window 480x270", kEnv, /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
     std::vector<PixelImage> imgs(cars);
     for (int k = 0; k < cars; ++k) {
@@ -171,8 +170,7 @@ TEST(WindowArtTest, TheGaragePreviewDrawsEachVehicleLiveOnItsTurntable) {
     script += "call ShopMenu.ShowCar 0\nset Turntable.angle 300\nframes 3\nscreenshot " +
               dir.str() + "/turned.png\n";
     auto r = RunGame(script, dir.str(), "--window 640x360", kEnv, /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
     auto read = [&](const std::string& name) {
         PixelImage img;

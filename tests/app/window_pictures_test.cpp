@@ -70,6 +70,7 @@ TEST(WindowPicturesTest, NoPictureSlotOfTheMenuOrALevelsPanelsIsAFlatRectangle) 
     // Four off-road levels done, with 3, 2, 1 and 0 stars: done, starred, current and locked
     // tiles all show.
     std::string script =
+        "draw every 4\n"
         "store set UnlockLevels2 int 4\n"
         "store set LevelStars string 2:3210\n"
         "scene MainMenu\n"
@@ -78,8 +79,7 @@ TEST(WindowPicturesTest, NoPictureSlotOfTheMenuOrALevelsPanelsIsAFlatRectangle) 
         script += std::string(screens[k].open) + "wait 0.3\nscreenshot " + dir.str() + "/s" +
                   std::to_string(k) + ".png\npictures\n";
     auto r = RunGame(script, dir.str(), "--window 960x540", kEnv, /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::ifstream slicesFile(std::string(TRAILHEAD_TEST_DIR) + "/../content/sprites/slices.json");

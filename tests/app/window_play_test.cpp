@@ -18,25 +18,23 @@ using test::TempDir;
 
 // The game in its window on SDL's offscreen driver. (Mesa keeps allocations until exit; leak
 // reports of a sanitizer build are not ours here.)
-RunResult RunInWindow(const std::string& script, const TempDir& dir) {
-    return RunGame(script, dir.str(), "", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
-                   /*headless=*/false);
+RunResult RunInWindow(const std::string& script, const TempDir& dir,
+                      const std::string& size = "640x360") {
+    return RunGame(script, dir.str(), "--window " + size,
+                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
 }
 
-// The script lines that start a level of the gameplay scene.
+// The script lines that start a level of the gameplay scene. The window draws every fourth
+// frame: the game runs every frame, and the pictures checked are screenshots, always drawn.
 std::string StartLevel(int mode, int level) {
-    return "set GameManager.ModeSelected " + std::to_string(mode) +
+    return "draw every 4\nset GameManager.ModeSelected " + std::to_string(mode) +
            "\nset GameManager.LevelSelected " + std::to_string(level) + "\nscene New Scene\n";
-}
-
-bool NoWindow(const RunResult& r) {
-    return r.output.find("no window") != std::string::npos;
 }
 
 TEST(WindowPlayTest, AParkingLevelDrawsTheVehicleAndTakesAClick) {
     TempDir dir("window");
     std::string shot = dir.str() + "/parking.png";
-    // The pause button sits at (110, 90) of the 1920x1080 canvas: (73, 60) in a 1280x720 window.
+    // The pause button sits at (110, 90) of the 1920x1080 canvas: (37, 30) in a 640x360 window.
     auto r = RunInWindow(StartLevel(0, 0) +
                              "wait 5.5\n"
                              "drive 0.5 0 0\n"
@@ -47,11 +45,11 @@ TEST(WindowPlayTest, AParkingLevelDrawsTheVehicleAndTakesAClick) {
                              shot +
                              "\n"
                              "expect UIManager.Panels[0].active == true\n"
-                             "pointer click 73 60\n"
+                             "pointer click 37 30\n"
                              "frames 2\n"
                              "expect UIManager.Panels[1].active == true\n",
                          dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 
     PixelImage img;
@@ -69,7 +67,7 @@ TEST(WindowPlayTest, AParkingLevelDrawsTheVehicleAndTakesAClick) {
             if (middle && p[0] > 140 && p[1] < 110 && p[2] < 90) ++body;
         }
     EXPECT_GT(colours.size(), 200u) << "a real picture, not a blank or flat one";
-    EXPECT_GT(body, 2000) << "the vehicle is in view";
+    EXPECT_GT(body, 500) << "the vehicle is in view";
 }
 
 // Off-road level 2 starts in front of a bridge between two ponds: once the vehicle has rolled a
@@ -85,7 +83,7 @@ TEST(WindowPlayTest, WaterAheadOfTheVehicleIsInView) {
                              "screenshot " +
                              shot + "\n",
                          dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.output.find("is Failed"), std::string::npos) << "the bridge is passable";
 
@@ -141,8 +139,8 @@ TEST(WindowPlayTest, HeldKeysDriveOnlyWhileTheLevelRuns) {
                              "wait 1.5\n"
                              "expect CarController.speed < 1\n"
                              "expect UIManager.Panels[3].active == true\n",
-                         dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+                         dir, "320x180");
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 }
 

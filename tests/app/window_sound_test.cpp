@@ -36,7 +36,8 @@ TEST_P(WindowSound, ALevelPlayedInTheWindow) {
     }
     std::string raw = dir.str() + "/mixed.raw";
     // The level's music, its surroundings and the idling engine from the start, then a line.
-    auto r = RunGame(c.device ? "set GameManager.ModeSelected 0\n"
+    auto r = RunGame(c.device ? "draw every 4\n"
+                                "set GameManager.ModeSelected 0\n"
                                 "set GameManager.LevelSelected 0\n"
                                 "scene New Scene\n"
                                 "wait 1.5\n"
@@ -48,8 +49,7 @@ TEST_P(WindowSound, ALevelPlayedInTheWindow) {
                      "SDL_DISKAUDIOFILE='" +
                          raw + "' ASAN_OPTIONS=detect_leaks=0",
                      /*headless=*/false);
-    if (r.output.find("no window") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("no audio device"), std::string::npos) << r.output;
     if (!c.device) {

@@ -28,6 +28,7 @@
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiTypes.h"
+#include "support/RunGame.h"
 
 namespace th::rendertest {
 
@@ -143,7 +144,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SharedDisplay& d = Display();
-        if (!d.window) GTEST_SKIP() << "no window for the render tests: " << d.why;
+        if (!d.window) TH_SKIP_WITHOUT_WINDOW("no window for the render tests: " + d.why);
         window = d.window.get();
         // An earlier test may have gone fullscreen (which resizes the window).
         window->SetFullscreen(false);

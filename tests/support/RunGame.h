@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,4 +70,22 @@ inline RunResult RunGame(const std::string& script, const std::string& dataDir,
     return r;
 }
 
+// True when the game could not open its window (no OpenGL context on this machine).
+inline bool NoWindow(const RunResult& r) {
+    return r.output.find("no window") != std::string::npos;
+}
+
+// CI sets CI=true. There a window test without an OpenGL context is a broken set-up and fails;
+// on a developer's machine without one it is skipped.
+inline bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 }  // namespace th::test
+
+#define TH_SKIP_WITHOUT_WINDOW(why)                                                     \
+    do {                                                                                \
+        if (::th::test::InCi()) FAIL() << "no OpenGL context under CI=true: " << (why); \
+        GTEST_SKIP() << "no OpenGL here: " << (why);                                    \
+    } while (0)

@@ -348,6 +348,8 @@ void RenderModule::Scroll(float dx, float dy) {
 // ---- drawing ----
 
 void RenderModule::Draw() {
+    if (drawEvery_ > 1 && screenshotPath_.empty() && ++sinceDrawn_ < drawEvery_) return;
+    sinceDrawn_ = 0;
     Uint64 t0 = SDL_GetPerformanceCounter();
     float simMs = beginEnd_ ? static_cast<float>(static_cast<double>(t0 - beginEnd_) * 1000.0 /
                                                  static_cast<double>(SDL_GetPerformanceFrequency()))

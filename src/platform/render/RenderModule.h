@@ -62,6 +62,10 @@ public:
     // Writes the next drawn frame (scene and interface, without the console and the overlay) to
     // `path` as PNG, creating its folder. The result is logged and kept in lastScreenshot().
     void RequestScreenshot(const std::string& path);
+    // Draws only every n-th frame (1: every frame); the simulation and input run every frame
+    // regardless. Scripts that play a long stretch in the window and check a few pictures use
+    // it; a frame with a screenshot to take is always drawn.
+    void SetDrawEvery(int n) { drawEvery_ = n < 1 ? 1 : n; }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
     const ScreenshotResult& lastScreenshot() const { return shot_; }
 
@@ -110,6 +114,8 @@ private:
 
     Window& window_;
     bool ok_ = false;
+    int drawEvery_ = 1;
+    int sinceDrawn_ = 0;
     std::string why_;
     ImGuiContext* imgui_ = nullptr;
     FontSet fonts_;
