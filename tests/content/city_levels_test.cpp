@@ -19,6 +19,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/DriveInput.h"
+#include "support/LevelSample.h"
 
 namespace th {
 namespace {
@@ -61,6 +62,7 @@ protected:
 
 TEST_P(CityRouteWinTest, TheLawfulAutopilotWinsWithoutATicket) {
     const int level = GetParam();
+    if (!test::InLevelSample(level)) GTEST_SKIP() << "not in the sample";
     PlayerData::SetMode("CityDrivingSignals");
     gm_->ModeSelected = kModeCity;
     gm_->LevelSelected = level;

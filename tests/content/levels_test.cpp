@@ -19,6 +19,7 @@
 #include "platform/engine/Trace.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/DriveInput.h"
+#include "support/LevelSample.h"
 
 namespace th {
 namespace {
@@ -187,11 +188,10 @@ TEST_P(LevelWinTest, TheAutopilotWins) {
     if (const char* only = std::getenv("TRAILHEAD_LEVELS");
         only && std::string(only) != std::to_string(c.mode) + ":" + std::to_string(c.level + 1))
         GTEST_SKIP() << "not the level asked for";
-    // TRAILHEAD_LEVEL_SAMPLE=n plays every n-th level only (the sanitizer build, which is slow).
-    if (const char* sample = std::getenv("TRAILHEAD_LEVEL_SAMPLE")) {
-        int every = std::max(1, std::atoi(sample));
-        if (c.level % every != 0 || c.startShift != 0) GTEST_SKIP() << "not in the sample";
-    }
+    // In a sampled run, every n-th level at its authored start only.
+    if (std::getenv("TRAILHEAD_LEVEL_SAMPLE") &&
+        (!test::InLevelSample(c.level) || c.startShift != 0))
+        GTEST_SKIP() << "not in the sample";
     Prefs::Get().SetString("Mode", c.mode == kModeParking ? "Parking" : "Other");
     Outcome o = Play(c.mode, c.level, c.startShift);
     EXPECT_TRUE(o.won) << ModeWord(c.mode) << " level " << c.level + 1 << ", start shifted by "
