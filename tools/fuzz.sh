@@ -13,9 +13,13 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene level app_json store_values console)
 
 "$root/tools/install-deps.sh" --fuzz
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTRAILHEAD_FUZZ=ON -DTRAILHEAD_TESTS=OFF -DTRAILHEAD_BENCH=OFF > "$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
+# FUZZ_BUILD_DIR may name a build already configured with TRAILHEAD_FUZZ=ON (CI's sanitizer
+# build, which also holds the test suite): it is used as it is.
+if ! grep -qs '^TRAILHEAD_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTRAILHEAD_FUZZ=ON -DTRAILHEAD_TESTS=OFF -DTRAILHEAD_BENCH=OFF > "$build.configure.log" 2>&1 ||
+    { cat "$build.configure.log"; exit 1; }
+fi
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
