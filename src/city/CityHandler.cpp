@@ -15,6 +15,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
@@ -71,7 +72,7 @@ bool CityHandler::IsBonusAlert(AlertType alert) {
 }
 
 int CityHandler::Payout(int bonusTotal) {
-    return std::max(0, kBasePayout + bonusTotal);
+    return std::max(0, SaturatingAdd(kBasePayout, bonusTotal));
 }
 
 int CityHandler::CurrentTarvoIndex() const {

@@ -90,7 +90,7 @@ void UIManager::Completed() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
         v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
-    PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
+    PlayerData::AddCoins(500);
     if (CoinsText) CoinsText->text = "500";
     _audioClips::Play(_audioClips::kCoin);
     LevelsProgression();

@@ -493,12 +493,8 @@ void MenuHandler::UnlockMode(const Lock& l, int val) {
         ShowRewardedVideoAd(std::string("UnlockMode_") + l.info().unlockWord);
         return;
     }
-    int coins = PlayerData::GameCoins();
-    if (coins < kModeUnlockPrice) return;
-    SetActive(this->*l.lock, false);
-    SetActive(this->*l.text, true);
-    PlayerData::WriteString(l.key(), "Open");
-    PlayerData::SetGameCoins(coins - kModeUnlockPrice);
+    if (!PlayerData::SpendCoins(kModeUnlockPrice)) return;
+    OpenMode(l);
     CoinsText();
 }
 
@@ -623,12 +619,10 @@ void MenuHandler::IncreaseEnergy() {
 }
 
 void MenuHandler::BuyEnergyByCoins() {
-    int coins = PlayerData::GameCoins();
-    if (coins < kEnergyPrice) return;
     // At the maximum there is nothing to buy: the coins stay.
     EnergyManager* em = EnergyManager::Instance.get();
     if (!em || PlayerData::Energy() >= em->maxEnergy) return;
-    PlayerData::SetGameCoins(coins - kEnergyPrice);
+    if (!PlayerData::SpendCoins(kEnergyPrice)) return;
     CoinsText();
     IncreaseEnergy();
 }
