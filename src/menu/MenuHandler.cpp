@@ -109,9 +109,8 @@ bool IsWebLink(const std::string& url) {
 }  // namespace
 
 const M::Grid* MenuHandler::FindGrid(const std::string& modeIdentifier) {
-    for (const Grid& g : Grids())
-        if (modeIdentifier == g.info().identifier) return &g;
-    return nullptr;
+    const ModeInfo* m = FindModeByIdentifier(modeIdentifier);
+    return m ? GridOf(m->index) : nullptr;
 }
 
 const M::Grid* MenuHandler::GridOf(int mode) {

@@ -3,13 +3,13 @@
 // balance one coin short of its price.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <climits>
 #include <ostream>
 #include <string>
 
 #include "menu/MenuHandler.h"
 #include "support/RunGame.h"
+#include "support/TestNames.h"
 
 namespace th {
 namespace {
@@ -95,12 +95,7 @@ TEST_P(CoinLedgerWalk, PayoutsStopAtTheLargestIntAndSpendsNeedTheWholePrice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PayersAndSpenders, CoinLedgerWalk, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string n;
-                             for (char ch : std::string(info.param.what))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
-                         });
+                         [](const auto& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace th
