@@ -215,28 +215,30 @@ PANEL_LEVELS[P_RACING] = RACE_ROW["levels"]
 for _m, _panel in ((0, P_PARKING), (1, P_CITY), (2, P_OFFROAD), (3, P_TROLLY), (4, P_TIME), (5, P_URBAN)):
     assert MODE_ROWS[_m]["gridPanel"] == _panel, "mode %d: grid panel %r, the menu has %d" % (
         _m, MODE_ROWS[_m]["gridPanel"], _panel)
+# The menu controller's per-mode names (the rows' "menu"): by mode identifier.
+MENU_NAMES = {m["identifier"]: m["menu"] for m in MODE_ROWS if m["menu"]}
 
 
 # ---- main panel: the mode cards ----
+def card(title, ident, index, grid):
+    """A mode card: its title, button object name (the mode identifier), mode index, grid panel,
+    levels, and the lock field and unlock operation of the mode table's row (None: never
+    locked)."""
+    names = MENU_NAMES.get(ident) or {}
+    return (title, ident, index, grid, LEVELS[ident], names.get("lock") or None, names.get("unlockOp") or None)
+
+
 MODES = [
-    # card title, button object name (the mode identifier), mode index, grid panel, levels,
-    # lock field (None: never locked), unlock operation
-    ("PARKING", "Parking", 0, P_PARKING, LEVELS["Parking"], None, None),
-    ("CITY DRIVING", "CityDrivingSignals", 1, P_CITY, LEVELS["CityDrivingSignals"], "lockCityMode", "UnlockCityModeViaAds"),
-    ("OFF-ROAD", "OffRoad", 2, P_OFFROAD, LEVELS["OffRoad"], "LockOffroadMode", "UnlockOffroadModeViaAds"),
-    ("TROLLEY", "TrollyMode", 3, P_TROLLY, LEVELS["TrollyMode"], "LockTrolleyCarriageMode", "UnlockTrollyModeViaAds"),
-    ("TIMED PARKING", "TimeModeParking", 4, P_TIME, LEVELS["TimeModeParking"], "lockTimeModeParking",
-     "UnlockTimeModeParkingViaAds"),
-    ("URBAN PARKING", "UrbanModeParking", 5, P_URBAN, LEVELS["UrbanModeParking"], "LockUrbanModeParking",
-     "UnlockUrbanModeParkingViaAds"),
-    ("DRAG RACE", "Racing", None, P_RACING, LEVELS["Racing"], None, None),
-    ("FREE DRIVE", "FreeDrive", 6, None, LEVELS["FreeDrive"], None, None),
+    card("PARKING", "Parking", 0, P_PARKING),
+    card("CITY DRIVING", "CityDrivingSignals", 1, P_CITY),
+    card("OFF-ROAD", "OffRoad", 2, P_OFFROAD),
+    card("TROLLEY", "TrollyMode", 3, P_TROLLY),
+    card("TIMED PARKING", "TimeModeParking", 4, P_TIME),
+    card("URBAN PARKING", "UrbanModeParking", 5, P_URBAN),
+    card("DRAG RACE", "Racing", None, P_RACING),
+    card("FREE DRIVE", "FreeDrive", 6, None),
 ]
-COUNTER_FIELD = {
-    "Parking": "ParkingLevelText", "OffRoad": "OffroadLevelText", "TrollyMode": "TrollyLevelText",
-    "TimeModeParking": "TimeModeLevelText", "UrbanModeParking": "UrbanModeLevelText",
-    "CityDrivingSignals": "CityModeDrivingLevelText",
-}
+COUNTER_FIELD = {ident: names["counter"] for ident, names in MENU_NAMES.items()}
 RACE_ENTRY = -1  # the drag race has no mode index; the mode table's stand-in for it
 CARD_W, CARD_H, CARD_GAP = 340, 540, 40
 MODES_PATH = PANELS + "/Main/Mode Scroller/Modes"
@@ -326,16 +328,11 @@ def main_panel():
 
 
 # ---- level grids ----
-GRID_FIELDS = {
-    # panel: (buttons field, unlock-all field, level operation)
-    P_PARKING: ("Mode1_Levels", "ParkingLevelUnlockbtn", "Mode1_Level"),
-    P_OFFROAD: ("Mode2_Levels", "OffroadModeLevelUnlockbtn", "Mode2_Level"),
-    P_TROLLY: ("ModeTrolly_Levels", "TrolleyCarriageModeLevelUnlockbtn", "TrollyMode_Level"),
-    P_TIME: ("timeModeParking_Levels", "TimeModeParkingLevelUnlockbtn", "TimeModeParking_Level"),
-    P_URBAN: ("UrbanModeParking_Levels", "UrbanModeParkingLevelUnlockbtn", "ModeUrbanParking_Level"),
-    P_CITY: ("CityModeDriving_Levels", "cityModeDrivingLevelUnlockbtn", "CityModeDriving_Level"),
-    P_RACING: (None, None, "Mode3_Level"),
-}
+# panel: (buttons field, unlock-all field, level operation), from the mode table's rows; the drag
+# race's grid has no fields of its own.
+GRID_FIELDS = {m["gridPanel"]: (m["menu"]["buttons"], m["menu"]["unlockAllButton"], m["menu"]["levelOp"])
+               for m in MODE_ROWS if m["menu"]}
+GRID_FIELDS[P_RACING] = (None, None, "Mode3_Level")
 PANEL_NAMES = {
     P_MAIN: "Main", P_GARAGE: "Garage", P_SETTINGS: "Settings", P_PARKING: "Parking Levels",
     P_OFFROAD: "OffRoad Levels", P_VERSUS: "Versus", P_EXIT: "Exit", P_URBAN: "Urban Levels",

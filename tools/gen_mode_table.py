@@ -7,6 +7,7 @@ modes.json is the one place the modes' facts are written; the scene generators r
 """
 import json
 import os
+import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 SOURCE = os.path.join(ROOT, "src", "core", "modes.json")
@@ -23,6 +24,12 @@ FIELDS = [
     ("playable", "bool"),
 ]
 
+# The menu controller's names for a mode's level grid ("menu" of a row), as C++ names: they become
+# MenuHandler's bound operations and fields (TH_MENU_GRID, TH_MENU_LOCK).
+GRID_NAMES = ["levelOp", "gridOp", "buttons", "counter", "unlockAllButton"]
+LOCK_NAMES = ["lock", "unlockOp"]
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
+
 
 def load():
     with open(SOURCE) as f:
@@ -33,7 +40,41 @@ def load():
         for name, _ in FIELDS:
             if name not in m:
                 raise SystemExit("%s: modes/%d: missing %r" % (SOURCE, k, name))
+        check_menu(m, k)
+    seen = {}
+    for k, m in enumerate(data["modes"]):
+        for name in GRID_NAMES + LOCK_NAMES:
+            value = (m["menu"] or {}).get(name, "")
+            if value and value in seen:
+                raise SystemExit("%s: modes/%d/menu/%s: %r is already modes/%d's" % (SOURCE, k, name, value,
+                                                                                    seen[value]))
+            seen[value] = k
     return data
+
+
+def check_menu(m, k):
+    """A mode with a level grid names its menu operations and fields; one without has none."""
+    where = "%s: modes/%d/menu" % (SOURCE, k)
+    if "menu" not in m:
+        raise SystemExit("%s: missing" % where)
+    menu = m["menu"]
+    if menu is None:
+        if m["gridPanel"] >= 0:
+            raise SystemExit("%s: the mode has a grid panel, so it needs its menu names" % where)
+        return
+    for name in GRID_NAMES + LOCK_NAMES:
+        if name not in menu:
+            raise SystemExit("%s: missing %r" % (where, name))
+    for name in GRID_NAMES:
+        if not IDENTIFIER.match(menu[name]):
+            raise SystemExit("%s/%s: %r is not a C++ name" % (where, name, menu[name]))
+    if bool(menu["lock"]) != bool(menu["unlockOp"]):
+        raise SystemExit("%s: \"lock\" and \"unlockOp\" are both names or both empty" % where)
+    for name in LOCK_NAMES:
+        if menu[name] and not IDENTIFIER.match(menu[name]):
+            raise SystemExit("%s/%s: %r is not a C++ name" % (where, name, menu[name]))
+    if bool(menu["lock"]) != bool(m["unlockWord"]):
+        raise SystemExit("%s: a mode with an unlock word has a lock, and only such a mode" % where)
 
 
 def cpp(value, kind, mode):
@@ -51,8 +92,9 @@ def cpp(value, kind, mode):
 def main():
     data = load()
     out = ["// Written by tools/gen_mode_table.py from src/core/modes.json; edit that file, not this one.",
-           "// Included by ModeTable.h (the mode indices) with TH_MODE_ENUM, and by ModeTable.cpp (the",
-           "// rows) with TH_MODE_ROW.", "#ifdef TH_MODE_ENUM"]
+           "// Included by ModeTable.h (the mode indices) with TH_MODE_ENUM, by ModeTable.cpp (the rows)",
+           "// with TH_MODE_ROW and TH_RACE_ROW, and by MenuHandler.h (its per-mode grid operations and",
+           "// fields) with TH_MENU_GRID and TH_MENU_LOCK.", "#ifdef TH_MODE_ENUM"]
     for m in data["modes"]:
         out.append("TH_MODE_ENUM(%s, %d)" % (m["enum"], m["index"]))
     out.append("#endif")
@@ -65,6 +107,16 @@ def main():
     out.append("TH_RACE_ROW(%s, %s, %s, %d, %s)" % (json.dumps(race["identifier"]), json.dumps(race["levelKey"]),
                                                     json.dumps(race["progressKey"]), race["levels"],
                                                     "true" if race["playable"] else "false"))
+    out.append("#endif")
+    out.append("#ifdef TH_MENU_GRID")
+    for m in data["modes"]:
+        if m["menu"]:
+            out.append("TH_MENU_GRID(%s)" % ", ".join([m["enum"]] + [m["menu"][n] for n in GRID_NAMES]))
+    out.append("#endif")
+    out.append("#ifdef TH_MENU_LOCK")
+    for m in data["modes"]:
+        if m["menu"] and m["menu"]["lock"]:
+            out.append("TH_MENU_LOCK(%s)" % ", ".join([m["enum"]] + [m["menu"][n] for n in LOCK_NAMES]))
     out.append("#endif")
     with open(OUTPUT, "w") as f:
         f.write("\n".join(out) + "\n")

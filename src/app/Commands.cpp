@@ -3,6 +3,7 @@
 #include "app/AdsCommands.h"
 #include "app/CinemaCommands.h"
 #include "city/CityAutopilot.h"
+#include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "level/LevelAutopilot.h"
 #include "level/NewSceneHandler.h"
@@ -74,7 +75,7 @@ void AddAppCommands(Console& console, Engine& engine) {
         if (args == "goal") {
             std::string why;
             NewSceneHandler* nsh = NewSceneHandler::instance.get();
-            bool city = nsh && nsh->ModeSelected == kModeCity;
+            bool city = nsh && GameManager::Playing().mode == kModeCity;
             if (!(city ? CityAutopilot::Start(&why) : LevelAutopilot::Start(&why)))
                 throw ScriptError{why};
             return;

@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "core/GameManager.h"
+#include "core/PlayerData.h"
 #include "core/SplashManager.h"
 #include "garage/GarageLinks.h"
 #include "level/LevelServices.h"
@@ -56,6 +57,7 @@ void WireRewards() {
     AdRewardHooks::SetSkipLevel = [] {
         if (GameManager* gm = GameManager::instance.get()) gm->skiplevel = true;
     };
+    AdRewardHooks::PayCoins = [](int amount) { PlayerData::AddCoins(amount); };
 }
 
 // Garage -> the menu controller.

@@ -52,15 +52,13 @@ void CinematicCameraManager::Awake() {
     }
     Instance = Handle<CinematicCameraManager>(this);
 
-    GameManager* gm = GameManager::instance.get();
-    int level = gm ? gm->LevelSelected : 0;
-    int car = gm ? gm->CarSelected : 0;
-    if (GameObject* set = At(levels, level)) {
+    const PlayChoice play = GameManager::Playing();
+    if (GameObject* set = At(levels, play.level)) {
         currentLevel = Handle<GameObject>(set);
         set->SetActive(true);
         levelManager = Handle<CinematicLevelManager>(set->GetComponent<CinematicLevelManager>());
     }
-    if (GameObject* v = At(allVehiclesCutScenes, car)) {
+    if (GameObject* v = At(allVehiclesCutScenes, play.vehicle)) {
         currentVehicle = Handle<GameObject>(v);
         v->SetActive(true);
         CinematicLevelManager* lm = levelManager.get();
@@ -137,14 +135,12 @@ void CinematicCameraManager::SkipButton() {
 
 void CinematicCameraManager::ActivateGameplay() {
     if (GameObject* e = Environment.get()) e->SetActive(true);
-    GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    int mode = gm ? gm->ModeSelected : kModeCity;
-    int level = gm ? gm->LevelSelected : 0;
-    if (mode == kModeCity && nsh && mode < static_cast<int>(nsh->Mode.size())) {
-        auto& levels = nsh->Mode[static_cast<size_t>(mode)].Levels;
-        if (level >= 0 && level < static_cast<int>(levels.size()))
-            if (GameObject* lh = levels[static_cast<size_t>(level)].LevelHandler.get())
+    const PlayChoice play = GameManager::Playing();
+    if (play.mode == kModeCity && nsh && play.mode < static_cast<int>(nsh->Mode.size())) {
+        auto& levels = nsh->Mode[static_cast<size_t>(play.mode)].Levels;
+        if (play.level >= 0 && play.level < static_cast<int>(levels.size()))
+            if (GameObject* lh = levels[static_cast<size_t>(play.level)].LevelHandler.get())
                 lh->SetActive(true);
     }
     if (UIManager* ui = UIManager::instance.get()) ui->EnablePanels(0);

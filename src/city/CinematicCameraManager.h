@@ -15,7 +15,7 @@ public:
     static Handle<CinematicCameraManager> Instance;
 
     Handle<GameObject> indicationText;
-    std::vector<Handle<GameObject>> allVehiclesCutScenes;  // by CarSelected
+    std::vector<Handle<GameObject>> allVehiclesCutScenes;  // by vehicle index
     std::vector<Handle<GameObject>> levels;                // intro sets, by level index
     Handle<GameObject> LoadingScreen;
     Handle<GameObject> CinematicWork;

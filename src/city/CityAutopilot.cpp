@@ -7,6 +7,7 @@
 #include "city/CityHandler.h"
 #include "city/SignalChecker.h"
 #include "city/SpeedLimitChecker.h"
+#include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
@@ -62,16 +63,17 @@ bool CityAutopilot::IsRule(const std::string& rule) {
 
 bool CityAutopilot::Start(std::string* why) {
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    if (!nsh || nsh->ModeSelected != kModeCity) {
+    const PlayChoice play = GameManager::Playing();
+    if (!nsh || play.mode != kModeCity) {
         *why = "no city level is running";
         return false;
     }
     auto& levels = nsh->Mode[static_cast<size_t>(kModeCity)].Levels;
-    if (nsh->LevelSelected < 0 || nsh->LevelSelected >= static_cast<int>(levels.size())) {
+    if (play.level < 0 || play.level >= static_cast<int>(levels.size())) {
         *why = "the running level is not in the mode's list";
         return false;
     }
-    GameObject* level = levels[static_cast<size_t>(nsh->LevelSelected)].LevelHandler.get();
+    GameObject* level = levels[static_cast<size_t>(play.level)].LevelHandler.get();
     Transform* route = level ? level->transform().Find("Route") : nullptr;
     GameObject* car = nsh->ChosenCar();
     if (!route || !car) {

@@ -7,7 +7,6 @@
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
-#include "level/LevelChoice.h"
 #include "level/LevelServices.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
@@ -15,6 +14,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
@@ -71,12 +71,11 @@ bool CityHandler::IsBonusAlert(AlertType alert) {
 }
 
 int CityHandler::Payout(int bonusTotal) {
-    return std::max(0, kBasePayout + bonusTotal);
+    return std::max(0, SaturatingAdd(kBasePayout, bonusTotal));
 }
 
 int CityHandler::CurrentTarvoIndex() const {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->CarSelected : 0;
+    return GameManager::Playing().vehicle;
 }
 
 void CityHandler::SetCurrentTarvoIndex(int index) {
@@ -108,9 +107,8 @@ void CityHandler::OnDestroy() {
 }
 
 void CityHandler::Start() {
-    GameManager* gm = GameManager::instance.get();
     UIManager* ui = UIManager::instance.get();
-    if (gm && LevelChoice::Mode() == kModeFreeDrive && ui && ui->LevelsCount)
+    if (GameManager::Playing().mode == kModeFreeDrive && ui && ui->LevelsCount)
         if (GameObject* holder = ui->LevelsCount->gameObject()->parent()) holder->SetActive(false);
 
     int control = PlayerData::Control();
@@ -238,9 +236,9 @@ void CityHandler::OnCompleteLevel() {
     if (CarController* car = PlayerCar()) car->indicatorsOn = CarController::IndicatorsOff;
 
     // Progress: only finishing the highest open level opens the next, never past the last one.
-    GameManager* gm = GameManager::instance.get();
+    const PlayChoice play = GameManager::Playing();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    int levels = nsh && gm ? nsh->LevelCount(LevelChoice::Mode()) : 0;
+    int levels = nsh ? nsh->LevelCount(play.mode) : 0;
     int s = PlayerData::CityModeSelectedLevel();
     int u = PlayerData::UnlockLevelsCityMode();
     if (s >= u && s < levels) {
@@ -256,8 +254,8 @@ void CityHandler::OnCompleteLevel() {
     StartCoroutine(DelayedPanel(Handle<GameObject>(ui ? ui->PanelAt(2) : nullptr), 2.0f));
     LevelServices::ShowInterstitialAd();
     LevelServices::ShowMediumRect();
-    LevelServices::LogEvent(ModeAnalyticsName(kModeCity) + " Level" +
-                            std::to_string(gm ? LevelChoice::Level() : 0) + "is Completed");
+    LevelServices::LogEvent(ModeAnalyticsName(kModeCity) + " Level" + std::to_string(play.level) +
+                            "is Completed");
 }
 
 Routine CityHandler::DelayedPanel(Handle<GameObject> panel, float time) {

@@ -72,7 +72,8 @@ public:
     bool islevelComplete = false;
     float delayTime = 2;
 
-    // The index of the player's vehicle (CarSelected of GameManager).
+    // The index of the player's vehicle: read from what is being played; the setter changes
+    // GameManager's choice (CarSelected), which the next level takes.
     int CurrentTarvoIndex() const;
     void SetCurrentTarvoIndex(int index);
 

@@ -14,7 +14,7 @@ void CompletePannel::OnEnable() {
     paid_ = true;
     int reward = CityHandler::Payout(city->bonusCount);
     if (rewardText) rewardText->text = std::to_string(reward);
-    PlayerData::SetGameCoins(PlayerData::GameCoins() + reward);
+    PlayerData::AddCoins(reward);
     _audioClips::Play(_audioClips::kCoin);
     if (star1) star1->SetActive(true);
     if (reward >= 600) {

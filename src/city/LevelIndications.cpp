@@ -1,6 +1,7 @@
 #include "city/LevelIndications.h"
 
 #include "city/CityHandler.h"
+#include "core/GameManager.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Log.h"
 
@@ -21,7 +22,8 @@ Vec3 PositionOf(const Handle<GameObject>& h) {
 GameObject* LevelSpawnPoint() {
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     if (!nsh) return nullptr;
-    int m = nsh->ModeSelected, l = nsh->LevelSelected;
+    const PlayChoice play = GameManager::Playing();
+    const int m = play.mode, l = play.level;
     if (m < 0 || m >= static_cast<int>(nsh->Mode.size())) return nullptr;
     auto& levels = nsh->Mode[static_cast<size_t>(m)].Levels;
     if (l < 0 || l >= static_cast<int>(levels.size())) return nullptr;

@@ -37,6 +37,12 @@ void GameManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
+PlayChoice GameManager::Playing() {
+    GameManager* gm = instance.get();
+    if (!gm) return {};
+    return gm->taken_ ? *gm->taken_ : gm->Choice();
+}
+
 std::string GameManager::Analytics() const {
     return ModeAnalyticsName(ModeSelected);
 }

@@ -1,12 +1,31 @@
 #pragma once
-// The app-wide manager: carries the player's choice of mode, level and vehicle from the menu into
-// the gameplay scene and from one level to the next, plus the ad counters. It lives on an object
-// that survives scene loads; a newer instance replaces an older one.
+// The app-wide manager: the one home of what is being played (mode, level and vehicle), carried
+// from the menu into the gameplay scene and from one level to the next, plus the ad counters. It
+// lives on an object that survives scene loads; a newer instance replaces an older one.
+//
+// The menu and the garage write the choice (ModeSelected, LevelSelected, CarSelected); the
+// gameplay scene's controller takes it when the scene starts, and everything in the scene, the
+// city intro and the result panel read it as GameManager::Playing(). The result panel's chaining
+// writes the next level into the choice at once, while Playing() still names the level on screen
+// until the next scene takes it.
+//
+//   const PlayChoice p = GameManager::Playing();   // p.mode, p.level (from 0), p.vehicle
+#include <optional>
 #include <string>
 
 #include "platform/engine/Registry.h"
 
 namespace th {
+
+// What a gameplay scene plays: the mode index (ModeTable.h), the level within the mode counted
+// from 0 (the menu's buttons and the stored level keys count from 1), and the vehicle (the
+// garage's index).
+struct PlayChoice {
+    int mode = 0;
+    int level = 0;
+    int vehicle = 0;
+    bool operator==(const PlayChoice&) const = default;
+};
 
 class GameManager : public Component {
 public:
@@ -31,7 +50,20 @@ public:
     // Analytics name of the current mode ("Parking Mode", ... "No Mode Found").
     std::string Analytics() const;
 
+    // The choice as it stands: what the next gameplay scene will play.
+    PlayChoice Choice() const { return {ModeSelected, LevelSelected, CarSelected}; }
+    // What is being played: the choice as the running gameplay scene took it, or the choice
+    // itself while no scene has taken it (before the gameplay scene's start, in the menu).
+    // Without a manager, mode 0, level 0, vehicle 0.
+    static PlayChoice Playing();
+    // Called by the gameplay scene's controller when the scene starts, and when it goes.
+    void TakeChoice() { taken_ = Choice(); }
+    void ReleaseChoice() { taken_.reset(); }
+
     static void Reflect(Fields<GameManager>& f);
+
+private:
+    std::optional<PlayChoice> taken_;
 };
 
 }  // namespace th

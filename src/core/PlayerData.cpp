@@ -1,5 +1,7 @@
 #include "core/PlayerData.h"
 
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/store/Prefs.h"
 
 namespace th {
@@ -32,6 +34,28 @@ void PlayerData::WriteInt(const char* key, int v) {
 }
 void PlayerData::WriteString(const char* key, const std::string& v) {
     Prefs::Get().SetString(key, v);
+}
+
+int PlayerData::AddCoins(int amount) {
+    const int balance = GameCoins();
+    if (amount < 0) {
+        Log::Warning("a payout of " + std::to_string(amount) + " coins was refused");
+        return balance;
+    }
+    const int after = SaturatingAdd(balance, amount);
+    SetGameCoins(after);
+    return after;
+}
+
+bool PlayerData::SpendCoins(int price) {
+    const int balance = GameCoins();
+    if (price < 0) {
+        Log::Warning("a price of " + std::to_string(price) + " coins was refused");
+        return false;
+    }
+    if (balance < price) return false;
+    SetGameCoins(balance - price);
+    return true;
 }
 
 std::string PlayerData::VehicleOwnedKey(int vehicle) {

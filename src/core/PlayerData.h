@@ -3,7 +3,12 @@
 // store at once (nothing is cached, there is no load or save step); a read of an absent key, or
 // of a key holding another kind, yields the property's default.
 //
-//   int coins = PlayerData::GameCoins();   PlayerData::SetGameCoins(coins + 500);
+//   int coins = PlayerData::GameCoins();
+//   PlayerData::AddCoins(500);                       // a payout, held at the largest int
+//   if (PlayerData::SpendCoins(price)) { ...buy... }  // taken only when the balance covers it
+//
+// The game changes the coin balance only through AddCoins and SpendCoins (a test scans src/ for
+// other writes); SetGameCoins states a balance outright, for the console and tests.
 //
 // The properties, and every other key with its kind and default, are declared once in
 // keys/SavedKeys.inc. Keys without a property (per-vehicle figures, profile texts, sound levels)
@@ -43,6 +48,14 @@ public:
     };
     static const std::vector<Property>& Properties();
     static const Property* FindProperty(const std::string& name);
+
+    // ---- the coin ledger ----
+    // Pays `amount` into the balance, held at the largest int instead of wrapping. A negative
+    // amount is refused (logged, nothing changes). Returns the new balance.
+    static int AddCoins(int amount);
+    // Takes `price` off the balance when the balance holds at least that much and returns true;
+    // otherwise, or for a negative price, changes nothing and returns false.
+    static bool SpendCoins(int price);
 
     // ---- keys reached by their raw text ----
     static constexpr const char* kVehicleOwnedPrefix = key::VehicleOwned;

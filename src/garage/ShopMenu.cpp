@@ -211,11 +211,10 @@ void ShopMenu::BuyTarvo() {
     Log::Info("Coins:" + std::to_string(balance) + "Prices:" + std::to_string(*price));
     // An owned vehicle is never sold twice (its buy button is hidden; this guards other callers).
     if (PlayerData::IsVehicleOwned(v)) return;
-    if (balance < *price) {
+    if (!PlayerData::SpendCoins(*price)) {
         SetActive(NotEnough, true);
         return;
     }
-    PlayerData::SetGameCoins(balance - *price);
     Prefs::Get().SetString(PlayerData::VehicleOwnedKey(v), "Unlocked");
     UpdateStatus();
 }
@@ -329,7 +328,6 @@ void ShopMenu::BuyUpgradeVehicle() {
 }
 
 void ShopMenu::UpgradeVehicle(int item) {
-    int balance = PlayerData::GameCoins();
     Line line;
     VehicleUpgrade* r = Record(CurrentTarvo);
     if (r && LineOf(*r, item, &line)) {
@@ -337,10 +335,9 @@ void ShopMenu::UpgradeVehicle(int item) {
         // A line has five steps; a call past the last one (or past the price list) buys nothing.
         if (level >= 0 && level < kStepsPerLine && level < static_cast<int>(line.prices->size())) {
             int price = (*line.prices)[static_cast<size_t>(level)];
-            if (balance < price) {
+            if (!PlayerData::SpendCoins(price)) {
                 SetActive(NotEnough, true);
             } else {
-                PlayerData::SetGameCoins(balance - price);
                 ApplyStep(*r, item);
                 *line.level += 1;
             }

@@ -4,7 +4,7 @@
 // included, so no key is ever typed twice.
 //
 //   Prefs::Get().GetInt(key::SoundToggle, SavedKey::IntDefault(key::SoundToggle));
-//   Prefs::Get().SetInt(key::GameCoins, coins);
+//   Prefs::Get().SetInt(key::SoundToggle, 1);
 #include <span>
 #include <string>
 

@@ -3,7 +3,6 @@
 #include "audio/VoiceDialogs.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
-#include "level/LevelChoice.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
@@ -16,7 +15,7 @@ void CompleteOffroad::OnTriggerEnter(Collider& other) {
     GameObject* entering = other.gameObject();
     if (!entering->CompareTag("Player")) return;
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    if (GameManager::instance && LevelChoice::Mode() == kModeTrolly &&
+    if (GameManager::instance && GameManager::Playing().mode == kModeTrolly &&
         !(nsh && nsh->isTrollyAttached))
         return;
     // A level that has failed (or is already won) is not won again.

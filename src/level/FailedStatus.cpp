@@ -1,9 +1,9 @@
 #include "level/FailedStatus.h"
 
 #include "audio/VoiceDialogs.h"
+#include "core/GameManager.h"
 #include "core/LevelStars.h"
 #include "core/ModeTable.h"
-#include "level/LevelChoice.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
@@ -22,7 +22,7 @@ FailedStatus* FailedStatus::Find() {
 }
 
 void FailedStatus::Start() {
-    int mode = LevelChoice::Mode();
+    int mode = GameManager::Playing().mode;
     if (mode != kModeParking && mode != kModeTimeParking) return;
     i = 3;
     if (UIManager* ui = UIManager::instance.get(); ui && ui->Hit_Count)
@@ -66,7 +66,7 @@ Routine FailedStatus::HitSign() {
 void FailedStatus::Stars() {
     int count = i >= 3 ? 3 : (i == 2 ? 2 : 1);
     // The menu's level grid shows the best count of each level.
-    LevelStars::Record(LevelChoice::Mode(), LevelChoice::Level(), count);
+    LevelStars::Record(GameManager::Playing().mode, GameManager::Playing().level, count);
     StartCoroutine(LightStars(count));
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "level/CompleteOffroad.h"
 #include "level/CompleteStatus.h"
-#include "level/LevelChoice.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "level/RouteTaskList.h"
@@ -19,7 +19,8 @@ namespace th {
 namespace {
 
 GameObject* RunningLevel(const NewSceneHandler& nsh) {
-    const int mode = LevelChoice::Mode(), level = LevelChoice::Level();
+    const PlayChoice play = GameManager::Playing();
+    const int mode = play.mode, level = play.level;
     if (mode < 0 || mode >= static_cast<int>(nsh.Mode.size())) return nullptr;
     const auto& levels = nsh.Mode[static_cast<size_t>(mode)].Levels;
     if (level < 0 || level >= static_cast<int>(levels.size())) return nullptr;
@@ -44,7 +45,7 @@ bool GoalPointer::CurrentGoal(Vec3* out) {
     GameObject* goal = nullptr;
     if (auto* tasks = level->GetComponent<RouteTaskList>())
         goal = tasks->NextTaskPoint();
-    else if (LevelChoice::Mode() == kModeTrolly && !nsh->isTrollyAttached)
+    else if (GameManager::Playing().mode == kModeTrolly && !nsh->isTrollyAttached)
         goal = FirstActive<TrollyConnecterHandler>(*level);
     if (!goal && !level->GetComponent<RouteTaskList>()) {
         goal = FirstActive<CompleteStatus>(*level);

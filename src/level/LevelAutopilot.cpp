@@ -1,6 +1,6 @@
 #include "level/LevelAutopilot.h"
 
-#include "level/LevelChoice.h"
+#include "core/GameManager.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
@@ -18,7 +18,8 @@ bool LevelAutopilot::Start(std::string* why) {
         *why = "no level is running";
         return false;
     }
-    const int mode = LevelChoice::Mode(), index = LevelChoice::Level();
+    const PlayChoice play = GameManager::Playing();
+    const int mode = play.mode, index = play.level;
     if (mode < 0 || mode >= static_cast<int>(nsh->Mode.size())) {
         *why = "the running mode has no levels";
         return false;

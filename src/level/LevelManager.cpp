@@ -1,11 +1,11 @@
 #include "level/LevelManager.h"
 
-#include "level/LevelChoice.h"
+#include "core/GameManager.h"
 
 namespace th {
 
 void LevelManager::ActivateLevel() {
-    int i = LevelChoice::Level();
+    int i = GameManager::Playing().level;
     if (i < 0 || i >= static_cast<int>(Levels.size())) return;
     currentLevel = Levels[static_cast<size_t>(i)];
 }

@@ -18,7 +18,9 @@ void NewSceneHandler::Awake() {
 }
 
 void NewSceneHandler::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() != this) return;
+    instance = nullptr;
+    if (GameManager* gm = GameManager::instance.get()) gm->ReleaseChoice();
 }
 
 namespace {
@@ -33,7 +35,7 @@ void SetActive(GameObject* go, bool on) {
 }  // namespace
 
 GameObject* NewSceneHandler::ChosenCar() const {
-    return At(Cars, CarSelected);
+    return At(Cars, GameManager::Playing().vehicle);
 }
 
 int NewSceneHandler::LevelCount(int mode) const {
@@ -42,38 +44,33 @@ int NewSceneHandler::LevelCount(int mode) const {
 }
 
 void NewSceneHandler::Start() {
-    GameManager* gm = GameManager::instance.get();
-    if (gm) {
-        ModeSelected = gm->ModeSelected;
-        LevelSelected = gm->LevelSelected;
-        CarSelected = gm->CarSelected;
-    }
-    choiceTaken = true;
-    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size())) return;
-    Modes& mode = Mode[static_cast<size_t>(ModeSelected)];
+    if (GameManager* gm = GameManager::instance.get()) gm->TakeChoice();
+    const PlayChoice play = GameManager::Playing();
+    if (play.mode < 0 || play.mode >= static_cast<int>(Mode.size())) return;
+    Modes& mode = Mode[static_cast<size_t>(play.mode)];
     SetActive(mode.ModeHandler.get(), true);
 
     UIManager* ui = UIManager::instance.get();
-    if (ModeSelected == kModeCity || ModeSelected == kModeFreeDrive) {
+    if (play.mode == kModeCity || play.mode == kModeFreeDrive) {
         if (ui) SetActive(ui->PanelAt(5), false);
         SetCamera(15, 9, 1.0f, 60, 8);
         return;  // the city intro activates the level and spawns the vehicle
     }
 
-    if (LevelSelected >= 0 && LevelSelected < static_cast<int>(mode.Levels.size()))
-        SetActive(mode.Levels[static_cast<size_t>(LevelSelected)].LevelHandler.get(), true);
-    if (ModeSelected == kModeTrolly) {
+    if (play.level >= 0 && play.level < static_cast<int>(mode.Levels.size()))
+        SetActive(mode.Levels[static_cast<size_t>(play.level)].LevelHandler.get(), true);
+    if (play.mode == kModeTrolly) {
         SetCamera(17, 6, 1.8f, 50, 8);
         if (ui && ui->toChainTextPromptMsg) ui->toChainTextPromptMsg->gameObject()->SetActive(true);
-        SetActive(At(TrollyConnection, CarSelected), true);
+        SetActive(At(TrollyConnection, play.vehicle), true);
     }
-    if ((ModeSelected == kModeParking || ModeSelected == kModeTimeParking) && ui)
+    if ((play.mode == kModeParking || play.mode == kModeTimeParking) && ui)
         SetActive(ui->HitPanel.get(), true);
-    if (ModeSelected == kModeOffRoad) {
+    if (play.mode == kModeOffRoad) {
         SetCamera(11, 5, 1.8f, 50, 8);
-        SetActive(At(BagAndGrill, CarSelected), true);
+        SetActive(At(BagAndGrill, play.vehicle), true);
     }
-    if (ModeSelected == kModeParking && LevelSelected == 3) SetActive(ReverseIndicator.get(), true);
+    if (play.mode == kModeParking && play.level == 3) SetActive(ReverseIndicator.get(), true);
 
     Invoke([this] { SpawnCar(); }, 0.02f);
     Invoke(
@@ -87,10 +84,11 @@ void NewSceneHandler::SpawnCar() {
     GameObject* car = ChosenCar();
     if (!car) return;
     car->SetActive(true);
-    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size())) return;
-    auto& levels = Mode[static_cast<size_t>(ModeSelected)].Levels;
-    if (LevelSelected < 0 || LevelSelected >= static_cast<int>(levels.size())) return;
-    if (GameObject* sp = levels[static_cast<size_t>(LevelSelected)].SpawnPoint.get())
+    const PlayChoice play = GameManager::Playing();
+    if (play.mode < 0 || play.mode >= static_cast<int>(Mode.size())) return;
+    auto& levels = Mode[static_cast<size_t>(play.mode)].Levels;
+    if (play.level < 0 || play.level >= static_cast<int>(levels.size())) return;
+    if (GameObject* sp = levels[static_cast<size_t>(play.level)].SpawnPoint.get())
         car->transform().SetPositionAndRotation(sp->transform().position(),
                                                 sp->transform().rotation());
 }
@@ -126,20 +124,18 @@ void NewSceneHandler::DeactivateConnectedPrompt() {
 }
 
 void NewSceneHandler::_FreeMode() {
-    if (GameManager* gm = GameManager::instance.get()) {
-        ModeSelected = gm->ModeSelected;
-        LevelSelected = gm->LevelSelected;
-    }
-    // Free drive starts where the city level of the same index starts.
-    if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size()) || Mode.size() < 2)
-        return;
-    auto& mine = Mode[static_cast<size_t>(ModeSelected)].Levels;
+    // The choice, not what is being played: the last urban level calls this once it has chained
+    // play into free drive.
+    GameManager* gm = GameManager::instance.get();
+    const PlayChoice chosen = gm ? gm->Choice() : PlayChoice{};
+    if (chosen.mode < 0 || chosen.mode >= static_cast<int>(Mode.size()) || Mode.size() < 2) return;
+    auto& mine = Mode[static_cast<size_t>(chosen.mode)].Levels;
     auto& city = Mode[kModeCity].Levels;
-    if (LevelSelected < 0 || LevelSelected >= static_cast<int>(mine.size()) ||
-        LevelSelected >= static_cast<int>(city.size()))
+    if (chosen.level < 0 || chosen.level >= static_cast<int>(mine.size()) ||
+        chosen.level >= static_cast<int>(city.size()))
         return;
-    mine[static_cast<size_t>(LevelSelected)].SpawnPoint =
-        city[static_cast<size_t>(LevelSelected)].SpawnPoint;
+    mine[static_cast<size_t>(chosen.level)].SpawnPoint =
+        city[static_cast<size_t>(chosen.level)].SpawnPoint;
 }
 
 void NewSceneHandler::Reflect(Fields<NewSceneHandler>& f) {
@@ -151,9 +147,6 @@ void NewSceneHandler::Reflect(Fields<NewSceneHandler>& f) {
         .field("ReverseIndicator", &NewSceneHandler::ReverseIndicator)
         .field("isTrollyAttached", &NewSceneHandler::isTrollyAttached)
         .field("IsLevelFail", &NewSceneHandler::IsLevelFail)
-        .field("ModeSelected", &NewSceneHandler::ModeSelected)
-        .field("LevelSelected", &NewSceneHandler::LevelSelected)
-        .field("CarSelected", &NewSceneHandler::CarSelected)
         .op("SpawnCar", &NewSceneHandler::SpawnCar)
         .op("DeactivatePromptTextMessage", &NewSceneHandler::DeactivatePromptTextMessage)
         .op("DeactivateConnectedPrompt", &NewSceneHandler::DeactivateConnectedPrompt)

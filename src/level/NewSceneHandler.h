@@ -1,7 +1,8 @@
 #pragma once
-// The gameplay scene's table of modes and levels. At level start it activates the chosen mode's
-// and level's objects, applies the mode's follow-camera preset and places the chosen vehicle at
-// the level's spawn point.
+// The gameplay scene's table of modes and levels. At level start it takes the choice of mode,
+// level and vehicle from GameManager (GameManager::Playing() names it from then on), activates
+// that mode's and level's objects, applies the mode's follow-camera preset and places the chosen
+// vehicle at the level's spawn point.
 #include <vector>
 
 #include "platform/engine/Registry.h"
@@ -29,18 +30,13 @@ public:
     static Handle<NewSceneHandler> instance;
 
     std::vector<Modes> Mode;                           // by mode index 0..6
-    std::vector<Handle<GameObject>> Cars;              // player vehicles by CarSelected
+    std::vector<Handle<GameObject>> Cars;              // player vehicles by vehicle index
     std::vector<Handle<GameObject>> BagAndGrill;       // per-vehicle luggage shown off-road
     std::vector<Handle<GameObject>> TrollyConnection;  // per-vehicle hitch point
     Template HitWarningSign;
     Handle<GameObject> ReverseIndicator;
     bool isTrollyAttached = false;
     bool IsLevelFail = false;
-    int ModeSelected = 0;
-    int LevelSelected = 0;
-    int CarSelected = 0;
-    // Set once Start has copied the choice from GameManager (LevelChoice reads it from then on).
-    bool choiceTaken = false;
 
     void Awake() override;
     void OnDestroy() override;
@@ -54,9 +50,11 @@ public:
     void DeactivatePromptTextMessage();
     void DeactivateConnectedPrompt();
     void FreeMode() { _FreeMode(); }
+    // Gives the chosen mode's level entry the spawn point of the city's level of the same index
+    // (free drive starts where that city level starts; in city driving nothing changes).
     void _FreeMode();
 
-    // The chosen vehicle, or null.
+    // The vehicle being played, or null.
     GameObject* ChosenCar() const;
     // Number of levels of a mode (0 for an unknown mode).
     int LevelCount(int mode) const;

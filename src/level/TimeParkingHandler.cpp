@@ -6,7 +6,6 @@
 
 #include "audio/VoiceDialogs.h"
 #include "core/GameManager.h"
-#include "level/LevelChoice.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 
@@ -29,7 +28,7 @@ std::string TimeParkingHandler::Format(float seconds) {
 }
 
 float* TimeParkingHandler::Remaining() {
-    int level = LevelChoice::Level();
+    int level = GameManager::Playing().level;
     if (level < 0 || level >= static_cast<int>(totalLevelTime.size())) return nullptr;
     return &totalLevelTime[static_cast<size_t>(level)];
 }

@@ -1,5 +1,6 @@
 #include "level/TrollyConnecterHandler.h"
 
+#include "core/GameManager.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
 #include "platform/engine/Log.h"
@@ -20,10 +21,10 @@ void TrollyConnecterHandler::OnTriggerEnter(Collider& other) {
     Log::Info("Connecting to trolly");
 
     GameObject* car = nsh->ChosenCar();
-    GameObject* hitch =
-        nsh->CarSelected >= 0 && nsh->CarSelected < static_cast<int>(nsh->TrollyConnection.size())
-            ? nsh->TrollyConnection[static_cast<size_t>(nsh->CarSelected)].get()
-            : nullptr;
+    const int index = GameManager::Playing().vehicle;
+    GameObject* hitch = index >= 0 && index < static_cast<int>(nsh->TrollyConnection.size())
+                            ? nsh->TrollyConnection[static_cast<size_t>(index)].get()
+                            : nullptr;
     if (GameObject* assembly = gameObject()->parent(); assembly && car) {
         assembly->transform().SetParent(&car->transform());
         if (hitch)

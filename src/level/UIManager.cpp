@@ -6,7 +6,6 @@
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "level/FailedStatus.h"
-#include "level/LevelChoice.h"
 #include "level/LevelServices.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
@@ -37,16 +36,13 @@ GameObject* UIManager::PanelAt(int index) const {
 
 void UIManager::Start() {
     GameManager* gm = GameManager::instance.get();
-    ModeSelected = LevelChoice::Mode();
-    LevelSelected = LevelChoice::Level();
-    if (gm) CarSelected = gm->CarSelected;
+    const PlayChoice play = GameManager::Playing();
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) Cars = nsh->Cars;
     isFullAlpha = true;
-    if (LevelsCount)
-        LevelsCount->text = std::to_string(static_cast<long long>(LevelChoice::Level()) + 1);
+    if (LevelsCount) LevelsCount->text = std::to_string(static_cast<long long>(play.level) + 1);
     if (gm) gm->AdsCounter = 0;
     LevelServices::ShowBanner();
-    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
+    LevelServices::LogEvent(ModeAnalyticsName(play.mode) + "is Started");
     GateDriving();
 }
 
@@ -90,14 +86,15 @@ void UIManager::Completed() {
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
         v->_BGSound->volume = 0.8f;
     if (FailedStatus* fs = FailedStatus::Find()) fs->Stars();
-    PlayerData::SetGameCoins(SaturatingAdd(PlayerData::GameCoins(), 500));
+    PlayerData::AddCoins(500);
     if (CoinsText) CoinsText->text = "500";
     _audioClips::Play(_audioClips::kCoin);
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
-                            std::to_string(LevelChoice::Level()) + "is Completed");
+    const PlayChoice play = GameManager::Playing();
+    LevelServices::LogEvent(ModeAnalyticsName(play.mode) + " Level " + std::to_string(play.level) +
+                            "is Completed");
 }
 
 Routine UIManager::SwitchOffCamera() {
@@ -107,8 +104,9 @@ Routine UIManager::SwitchOffCamera() {
 
 void UIManager::LevelsProgression() {
     // Wide, so a level index or a counter at the int limits cannot wrap.
-    const long long L = LevelChoice::Level();
-    const ModeInfo* m = FindMode(LevelChoice::Mode());
+    const PlayChoice play = GameManager::Playing();
+    const long long L = play.level;
+    const ModeInfo* m = FindMode(play.mode);
     // City records its own progress; free drive has none.
     if (m && m->countedByLevelController) {
         const int n = PlayerData::ReadInt(m->progressKey, SavedKey::IntDefault(m->progressKey));
@@ -128,7 +126,7 @@ void UIManager::LevelsProgression() {
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
     int cityLevels = nsh ? nsh->LevelCount(kModeCity) : 0;
     int cityLevel = PlayerData::CityModeSelectedLevel();
-    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && LevelChoice::Mode() == kModeCity &&
+    if (cityLevel >= PlayerData::UnlockLevelsCityMode() && play.mode == kModeCity &&
         cityLevel < cityLevels) {
         PlayerData::SetUnlockLevelsCityMode(cityLevel + 1);
         PlayerData::SetCityModeSelectedLevel(cityLevel + 1);
@@ -140,8 +138,9 @@ void UIManager::LevelsProgression() {
 void UIManager::btnNext() {
     GameManager* gm = GameManager::instance.get();
     NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    const int mode = LevelChoice::Mode();
-    const long long L = LevelChoice::Level();
+    const PlayChoice play = GameManager::Playing();
+    const int mode = play.mode;
+    const long long L = play.level;
     int levels = nsh ? nsh->LevelCount(mode) : 0;
     const bool finished = L + 1 >= levels;
     // Play chains into the mode's next one (free drive, and anything unknown, stays in free
@@ -171,7 +170,8 @@ void UIManager::btnNext() {
             int level = 0;
             if (next.index == kModeFreeDrive)
                 // Free drive starts on a random spawn, and stays at the same one once there.
-                level = m && m->index != kModeFreeDrive ? Random::Range(1, 10) : gm->LevelSelected;
+                level =
+                    m && m->index != kModeFreeDrive ? Random::Range(1, 10) : static_cast<int>(L);
             gm->ModeSelected = next.index;
             gm->LevelSelected = level;
             if (mode == kModeUrbanParking && nsh) nsh->FreeMode();
@@ -192,8 +192,9 @@ void UIManager::Failed() {
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
     EnablePanels(3);  // closes the vehicle's controls too
     LevelServices::ShowInterstitialAd();
-    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
-                            std::to_string(LevelChoice::Level()) + " is Failed");
+    const PlayChoice play = GameManager::Playing();
+    LevelServices::LogEvent(ModeAnalyticsName(play.mode) + " Level " + std::to_string(play.level) +
+                            " is Failed");
 }
 
 void UIManager::btnPause() {
@@ -208,8 +209,9 @@ void UIManager::btnPause() {
             gm->AdsCounterPause = 0;
         }
     }
-    LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + " Level " +
-                            std::to_string(LevelChoice::Level()) + " is Paused");
+    const PlayChoice play = GameManager::Playing();
+    LevelServices::LogEvent(ModeAnalyticsName(play.mode) + " Level " + std::to_string(play.level) +
+                            " is Paused");
 }
 
 void UIManager::btnResume() {
@@ -261,9 +263,6 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .field("highlighted", &UIManager::highlighted)
         .field("basic", &UIManager::basic)
         .field("isSlide", &UIManager::isSlide)
-        .field("ModeSelected", &UIManager::ModeSelected)
-        .field("LevelSelected", &UIManager::LevelSelected)
-        .field("CarSelected", &UIManager::CarSelected)
         .field("Fail", &UIManager::Fail)
         .field("i", &UIManager::i)
         .field("time", &UIManager::time)

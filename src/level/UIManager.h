@@ -43,9 +43,6 @@ public:
     Color highlighted{0, 1, 0.094f, 1};
     Color basic{1, 1, 1, 1};
     bool isSlide = false;
-    int ModeSelected = 0;
-    int LevelSelected = 0;
-    int CarSelected = 0;
     bool Fail = false;
     int i = 0;
     float time = 0;

@@ -1,5 +1,6 @@
 // The driving panel's controls of UIManager: indicators, horn, air conditioning, the touch
 // control type, panel dimming and the sliding button group.
+#include "core/GameManager.h"
 #include "core/PlayerData.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
@@ -29,8 +30,9 @@ Image* ControlImage(const Handle<GameObject>& button) {
 }  // namespace
 
 CarController* UIManager::PlayerCar() const {
-    if (CarSelected < 0 || CarSelected >= static_cast<int>(Cars.size())) return nullptr;
-    GameObject* car = Cars[static_cast<size_t>(CarSelected)].get();
+    const int vehicle = GameManager::Playing().vehicle;
+    if (vehicle < 0 || vehicle >= static_cast<int>(Cars.size())) return nullptr;
+    GameObject* car = Cars[static_cast<size_t>(vehicle)].get();
     return car ? car->GetComponent<CarController>() : nullptr;
 }
 

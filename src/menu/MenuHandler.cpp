@@ -33,13 +33,13 @@ struct MenuHandler::Grid {
     const ModeInfo& info() const { return *FindMode(mode); }
 };
 
-// One lockable mode.
+// One lockable mode; its card's text is the counter text of the mode's grid.
 struct MenuHandler::Lock {
     int mode;
     Handle<GameObject> MenuHandler::*lock;
-    Handle<GameObject> MenuHandler::*text;
     const ModeInfo& info() const { return *FindMode(mode); }
     const char* key() const { return info().openFlagKey; }  // holds "Open" once unlocked
+    Handle<GameObject> MenuHandler::*text() const { return GridOf(mode)->counterText; }
 };
 
 namespace {
@@ -48,37 +48,26 @@ using M = MenuHandler;
 
 }  // namespace
 
-const M::Grid* MenuHandler::Grids() {
+std::span<const M::Grid> MenuHandler::Grids() {
     static const M::Grid grids[] = {
-        {kModeParking, &M::Mode1_Levels, &M::ParkingLevelText, &M::ParkingLevelUnlockbtn},
-        {kModeOffRoad, &M::Mode2_Levels, &M::OffroadLevelText, &M::OffroadModeLevelUnlockbtn},
-        {kModeTrolly, &M::ModeTrolly_Levels, &M::TrollyLevelText,
-         &M::TrolleyCarriageModeLevelUnlockbtn},
-        {kModeTimeParking, &M::timeModeParking_Levels, &M::TimeModeLevelText,
-         &M::TimeModeParkingLevelUnlockbtn},
-        {kModeUrbanParking, &M::UrbanModeParking_Levels, &M::UrbanModeLevelText,
-         &M::UrbanModeParkingLevelUnlockbtn},
-        {kModeCity, &M::CityModeDriving_Levels, &M::CityModeDrivingLevelText,
-         &M::cityModeDrivingLevelUnlockbtn},
+#define TH_MENU_GRID(mode, levelOp, gridOp, buttons, counter, unlockAllButton) \
+    {mode, &M::buttons, &M::counter, &M::unlockAllButton},
+#include "core/ModeRows.inc"
+#undef TH_MENU_GRID
     };
     return grids;
 }
 
-const M::Lock* MenuHandler::Locks() {
+std::span<const M::Lock> MenuHandler::Locks() {
     static const M::Lock locks[] = {
-        {kModeOffRoad, &M::LockOffroadMode, &M::OffroadLevelText},
-        {kModeTrolly, &M::LockTrolleyCarriageMode, &M::TrollyLevelText},
-        {kModeTimeParking, &M::lockTimeModeParking, &M::TimeModeLevelText},
-        {kModeUrbanParking, &M::LockUrbanModeParking, &M::UrbanModeLevelText},
-        {kModeCity, &M::lockCityMode, &M::CityModeDrivingLevelText},
+#define TH_MENU_LOCK(mode, lock, unlockOp) {mode, &M::lock},
+#include "core/ModeRows.inc"
+#undef TH_MENU_LOCK
     };
     return locks;
 }
 
 namespace {
-
-constexpr int kGridCount = 6;
-constexpr int kLockCount = 5;
 
 MenuServices& Services() {
     return MenuServices::Get();
@@ -120,14 +109,25 @@ bool IsWebLink(const std::string& url) {
 }  // namespace
 
 const M::Grid* MenuHandler::FindGrid(const std::string& modeIdentifier) {
-    for (int i = 0; i < kGridCount; ++i)
-        if (modeIdentifier == Grids()[i].info().identifier) return &Grids()[i];
+    const ModeInfo* m = FindModeByIdentifier(modeIdentifier);
+    return m ? GridOf(m->index) : nullptr;
+}
+
+const M::Grid* MenuHandler::GridOf(int mode) {
+    for (const Grid& g : Grids())
+        if (g.mode == mode) return &g;
     return nullptr;
 }
 
 const M::Lock* MenuHandler::FindLock(const std::string& word) {
-    for (int i = 0; i < kLockCount; ++i)
-        if (word == Locks()[i].info().unlockWord) return &Locks()[i];
+    for (const Lock& l : Locks())
+        if (word == l.info().unlockWord) return &l;
+    return nullptr;
+}
+
+const M::Lock* MenuHandler::LockOf(int mode) {
+    for (const Lock& l : Locks())
+        if (l.mode == mode) return &l;
     return nullptr;
 }
 
@@ -160,17 +160,15 @@ void MenuHandler::Start() {
     SetProfile();
     PlayerData::SetCityModeDriving("Open");
     EnableRefrence(0);
-    for (int i = 0; i < kGridCount; ++i)
-        DrawGrid(Grids()[i]);
+    for (const Grid& g : Grids())
+        DrawGrid(g);
     setControlsColorinSettings();
     CoinsText();
-    for (int i = 0; i < kLockCount; ++i) {
-        const Lock& l = Locks()[i];
+    for (const Lock& l : Locks())
         if (PlayerData::IsOpen(PlayerData::ReadString(l.key()))) {
             SetActive(this->*l.lock, false);
-            SetActive(this->*l.text, true);
+            SetActive(this->*l.text(), true);
         }
-    }
     if (GameObject* cam = Engine::Get().Find(kPlayerCameraName)) Engine::Get().Destroy(cam);
     VersusRetry();
     UpgradeVehicleMenu();
@@ -275,23 +273,8 @@ void MenuHandler::ShowTileState(GameObject& tile, bool locked, bool done, int st
         }
 }
 
-void MenuHandler::Mode1_UnlockLevel() {
-    DrawGrid(Grids()[0]);
-}
-void MenuHandler::Mode2_UnlockLevel() {
-    DrawGrid(Grids()[1]);
-}
-void MenuHandler::ModeTrolly_UnlockLevel() {
-    DrawGrid(Grids()[2]);
-}
-void MenuHandler::TimeModeParking_Unlocklevel() {
-    DrawGrid(Grids()[3]);
-}
-void MenuHandler::UrbanModeParking_Unlocklevel() {
-    DrawGrid(Grids()[4]);
-}
-void MenuHandler::CityModeDriving_UnlockLevel() {
-    DrawGrid(Grids()[5]);
+void MenuHandler::RedrawGrid(int mode) {
+    if (const Grid* g = GridOf(mode)) DrawGrid(*g);
 }
 
 // ---- modes, levels and loading ----
@@ -318,12 +301,14 @@ void MenuHandler::FreeMode() {
     Engine::Get().LoadScene(2);
 }
 
-void MenuHandler::StartLevel(const char* levelKey, int index) {
+void MenuHandler::StartLevel(int mode, int index) {
+    // Entries of modes that cannot be played yet lead nowhere (see ComingSoon).
+    if (!ModePlayable(mode)) return;
     if (index < 1) {
         Log::Warning("no level " + std::to_string(index) + " to start (levels count from 1)");
         return;
     }
-    Prefs::Get().SetInt(levelKey, index);
+    Prefs::Get().SetInt(FindMode(mode)->levelKey, index);
     if (GameManager* gm = GameManager::instance.get()) gm->LevelSelected = index - 1;
     // A failure here leaves the menu on its panel.
     try {
@@ -332,26 +317,6 @@ void MenuHandler::StartLevel(const char* levelKey, int index) {
     } catch (...) {
         Log::Warning("the level could not be started");
     }
-}
-
-void MenuHandler::Mode1_Level(int index) {
-    StartLevel(FindMode(kModeParking)->levelKey, index);
-}
-void MenuHandler::Mode2_Level(int index) {
-    StartLevel(FindMode(kModeOffRoad)->levelKey, index);
-}
-void MenuHandler::TrollyMode_Level(int index) {
-    StartLevel(FindMode(kModeTrolly)->levelKey, index);
-}
-void MenuHandler::TimeModeParking_Level(int index) {
-    StartLevel(FindMode(kModeTimeParking)->levelKey, index);
-}
-void MenuHandler::ModeUrbanParking_Level(int index) {
-    StartLevel(FindMode(kModeUrbanParking)->levelKey, index);
-}
-void MenuHandler::CityModeDriving_Level(int index) {
-    if (!ModePlayable(kModeCity)) return;
-    StartLevel(FindMode(kModeCity)->levelKey, index);
 }
 
 void MenuHandler::Mode3_Level(int index) {
@@ -485,37 +450,19 @@ void MenuHandler::Eventmanager(std::string evnt) {
 void MenuHandler::OpenMode(const Lock& l) {
     PlayerData::WriteString(l.key(), "Open");
     SetActive(this->*l.lock, false);
-    SetActive(this->*l.text, true);
+    SetActive(this->*l.text(), true);
 }
 
-void MenuHandler::UnlockMode(const Lock& l, int val) {
+void MenuHandler::UnlockMode(int mode, int val) {
+    const Lock* l = LockOf(mode);
+    if (!l) return;
     if (val != 0) {
-        ShowRewardedVideoAd(std::string("UnlockMode_") + l.info().unlockWord);
+        ShowRewardedVideoAd(std::string("UnlockMode_") + l->info().unlockWord);
         return;
     }
-    int coins = PlayerData::GameCoins();
-    if (coins < kModeUnlockPrice) return;
-    SetActive(this->*l.lock, false);
-    SetActive(this->*l.text, true);
-    PlayerData::WriteString(l.key(), "Open");
-    PlayerData::SetGameCoins(coins - kModeUnlockPrice);
+    if (!PlayerData::SpendCoins(kModeUnlockPrice)) return;
+    OpenMode(*l);
     CoinsText();
-}
-
-void MenuHandler::UnlockOffroadModeViaAds(int val) {
-    UnlockMode(Locks()[0], val);
-}
-void MenuHandler::UnlockTrollyModeViaAds(int val) {
-    UnlockMode(Locks()[1], val);
-}
-void MenuHandler::UnlockTimeModeParkingViaAds(int val) {
-    UnlockMode(Locks()[2], val);
-}
-void MenuHandler::UnlockUrbanModeParkingViaAds(int val) {
-    UnlockMode(Locks()[3], val);
-}
-void MenuHandler::UnlockCityModeViaAds(int val) {
-    UnlockMode(Locks()[4], val);
 }
 
 void MenuHandler::UnlockRacingModeViaAds(int val) {
@@ -623,12 +570,10 @@ void MenuHandler::IncreaseEnergy() {
 }
 
 void MenuHandler::BuyEnergyByCoins() {
-    int coins = PlayerData::GameCoins();
-    if (coins < kEnergyPrice) return;
     // At the maximum there is nothing to buy: the coins stay.
     EnergyManager* em = EnergyManager::Instance.get();
     if (!em || PlayerData::Energy() >= em->maxEnergy) return;
-    PlayerData::SetGameCoins(coins - kEnergyPrice);
+    if (!PlayerData::SpendCoins(kEnergyPrice)) return;
     CoinsText();
     IncreaseEnergy();
 }
@@ -740,29 +685,6 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .field("moregamePannel", &M::moregamePannel)
         .field("indicationPannel", &M::indicationPannel)
         .field("loadingAdScreen", &M::loadingAdScreen)
-        .field("Mode1_Levels", &M::Mode1_Levels)
-        .field("ParkingLevelText", &M::ParkingLevelText)
-        .field("ParkingLevelUnlockbtn", &M::ParkingLevelUnlockbtn)
-        .field("Mode2_Levels", &M::Mode2_Levels)
-        .field("OffroadLevelText", &M::OffroadLevelText)
-        .field("OffroadModeLevelUnlockbtn", &M::OffroadModeLevelUnlockbtn)
-        .field("ModeTrolly_Levels", &M::ModeTrolly_Levels)
-        .field("TrollyLevelText", &M::TrollyLevelText)
-        .field("TrolleyCarriageModeLevelUnlockbtn", &M::TrolleyCarriageModeLevelUnlockbtn)
-        .field("timeModeParking_Levels", &M::timeModeParking_Levels)
-        .field("TimeModeLevelText", &M::TimeModeLevelText)
-        .field("TimeModeParkingLevelUnlockbtn", &M::TimeModeParkingLevelUnlockbtn)
-        .field("UrbanModeParking_Levels", &M::UrbanModeParking_Levels)
-        .field("UrbanModeLevelText", &M::UrbanModeLevelText)
-        .field("UrbanModeParkingLevelUnlockbtn", &M::UrbanModeParkingLevelUnlockbtn)
-        .field("CityModeDriving_Levels", &M::CityModeDriving_Levels)
-        .field("CityModeDrivingLevelText", &M::CityModeDrivingLevelText)
-        .field("cityModeDrivingLevelUnlockbtn", &M::cityModeDrivingLevelUnlockbtn)
-        .field("LockOffroadMode", &M::LockOffroadMode)
-        .field("LockTrolleyCarriageMode", &M::LockTrolleyCarriageMode)
-        .field("lockTimeModeParking", &M::lockTimeModeParking)
-        .field("LockUrbanModeParking", &M::LockUrbanModeParking)
-        .field("lockCityMode", &M::lockCityMode)
         .field("SelectedImg", &M::SelectedImg)
         .field("CompletedImg", &M::CompletedImg)
         .field("CashTexts", &M::CashTexts)
@@ -790,12 +712,6 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .op("SelectMode", &M::SelectMode)
         .op("SelectMode_2", &M::SelectMode_2)
         .op("FreeMode", &M::FreeMode)
-        .op("Mode1_Level", &M::Mode1_Level)
-        .op("Mode2_Level", &M::Mode2_Level)
-        .op("TrollyMode_Level", &M::TrollyMode_Level)
-        .op("TimeModeParking_Level", &M::TimeModeParking_Level)
-        .op("ModeUrbanParking_Level", &M::ModeUrbanParking_Level)
-        .op("CityModeDriving_Level", &M::CityModeDriving_Level)
         .op("Mode3_Level", &M::Mode3_Level)
         .op("DelayMatch", &M::DelayMatch)
         .op("LoadScene", &M::LoadScene)
@@ -807,12 +723,6 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .op("LoadCityModeScene", &M::LoadCityModeScene)
         .op("EnableRefrence", &M::EnableRefrence)
         .op("CoinsText", &M::CoinsText)
-        .op("Mode1_UnlockLevel", &M::Mode1_UnlockLevel)
-        .op("Mode2_UnlockLevel", &M::Mode2_UnlockLevel)
-        .op("ModeTrolly_UnlockLevel", &M::ModeTrolly_UnlockLevel)
-        .op("TimeModeParking_Unlocklevel", &M::TimeModeParking_Unlocklevel)
-        .op("UrbanModeParking_Unlocklevel", &M::UrbanModeParking_Unlocklevel)
-        .op("CityModeDriving_UnlockLevel", &M::CityModeDriving_UnlockLevel)
         .op("VersusRetry", &M::VersusRetry)
         .op("UpgradeVehicleMenu", &M::UpgradeVehicleMenu)
         .op("StoreCamPos", &M::StoreCamPos)
@@ -822,11 +732,6 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .op("ExitButton", &M::ExitButton)
         .op("Eventmanager", &M::Eventmanager)
         // unlocks, rewards, ads
-        .op("UnlockOffroadModeViaAds", &M::UnlockOffroadModeViaAds)
-        .op("UnlockTrollyModeViaAds", &M::UnlockTrollyModeViaAds)
-        .op("UnlockTimeModeParkingViaAds", &M::UnlockTimeModeParkingViaAds)
-        .op("UnlockUrbanModeParkingViaAds", &M::UnlockUrbanModeParkingViaAds)
-        .op("UnlockCityModeViaAds", &M::UnlockCityModeViaAds)
         .op("UnlockRacingModeViaAds", &M::UnlockRacingModeViaAds)
         .op("UnlockAllLevelsViaAds", &M::UnlockAllLevelsViaAds)
         .op("EarnFreeCoins", &M::EarnFreeCoins)
@@ -853,6 +758,17 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .op("OpenURL", &M::OpenURL)
         .op("openUrl", &M::openUrl)
         .op("Exit", &M::Exit);
+    // Per mode, from the mode table's rows.
+#define TH_MENU_GRID(mode, levelOp, gridOp, buttons, counter, unlockAllButton) \
+    f.field(#buttons, &M::buttons)                                             \
+        .field(#counter, &M::counter)                                          \
+        .field(#unlockAllButton, &M::unlockAllButton)                          \
+        .op(#levelOp, &M::levelOp)                                             \
+        .op(#gridOp, &M::gridOp);
+#define TH_MENU_LOCK(mode, lock, unlockOp) f.field(#lock, &M::lock).op(#unlockOp, &M::unlockOp);
+#include "core/ModeRows.inc"
+#undef TH_MENU_GRID
+#undef TH_MENU_LOCK
 }
 
 }  // namespace th

@@ -9,9 +9,11 @@
 // is given, except the race start from the matchmaking screen (build scene 4, the race scene).
 // The level's menu button sets isLevelSelectPannel before it loads the menu, so the
 // menu reopens the level grid of the stored mode.
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/ModeTable.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -37,32 +39,19 @@ public:
     Handle<GameObject> indicationPannel;
     Handle<GameObject> loadingAdScreen;
 
-    // ---- level grids: buttons, counter text object, unlock-all-levels button ----
-    std::vector<Handle<GameObject>> Mode1_Levels;
-    Handle<GameObject> ParkingLevelText;
-    Handle<GameObject> ParkingLevelUnlockbtn;
-    std::vector<Handle<GameObject>> Mode2_Levels;
-    Handle<GameObject> OffroadLevelText;
-    Handle<GameObject> OffroadModeLevelUnlockbtn;
-    std::vector<Handle<GameObject>> ModeTrolly_Levels;
-    Handle<GameObject> TrollyLevelText;
-    Handle<GameObject> TrolleyCarriageModeLevelUnlockbtn;
-    std::vector<Handle<GameObject>> timeModeParking_Levels;
-    Handle<GameObject> TimeModeLevelText;
-    Handle<GameObject> TimeModeParkingLevelUnlockbtn;
-    std::vector<Handle<GameObject>> UrbanModeParking_Levels;
-    Handle<GameObject> UrbanModeLevelText;
-    Handle<GameObject> UrbanModeParkingLevelUnlockbtn;
-    std::vector<Handle<GameObject>> CityModeDriving_Levels;
-    Handle<GameObject> CityModeDrivingLevelText;
-    Handle<GameObject> cityModeDrivingLevelUnlockbtn;
-
-    // ---- mode locks ----
-    Handle<GameObject> LockOffroadMode;
-    Handle<GameObject> LockTrolleyCarriageMode;
-    Handle<GameObject> lockTimeModeParking;
-    Handle<GameObject> LockUrbanModeParking;
-    Handle<GameObject> lockCityMode;
+    // ---- per mode, one row each in src/core/modes.json ("menu"), made here by TH_MENU_GRID and
+    // TH_MENU_LOCK: the level grid's buttons, the mode card's counter text object and the grid's
+    // unlock-all-levels button (Mode1_Levels, ParkingLevelText, ParkingLevelUnlockbtn, ...); for
+    // a lockable mode, the card's lock (LockOffroadMode, ...). The bound operations of the same
+    // rows are below. ----
+#define TH_MENU_GRID(mode, levelOp, gridOp, buttons, counter, unlockAllButton) \
+    std::vector<Handle<GameObject>> buttons;                                   \
+    Handle<GameObject> counter;                                                \
+    Handle<GameObject> unlockAllButton;
+#define TH_MENU_LOCK(mode, lock, unlockOp) Handle<GameObject> lock;
+#include "core/ModeRows.inc"
+#undef TH_MENU_GRID
+#undef TH_MENU_LOCK
 
     std::string SelectedImg;   // sprite of an open level button
     std::string CompletedImg;  // sprite of a completed one
@@ -113,12 +102,24 @@ public:
     void SelectMode(int index);
     void SelectMode_2();
     void FreeMode();
-    void Mode1_Level(int index);
-    void Mode2_Level(int index);
-    void TrollyMode_Level(int index);
-    void TimeModeParking_Level(int index);
-    void ModeUrbanParking_Level(int index);
-    void CityModeDriving_Level(int index);
+    // Per mode (modes.json "menu"): levelOp(index) starts level `index` (counted from 1) of the
+    // mode (Mode1_Level, ...); gridOp() redraws the mode's grid (Mode1_UnlockLevel, ...);
+    // unlockOp(val) opens a lockable mode for coins (val 0) or asks for a rewarded video
+    // (UnlockOffroadModeViaAds, ...).
+#define TH_MENU_GRID(mode, levelOp, gridOp, buttons, counter, unlockAllButton) \
+    void levelOp(int index) {                                                  \
+        StartLevel(mode, index);                                               \
+    }                                                                          \
+    void gridOp() {                                                            \
+        RedrawGrid(mode);                                                      \
+    }
+#define TH_MENU_LOCK(mode, lock, unlockOp) \
+    void unlockOp(int val) {               \
+        UnlockMode(mode, val);             \
+    }
+#include "core/ModeRows.inc"
+#undef TH_MENU_GRID
+#undef TH_MENU_LOCK
     void Mode3_Level(int index);
     void DelayMatch();
     void LoadScene(int sceneIndex);
@@ -130,12 +131,6 @@ public:
     void LoadCityModeScene();
     void EnableRefrence(int index);
     void CoinsText();
-    void Mode1_UnlockLevel();
-    void Mode2_UnlockLevel();
-    void ModeTrolly_UnlockLevel();
-    void TimeModeParking_Unlocklevel();
-    void UrbanModeParking_Unlocklevel();
-    void CityModeDriving_UnlockLevel();
     void SnapTo(RectTransform& target);
     void VersusRetry();
     void UpgradeVehicleMenu();
@@ -146,12 +141,7 @@ public:
     void ExitButton();
     void Eventmanager(std::string evnt);
 
-    // ---- unlocks, rewards and ads ----
-    void UnlockOffroadModeViaAds(int val);
-    void UnlockTrollyModeViaAds(int val);
-    void UnlockTimeModeParkingViaAds(int val);
-    void UnlockUrbanModeParkingViaAds(int val);
-    void UnlockCityModeViaAds(int val);
+    // ---- unlocks, rewards and ads (the per-mode unlocks are above) ----
     void UnlockRacingModeViaAds(int val);
     void UnlockAllLevelsViaAds();
     void EarnFreeCoins();
@@ -186,18 +176,21 @@ public:
 private:
     struct Grid;
     struct Lock;
-    static const Grid* Grids();  // the six grids, in drawing order
-    static const Lock* Locks();  // the five lockable modes, in start order
+    static std::span<const Grid> Grids();  // the modes with a grid, by mode index
+    static std::span<const Lock> Locks();  // the lockable modes, by mode index
     static const Grid* FindGrid(const std::string& modeIdentifier);
+    static const Grid* GridOf(int mode);
     static const Lock* FindLock(const std::string& word);
+    static const Lock* LockOf(int mode);
     void DrawGrid(const Grid& g);
+    void RedrawGrid(int mode);
     // A level tile's "Lock" (shown while locked), "Stars" (shown once completed, `stars` of them
     // lit) and "Number" (always shown, dimmed while locked) children, where the tile has them.
     static void ShowTileState(GameObject& tile, bool locked, bool done, int stars);
     // Refreshes the garage's status (UpdateStatus of its ShopMenu).
     void UpdateGarage();
-    void StartLevel(const char* levelKey, int index);
-    void UnlockMode(const Lock& l, int val);
+    void StartLevel(int mode, int index);
+    void UnlockMode(int mode, int val);
     void OpenMode(const Lock& l);
     Routine Loading(int buildIndex);
 

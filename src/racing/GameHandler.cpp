@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
@@ -316,6 +317,12 @@ int GameHandler::Drawn(const std::vector<int>& list) {
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
 }
 
+void GameHandler::ShowPlayerFigures(int reward, int bonus) {
+    if (Text* t = PlayerReward.get()) t->text = std::to_string(reward);
+    if (Text* t = PlayerBonus.get()) t->text = "+" + std::to_string(bonus);
+    payout_ = std::max(0, SaturatingAdd(reward, bonus));
+}
+
 void GameHandler::SetAvatar(Image* image, const std::string& name) {
     if (!image) return;
     for (const std::string& pic : Avatar)
@@ -328,10 +335,10 @@ void GameHandler::SetAvatar(Image* image, const std::string& name) {
 void GameHandler::WinResult() {
     Trace::Emit("race", "won");
     if (VoiceDialogs* v = VoiceDialogs::Instance.get()) v->PlayMusic();
-    if (Text* t = PlayerReward.get()) t->text = std::to_string(Drawn(_PlayerReward));
+    const int reward = Drawn(_PlayerReward);
     if (Text* t = OpponentReward.get()) t->text = std::to_string(Drawn(_OpponentRewardOnFail));
     if (Text* t = LoserName.get()) t->text = PlayerData::ReadString(key::OpponentName);
-    if (Text* t = PlayerBonus.get()) t->text = "+" + std::to_string(Drawn(_PlayerBonus));
+    ShowPlayerFigures(reward, Drawn(_PlayerBonus));
     if (Text* t = OpponentBonus.get()) t->text = "+" + std::to_string(Drawn(_OpponentBonusOnFail));
     if (Text* t = WinnerName.get()) t->text = PlayerData::PlayerName();
     if (GameObject* b = At(ResultToShow, 0)) b->SetActive(true);
@@ -350,9 +357,9 @@ void GameHandler::FailedResult() {
     PlayerData::SetRaceTries(0);
     if (VoiceDialogs* v = VoiceDialogs::Instance.get()) v->PlayMusic();
     if (Text* t = OpponentReward.get()) t->text = std::to_string(Drawn(_OpponentReward));
-    if (Text* t = PlayerReward.get()) t->text = std::to_string(Drawn(_PlayerRewardOnFail));
+    const int reward = Drawn(_PlayerRewardOnFail);
     if (Text* t = WinnerName.get()) t->text = PlayerData::ReadString(key::OpponentName);
-    if (Text* t = PlayerBonus.get()) t->text = "+" + std::to_string(Drawn(_PlayerBonusOnFail));
+    ShowPlayerFigures(reward, Drawn(_PlayerBonusOnFail));
     if (Text* t = OpponentBonus.get()) t->text = "+" + std::to_string(Drawn(_OpponentBonus));
     if (Text* t = LoserName.get()) t->text = PlayerData::PlayerName();
     if (GameObject* b = At(ResultToShow, 0)) b->SetActive(false);
@@ -397,7 +404,11 @@ void GameHandler::ResultPanel(int backdrop) {
     SetActive(controlsCanvas, true);
     if (GameObject* bg = At(resultBg, backdrop)) bg->SetActive(true);
     EnablePanels(1);
-    // The panel shows both reward figures.
+    // The panel shows both reward figures; the player's are paid as it comes up.
+    if (!paid_) {
+        paid_ = true;
+        PlayerData::AddCoins(payout_);
+    }
     _audioClips::Play(_audioClips::kCoin);
 }
 

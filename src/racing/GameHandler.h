@@ -115,6 +115,9 @@ public:
     void EarlyCall();
     void LateCall();
     void PerfectCall();
+    // The won and lost sequences. Each draws the figures the result panel shows; the player's
+    // reward and bonus (the won or the lost lists) are paid into the coin balance once, when the
+    // panel comes up.
     void WinResult();
     void FailedResult();
     void SetPlayerPref();
@@ -160,7 +163,12 @@ private:
     void SetAvatar(Image* image, const std::string& name);
     static int Drawn(const std::vector<int>& list);
 
+    // Shows the player's drawn reward and bonus and keeps their sum for the result panel to pay.
+    void ShowPlayerFigures(int reward, int bonus);
+
     int rewardListener_ = 0;
+    int payout_ = 0;     // the player's shown reward plus bonus
+    bool paid_ = false;  // the result panel pays once per race
 };
 
 }  // namespace th

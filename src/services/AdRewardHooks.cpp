@@ -7,5 +7,6 @@ std::function<void()> AdRewardHooks::CoinsText;
 std::function<void()> AdRewardHooks::HideDoubleRewardButton;
 std::function<void()> AdRewardHooks::SetSkipLevel;
 std::function<void()> AdRewardHooks::LevelsProgression;
+std::function<void(int)> AdRewardHooks::PayCoins;
 
 }  // namespace th

@@ -1,8 +1,8 @@
 #pragma once
-// What a paid-out rewarded video changes outside the services, as slots that the owner of each
-// target fills when it registers its types (the menu its two, the level scene its two, core the
-// level skip). An empty slot skips its step, as a missing object would; a slot skips when its
-// target is not in the scene.
+// What a paid-out rewarded video changes outside the services, as slots that the app's wiring
+// (WireGame) fills: the menu's two, the level scene's two, and core's level skip and coin ledger.
+// An empty slot skips its step, as a missing object would; a slot skips when its target is not
+// in the scene.
 //
 //   AdRewardHooks::CoinsText = [] { if (auto* m = MenuHandler::Instance.get()) m->CoinsText(); };
 #include <functional>
@@ -15,6 +15,7 @@ struct AdRewardHooks {
     static std::function<void()> HideDoubleRewardButton;  // UIManager: hide doublerewardbtn
     static std::function<void()> SetSkipLevel;            // GameManager: skiplevel = true
     static std::function<void()> LevelsProgression;       // UIManager: move on after the skip
+    static std::function<void(int)> PayCoins;             // PlayerData: AddCoins, the ledger
 };
 
 }  // namespace th

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "keys/SavedKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -30,9 +29,9 @@ AdNetwork& Net() {
     return AdNetwork::Get();
 }
 
-void AddCoins(int amount) {
-    KeyValueStore& store = Prefs::Get();
-    store.SetInt(key::GameCoins, store.GetInt(key::GameCoins, 0) + amount);
+// The coins go through the player's ledger (core), which holds the balance at the largest int.
+void PayCoins(int amount) {
+    if (AdRewardHooks::PayCoins) AdRewardHooks::PayCoins(amount);
 }
 
 void Run(const std::function<void()>& hook) {
@@ -351,10 +350,10 @@ void AdsController::GiveReward() {
         Prefs::Get().SetString(RewardInfo, "Unlocked");
         Run(AdRewardHooks::HandleCarUnlockReward);
     } else if (has("Free_Coins")) {
-        AddCoins(1000);
+        PayCoins(1000);
         Run(AdRewardHooks::CoinsText);
     } else if (has("2X Coins")) {
-        AddCoins(500);
+        PayCoins(500);
         Run(AdRewardHooks::HideDoubleRewardButton);
     } else if (has("Skip_Levels")) {
         Run(AdRewardHooks::SetSkipLevel);

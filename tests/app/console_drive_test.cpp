@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 #include <string>
 
 #include "support/RunGame.h"
+#include "support/TestNames.h"
 
 namespace th {
 namespace {
@@ -96,12 +96,7 @@ TEST_P(DriveGateTest, HeldInputMovesTheVehicleOnlyWhileTheLevelRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, DriveGateTest, ::testing::ValuesIn(kGateCases),
-                         [](const auto& info) {
-                             std::string n;
-                             for (char ch : std::string(info.param.what))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                             return n;
-                         });
+                         [](const auto& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace th

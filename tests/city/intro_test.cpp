@@ -102,6 +102,33 @@ TEST_F(IntroTest, SetUpPicksTheLevelsSetAndTheChosenVehicleAndGivesItTheRoute) {
     EXPECT_FALSE(PanelShown(0));
 }
 
+// The mode, level and vehicle have one home: the intro, the level scene and the result panel all
+// read GameManager::Playing(), which stays on the level being played when the result panel
+// chains the choice on to the next one.
+TEST_F(IntroTest, TheIntroTheLevelAndTheResultPanelReadWhatIsBeingPlayed) {
+    StartIntro(kModeCity, 1, 1);
+    EXPECT_EQ(GameManager::Playing(), (PlayChoice{kModeCity, 1, 1}));
+    EXPECT_EQ(mgr->currentLevel.get(), Obj("Intro/Rig/Set 1"));
+    EXPECT_TRUE(Obj("Intro/Rig/Set 1")->activeSelf());
+    EXPECT_FALSE(Obj("Intro/Rig/Set 0")->activeSelf());
+    EXPECT_EQ(mgr->currentVehicle.get(), Obj("Intro/Car 1"));
+    EXPECT_FALSE(Obj("Intro/Car 0")->activeSelf());
+    EXPECT_EQ(ui().LevelsCount->text, "2");
+    mgr->ActivateGameplay();
+    EXPECT_TRUE(Obj("Modes/C/L1")->activeSelf());
+    EXPECT_FALSE(Obj("Modes/C/L0")->activeSelf());
+
+    ui().btnNext();
+    EXPECT_EQ(gm->Choice(), (PlayChoice{kModeCity, 2, 1}));
+    EXPECT_EQ(GameManager::Playing(), (PlayChoice{kModeCity, 1, 1}));
+    ui().Failed();
+    EXPECT_EQ(Count("analytics: City Mode Level 1 is Failed"), 1) << "the level on screen";
+
+    Seconds(2.2f);  // the next level's scene takes the choice
+    EXPECT_EQ(GameManager::Playing(), (PlayChoice{kModeCity, 2, 1}));
+    EXPECT_EQ(ui().LevelsCount->text, "3");
+}
+
 TEST_F(IntroTest, ASecondManagerDestroysItself) {
     StartIntro(kModeCity, 0);
     std::string error;

@@ -28,6 +28,22 @@ TEST(GameManagerTest, NewerInstanceReplacesTheOlderAndSurvivesLoads) {
     EXPECT_EQ(GameManager::instance.get(), second);
 }
 
+TEST(GameManagerTest, WhatIsBeingPlayedIsTheChoiceUntilAGameplaySceneTakesIt) {
+    RegisterCoreTypes();
+    Engine engine{EngineConfig{}};
+    EXPECT_EQ(GameManager::Playing(), PlayChoice{}) << "no manager: mode 0, level 0, vehicle 0";
+    auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->ModeSelected = 2, gm->LevelSelected = 3, gm->CarSelected = 1;
+    EXPECT_EQ(GameManager::Playing(), (PlayChoice{2, 3, 1}));
+    gm->TakeChoice();
+    // The result panel chains play on: the choice moves, what is on screen does not.
+    gm->LevelSelected = 4;
+    EXPECT_EQ(gm->Choice(), (PlayChoice{2, 4, 1}));
+    EXPECT_EQ(GameManager::Playing(), (PlayChoice{2, 3, 1}));
+    gm->ReleaseChoice();
+    EXPECT_EQ(GameManager::Playing(), (PlayChoice{2, 4, 1}));
+}
+
 TEST(GameManagerTest, AnalyticsNamesByMode) {
     const char* names[] = {"Parking Mode", "City Mode",  "Offroad Mode", "Trolly Mode",
                            "Time Mode",    "Urban Mode", "Free Mode"};

@@ -3,8 +3,9 @@
 // mode and a level, the loader, and returning from a level.
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include <set>
 
+#include "MenuFixture.h"
 #include "core/ModeTable.h"
 
 namespace th {
@@ -42,6 +43,43 @@ protected:
         return t && t->gameObject()->activeSelf();
     }
 };
+
+// The per-mode operations and fields come from the mode table's rows: every mode with a grid
+// panel has its level operation (an int, the level from 1), its redraw operation, its buttons,
+// counter text and unlock-all button, and every mode with an unlock word its lock and unlock
+// operation, all under their names.
+TEST(MenuGridTable, EveryModeWithAGridHasItsOperationsAndFieldsByName) {
+    menutest::RegisterAll();
+    const ComponentType* menu = Registry::Get().Find("MenuHandler");
+    ASSERT_NE(menu, nullptr);
+    std::set<int> grids, locks;
+    auto has = [&](const char* field, ValueKind kind) {
+        const FieldDesc* f = menu->record.Field(field);
+        EXPECT_TRUE(f && f->type->kind == kind) << field;
+    };
+    auto takes = [&](const char* op, ValueKind arg) {
+        const Operation* o = menu->Op(op);
+        EXPECT_TRUE(o && o->arg == arg) << op;
+    };
+#define TH_MENU_GRID(mode, levelOp, gridOp, buttons, counter, unlockAllButton) \
+    grids.insert(mode);                                                        \
+    takes(#levelOp, ValueKind::Int);                                           \
+    takes(#gridOp, ValueKind::None);                                           \
+    has(#buttons, ValueKind::List);                                            \
+    has(#counter, ValueKind::ObjectRef);                                       \
+    has(#unlockAllButton, ValueKind::ObjectRef);
+#define TH_MENU_LOCK(mode, lock, unlockOp) \
+    locks.insert(mode);                    \
+    has(#lock, ValueKind::ObjectRef);      \
+    takes(#unlockOp, ValueKind::Int);
+#include "core/ModeRows.inc"
+#undef TH_MENU_GRID
+#undef TH_MENU_LOCK
+    for (const ModeInfo& m : AllModes()) {
+        EXPECT_EQ(grids.count(m.index), m.gridPanel >= 0 ? 1u : 0u) << m.analyticsName;
+        EXPECT_EQ(locks.count(m.index), *m.unlockWord ? 1u : 0u) << m.analyticsName;
+    }
+}
 
 struct GridCase {
     const char* what;

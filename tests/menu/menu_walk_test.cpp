@@ -132,8 +132,8 @@ protected:
                 }
             if (GameObject* o = OpenOverlay()) s += " + " + o->name;
         } else if (UIManager* ui = UIManager::instance.get()) {
-            s += " | mode " + std::to_string(ui->ModeSelected) + " level " +
-                 std::to_string(ui->LevelSelected);
+            const PlayChoice play = GameManager::Playing();
+            s += " | mode " + std::to_string(play.mode) + " level " + std::to_string(play.level);
             for (int i = 0; i < static_cast<int>(ui->Panels.size()); ++i)
                 if (ui->PanelAt(i) && ui->PanelAt(i)->activeInHierarchy())
                     s += " panel " + std::to_string(i);

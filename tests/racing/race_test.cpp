@@ -151,8 +151,8 @@ struct RewardCase {
 class RewardFigures : public RaceTest, public ::testing::WithParamInterface<RewardCase> {};
 
 // The result panel shows figures drawn from the lists of the outcome, plays the coin stinger when
-// it comes up, and pays nothing into the balance.
-TEST_P(RewardFigures, DrawnFromTheOutcomesListsAndShownOnly) {
+// it comes up, and pays the player's shown reward and bonus into the balance once.
+TEST_P(RewardFigures, DrawnFromTheOutcomesListsAndThePlayersPaidOnce) {
     const RewardCase& c = GetParam();
     PlayerData::SetGameCoins(700);
     std::vector<std::string> audio;
@@ -178,7 +178,9 @@ TEST_P(RewardFigures, DrawnFromTheOutcomesListsAndShownOnly) {
     Seconds(5.1f);  // the slow-motion finish, then the panel
     ASSERT_TRUE(gh.Refrence[1]->activeSelf());
     EXPECT_GE(std::count(audio.begin(), audio.end(), "effect 2"), 1);
-    EXPECT_EQ(PlayerData::GameCoins(), 700);
+    const int shown = std::atoi(gh.PlayerReward->text.c_str()) +
+                      std::atoi(gh.PlayerBonus->text.substr(1).c_str());
+    EXPECT_EQ(PlayerData::GameCoins(), 700 + shown) << "the last figures shown, paid once";
     Trace::SetSink(nullptr);
 }
 
