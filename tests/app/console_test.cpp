@@ -97,6 +97,10 @@ TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
         {"scene 1e300\n", "error: 1: no scene '1e300' in the build list"},
         {"store set K float 1e39\n", "error: 1: '1e39' is not a number a 32-bit float can hold"},
         {"store set K float inf\n", "error: 1: 'inf' is not a number a 32-bit float can hold"},
+        // An order compares numbers only, never the text of "NaN".
+        {"store set Coins int 500\nexpect Coins > NaN\n",
+         "error: 2: 'NaN' is not a number (> compares numbers)"},
+        {"expect Coins <= absent\n", "error: 1: 'absent' is not a number (<= compares numbers)"},
     };
     for (auto& c : cases) {
         TempDir dir("errors");
@@ -106,6 +110,47 @@ TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
         ASSERT_FALSE(r.lines.empty());
         EXPECT_EQ(r.lines.back(), c.line) << "nothing runs after the error";
     }
+}
+
+TEST(ConsoleTest, OrdersCompareNumbersAndQuotedValuesKeepTheirBlanks) {
+    TempDir dir("quoted");
+    auto r = RunGame(R"(store set Greeting string "  two  spaces  "
+store get Greeting
+expect Greeting == "  two  spaces  "
+expect Greeting != two  spaces
+store set Plain string   inner  blanks kept   
+store get Plain
+expect Missing >= 0
+expect Greeting < 1
+store set Coins int 500
+expect Coins > 499.5
+expect Coins == 500.0
+)",
+                     dir.str());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.Has("store Greeting =   two  spaces  ")) << r.output;
+    EXPECT_TRUE(r.Has("store Plain = inner  blanks kept")) << r.output;
+    // An absent key or a text is no number: an order on it fails, whatever the texts' order.
+    EXPECT_TRUE(r.Has("expect failed: 7: absent")) << r.output;
+    EXPECT_TRUE(r.Has("expect failed: 8:   two  spaces  ")) << r.output;
+    int failures = 0;
+    for (auto& l : r.lines)
+        failures += l.rfind("expect failed:", 0) == 0;
+    EXPECT_EQ(failures, 2) << r.output;
+}
+
+TEST(ConsoleTest, AnErrorShowsAHugeLineByItsEnds) {
+    TempDir dir("huge");
+    const std::string digits(1 << 20, '9');
+    auto r = RunGame("store set Coins int " + digits + "\n", dir.str());
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.lines.empty());
+    const std::string& line = r.lines.back();
+    EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(line.rfind("error: 1: '999", 0), 0u) << line;
+    EXPECT_NE(line.find(" characters left out) ..."), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("999' is not a 32-bit integer")) << line;
+    EXPECT_LT(r.output.size(), 2000u) << "the line was printed back";
 }
 
 TEST(ConsoleTest, AFolderIsNoScript) {
