@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -27,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
@@ -86,12 +86,12 @@ namespace {
 bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out,
                    std::string* error) {
     std::string path = contentDir + "/scenes/build.json";
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(path, &text, &why)) {
+        *error = path + ": cannot be read (" + why + ")";
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
         *error = "scenes/build.json: expected a list of {\"name\", \"file\"}";
         return false;
@@ -337,14 +337,13 @@ int RunApp(const AppOptions& opt) {
         } else if (std::error_code ec; fs::is_directory(script, ec)) {
             std::cout << "error: cannot read script " << script << ": it is a folder\n";
             status = 2;
+        } else if (std::string text, why; !ReadRegularFile(script, &text, &why)) {
+            // A pipe is read with --script - (standard input), never waited on by name.
+            std::cerr << "trailhead: cannot read script " << script << " (" << why << ")\n";
+            status = 2;
         } else {
-            std::ifstream in(script);
-            if (!in) {
-                std::cerr << "trailhead: cannot read script " << script << '\n';
-                status = 2;
-            } else {
-                status = console.Run(in);
-            }
+            std::istringstream in(text);
+            status = console.Run(in);
         }
         if (render) engine.RemoveModule(render.get());
         if (mixer && mixer->isOpen()) {

@@ -4,12 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldPath.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -205,11 +204,10 @@ public:
     }
 
     json ReadFile(const std::string& rel, const std::string& fromFile, const std::string& path) {
-        std::ifstream in(contentDir_ + "/" + rel);
-        if (!in) Fail(fromFile, path, "cannot read included file '" + rel + "'");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Parse(ss.str(), rel);
+        std::string text, why;
+        if (!ReadRegularFile(contentDir_ + "/" + rel, &text, &why))
+            Fail(fromFile, path, "cannot read included file '" + rel + "'");
+        return Parse(text, rel);
     }
 
     json Parse(const std::string& text, const std::string& file) {
