@@ -37,6 +37,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
@@ -131,7 +132,9 @@ int TransferSave(const AppOptions& opt, const std::string& savePath) {
         std::cout << "trailhead: saved game exported to " << opt.exportSave << '\n';
         return 0;
     }
-    if (!ImportSqliteStore(opt.importSave, savePath, &error)) {
+    // Never under a running game, whose later writes would mix into the import.
+    const auto lock = FolderLock::Take(fs::path(savePath).parent_path().string(), &error);
+    if (!lock || !ImportSqliteStore(opt.importSave, savePath, &error)) {
         std::cerr << "trailhead: cannot import " << opt.importSave << ": " << error
                   << " (the saved game is unchanged)\n";
         return 2;
@@ -170,6 +173,14 @@ int RunApp(const AppOptions& opt) {
     if (!opt.exportSave.empty() || !opt.importSave.empty()) {
         Log::RemoveSink(sink);
         return TransferSave(opt, savePath);
+    }
+    // One game at a time on a data folder; held until the store is closed at the end.
+    std::string lockError;
+    const auto lock = FolderLock::Take(dataDir, &lockError);
+    if (!lock) {
+        std::cerr << "trailhead: " << lockError << '\n';
+        Log::RemoveSink(sink);
+        return 2;
     }
     LocalAnalytics::Get().SetDataDir(dataDir);
     auto store = OpenSqliteStore(savePath);

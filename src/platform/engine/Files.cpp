@@ -20,11 +20,13 @@ int OpenRegularFile(const std::string& path, int flags, std::string* error) {
             *error = path + " is not a regular file";
         else
             *error = path + ": " + std::strerror(openError);
+        errno = openError;
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         *error = path + " is not a regular file";
+        errno = EINVAL;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -7,7 +7,8 @@ namespace th {
 
 // Opens `path` with open(2) `flags` (O_CREAT makes it with mode 0644) when it is a regular file,
 // or when O_CREAT makes it one. Returns the descriptor (close-on-exec, blocking as usual), or -1
-// with `error` set to "<path> is not a regular file" or "<path>: <system reason>".
+// with `error` set to "<path> is not a regular file" (errno EINVAL) or "<path>: <system reason>"
+// (errno as open(2) left it).
 int OpenRegularFile(const std::string& path, int flags, std::string* error);
 
 // The whole content of the regular file at `path`.
