@@ -256,17 +256,19 @@ bool HasData(const std::string& path) {
     return !ec && size > 0;
 }
 
-// A read-only run gives SQLite's index ("-shm") the save's read-only mode. Once the save is
-// writable again the index must be too, or every write fails as a read-only database: it gets
-// the save's mode back (where the player may change it; root writes whatever the modes say).
-void MatchIndexMode(const std::string& path) {
-    const std::string shm = path + "-shm";
+// A read-only run makes SQLite's side files ("-wal", "-shm") with the save's read-only mode.
+// Once the save is writable again they must be too, or every write fails as a read-only
+// database: they get the save's mode back (where the player may change them; file modes do not
+// bind root).
+void MatchSideFileModes(const std::string& path) {
     struct stat db {};
-    if (::access(path.c_str(), W_OK) != 0 || ::access(shm.c_str(), F_OK) != 0 ||
-        ::access(shm.c_str(), W_OK) == 0 || ::stat(path.c_str(), &db) != 0)
-        return;
-    if (::chmod(shm.c_str(), db.st_mode & 0666) == 0)
-        Log::Info("store: " + shm + " was left read-only; it has the save's mode again");
+    if (::access(path.c_str(), W_OK) != 0 || ::stat(path.c_str(), &db) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        if (::access(side.c_str(), F_OK) != 0 || ::access(side.c_str(), W_OK) == 0) continue;
+        if (::chmod(side.c_str(), db.st_mode & 0666) == 0)
+            Log::Info("store: " + side + " was left read-only; it has the save's mode again");
+    }
 }
 
 // Settings of every connection: nothing stored in a file runs code on it, and a file that has
@@ -283,7 +285,7 @@ void GuardConnection(sqlite3* db) {
 // Opens an existing file that has passed the checks of SaveFiles.h. An immutable open reads
 // the main file alone, without its log.
 Opened TryOpen(const std::string& path, Access access = Access::ReadWrite) {
-    if (access == Access::ReadWrite) MatchIndexMode(path);
+    if (access == Access::ReadWrite) MatchSideFileModes(path);
     sqlite3* raw = nullptr;
     const int rc = access == Access::ReadWrite
                        ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr)
