@@ -3,10 +3,12 @@
 // Every write is its own transaction in WAL mode with synchronous=FULL, so a write is on disk
 // when the call returns. Reads come from a write-through copy of the table loaded at open; a
 // store does not see writes another process makes to the same file until it is reopened.
-// A file we cannot use is never deleted: it is renamed to "<path>.broken-<n>" first, and only
-// when it is damaged or not ours. A good file that cannot be written (read-only, full disk) is
-// read as it is; writes then wait in memory and go to the file with the next write that gets
-// through.
+// Before SQLite opens a file, its bytes are checked (SaveFiles.h): SQLite would read a cut file
+// as zeros and a damaged log as its prefix without a word. A file we cannot use is never
+// deleted: it is renamed to "<path>.broken-<n>" first, and only when it is damaged or not ours;
+// a log that is not the file's own, or that lost writes, is set aside or copied first. A good
+// file that cannot be written (read-only, full disk) is read as it is; writes then wait in
+// memory and go to the file with the next write that gets through.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
