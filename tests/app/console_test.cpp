@@ -48,6 +48,13 @@ get Time.timeScale
         EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
 }
 
+int ExpectFailures(const test::RunResult& r) {
+    int failures = 0;
+    for (auto& l : r.lines)
+        failures += l.rfind("expect failed:", 0) == 0;
+    return failures;
+}
+
 TEST(ConsoleTest, ExpectFailuresReportAndExitOne) {
     TempDir dir("expect");
     auto r = RunGame(R"(store set Coins int 500
@@ -67,10 +74,7 @@ get Scene.name
     EXPECT_TRUE(r.Has("expect failed: 8: OffRoad")) << r.output;
     // The script goes on after a failed expect.
     EXPECT_TRUE(r.Has("Scene.name = Untitled")) << r.output;
-    int failures = 0;
-    for (auto& l : r.lines)
-        failures += l.rfind("expect failed:", 0) == 0;
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(ExpectFailures(r), 2);
 }
 
 TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
@@ -136,10 +140,7 @@ expect Coins == 500.0
     // An absent key or a text is no number: an order on it fails, whatever the texts' order.
     EXPECT_TRUE(r.Has("expect failed: 7: absent")) << r.output;
     EXPECT_TRUE(r.Has("expect failed: 8:   two  spaces  ")) << r.output;
-    int failures = 0;
-    for (auto& l : r.lines)
-        failures += l.rfind("expect failed:", 0) == 0;
-    EXPECT_EQ(failures, 2) << r.output;
+    EXPECT_EQ(ExpectFailures(r), 2) << r.output;
 }
 
 TEST(ConsoleTest, AnErrorShowsAHugeLineByItsEnds) {

@@ -561,11 +561,15 @@ void PrintTo(const DamageCase& damage, std::ostream* out) {
     *out << damage.name;
 }
 
-class SqliteDamagedFileTest : public testing::TestWithParam<DamageCase> {
+// A store file in a folder of its own, for a table of cases.
+template <class Case>
+class SqliteCaseTest : public testing::TestWithParam<Case> {
 protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
+
+using SqliteDamagedFileTest = SqliteCaseTest<DamageCase>;
 
 TEST_P(SqliteDamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
     GetParam().make(path_);
@@ -1101,11 +1105,7 @@ void PrintTo(const ForeignLogCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SqliteForeignLogTest : public testing::TestWithParam<ForeignLogCase> {
-protected:
-    TempDir dir_;
-    std::string path_ = dir_.File("store.db");
-};
+using SqliteForeignLogTest = SqliteCaseTest<ForeignLogCase>;
 
 TEST_P(SqliteForeignLogTest, IsSetAsideAndTheSaveOpensAsItWas) {
     MakeStore(path_);
@@ -1176,11 +1176,7 @@ void PrintTo(const LogDamage& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SqliteDamagedLogTest : public testing::TestWithParam<LogDamage> {
-protected:
-    TempDir dir_;
-    std::string path_ = dir_.File("store.db");
-};
+using SqliteDamagedLogTest = SqliteCaseTest<LogDamage>;
 
 TEST_P(SqliteDamagedLogTest, RecoverySaysHowManyWritesAreLostAndKeepsCopies) {
     CrashAfterWrites(path_);
@@ -1244,11 +1240,7 @@ void PrintTo(const Vanishing& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SqliteVanishingTest : public testing::TestWithParam<Vanishing> {
-protected:
-    TempDir dir_;
-    std::string path_ = dir_.File("store.db");
-};
+using SqliteVanishingTest = SqliteCaseTest<Vanishing>;
 
 TEST_P(SqliteVanishingTest, WritesAfterwardsAreReportedAsNotKept) {
     auto store = OpenSqliteStore(path_);
