@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1063,6 +1064,26 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsSetAsideWithItsLogAndSaid) {
     EXPECT_EQ(fs::file_size(path_ + ".broken-1"), 0u);
     EXPECT_EQ(ReadBytes(path_ + ".broken-1-wal"), "a log left beside it");
     EXPECT_TRUE(store->SetInt("Coins", 5));
+}
+
+TEST_F(SqliteStoreTest, AFifoBesideTheSaveIsRefusedWithoutWaiting) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const std::string path = dir_.File(std::string("fifo") + suffix + ".db");
+        MakeStore(path);
+        ASSERT_EQ(mkfifo((path + suffix).c_str(), 0644), 0);
+        // In a child with an alarm, so that a store that waits on the FIFO fails the test.
+        RunIsolated([&](Checks& c) -> std::string {
+            alarm(10);
+            LogCapture log;
+            c.Expect(OpenSqliteStore(path) == nullptr, "the store opened beside a FIFO");
+            c.Expect(log.Contains(path + suffix + " is not a file"), "no log line names it");
+            std::string error;
+            c.Expect(!ImportSqliteStore(path, dir_.File("other.db"), &error),
+                     "a save with a FIFO beside it was imported");
+            return "";
+        });
+    }
 }
 
 // Another SQLite file's write-ahead log, with frames of its own.

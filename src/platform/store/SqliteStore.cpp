@@ -760,6 +760,15 @@ Opened OpenForReading(const std::string& path) {
 
 namespace {
 
+// The first of the store file and its side files that is there but is no regular file (SQLite
+// would wait on a FIFO), or nothing.
+std::optional<std::string> NotAFile(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (Exists(path + suffix) && !fs::is_regular_file(path + suffix, ec)) return path + suffix;
+    return std::nullopt;
+}
+
 // The checks of SaveFiles.h and SQLite's own, in order, for the store file at `path` that the
 // game is about to open; logs are set aside or kept on the way. The result is TryOpen's.
 Opened CheckAndOpen(const std::string& path) {
@@ -800,11 +809,9 @@ std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
             return nullptr;
         }
     }
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        if (Exists(path + suffix) && !fs::is_regular_file(path + suffix, ec)) {
-            Log::Error("store: " + path + suffix + " is not a file");
-            return nullptr;
-        }
+    if (auto odd = NotAFile(path)) {
+        Log::Error("store: " + *odd + " is not a file");
+        return nullptr;
     }
     std::string error;
     if (!Exists(file) && !CreateFresh(path, &error)) {
@@ -870,6 +877,10 @@ Opened OpenSource(const std::string& file, std::string* error) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec) || !HasData(file)) {
         *error = file + " is not a saved game (no such file, or it is empty)";
+        return {};
+    }
+    if (auto odd = NotAFile(file)) {
+        *error = file + " is not a saved game: " + *odd + " is not a file";
         return {};
     }
     const LogScan log = ScanLog(file);
