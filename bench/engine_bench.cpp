@@ -52,5 +52,31 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 
+// One object with many children, as a generated level's props can be: loading must cost in
+// proportion to the number of objects (100,000 children at most ten times 10,000).
+void BM_LoadWideObject(benchmark::State& state) {
+    Registry::Get().Add<Idle>("Idle");
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    std::string text = R"({"objects": [{"name": "parent", "children": [)";
+    for (int i = 0; i < n; ++i) {
+        if (i) text += ",";
+        text += R"({"name": "c", "position": [1, 2, 3]})";
+    }
+    text += "]}]}";
+    std::string err;
+    for (auto _ : state) {
+        // The scene before goes untimed: unloading it is not part of this load.
+        state.PauseTiming();
+        engine.LoadSceneFromText(R"({"objects": []})", "empty.json", &err);
+        state.ResumeTiming();
+        bool ok = engine.LoadSceneFromText(text, "bench.json", &err);
+        if (!ok) state.SkipWithError(err.c_str());
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["children"] = n;
+}
+BENCHMARK(BM_LoadWideObject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace th

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -27,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
@@ -37,6 +37,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
@@ -86,12 +87,12 @@ namespace {
 bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out,
                    std::string* error) {
     std::string path = contentDir + "/scenes/build.json";
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(path, &text, &why)) {
+        *error = path + ": cannot be read (" + why + ")";
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_array()) {
         *error = "scenes/build.json: expected a list of {\"name\", \"file\"}";
         return false;
@@ -131,7 +132,9 @@ int TransferSave(const AppOptions& opt, const std::string& savePath) {
         std::cout << "trailhead: saved game exported to " << opt.exportSave << '\n';
         return 0;
     }
-    if (!ImportSqliteStore(opt.importSave, savePath, &error)) {
+    // Never under a running game, whose later writes would mix into the import.
+    const auto lock = FolderLock::Take(fs::path(savePath).parent_path().string(), &error);
+    if (!lock || !ImportSqliteStore(opt.importSave, savePath, &error)) {
         std::cerr << "trailhead: cannot import " << opt.importSave << ": " << error
                   << " (the saved game is unchanged)\n";
         return 2;
@@ -170,6 +173,14 @@ int RunApp(const AppOptions& opt) {
     if (!opt.exportSave.empty() || !opt.importSave.empty()) {
         Log::RemoveSink(sink);
         return TransferSave(opt, savePath);
+    }
+    // One game at a time on a data folder; held until the store is closed at the end.
+    std::string lockError;
+    const auto lock = FolderLock::Take(dataDir, &lockError);
+    if (!lock) {
+        std::cerr << "trailhead: " << lockError << '\n';
+        Log::RemoveSink(sink);
+        return 2;
     }
     LocalAnalytics::Get().SetDataDir(dataDir);
     auto store = OpenSqliteStore(savePath);
@@ -348,14 +359,13 @@ int RunApp(const AppOptions& opt) {
         } else if (std::error_code ec; fs::is_directory(script, ec)) {
             std::cout << "error: cannot read script " << script << ": it is a folder\n";
             status = 2;
+        } else if (std::string text, why; !ReadRegularFile(script, &text, &why)) {
+            // A pipe is read with --script - (standard input), never waited on by name.
+            std::cerr << "trailhead: cannot read script " << script << " (" << why << ")\n";
+            status = 2;
         } else {
-            std::ifstream in(script);
-            if (!in) {
-                std::cerr << "trailhead: cannot read script " << script << '\n';
-                status = 2;
-            } else {
-                status = console.Run(in);
-            }
+            std::istringstream in(text);
+            status = console.Run(in);
         }
         if (render) engine.RemoveModule(render.get());
         if (mixer && mixer->isOpen()) {

@@ -34,6 +34,25 @@ std::string FirstWord(const std::string& s, std::string* rest) {
     return t.substr(0, sp);
 }
 
+// A value written in double quotes is the text between them, blanks at its ends included; any
+// other value is the rest of the line as it stands, blanks inside included.
+std::string Unquote(const std::string& value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// An error line repeats part of the script line it is about; a line of megabytes is shown by its
+// start and its end, with the count of what was left out between.
+constexpr std::size_t kMaxReasonChars = 300;
+
+std::string Clipped(const std::string& reason) {
+    if (reason.size() <= kMaxReasonChars) return reason;
+    constexpr std::size_t kHead = 200, kTail = 80;
+    return reason.substr(0, kHead) + "... (" + std::to_string(reason.size() - kHead - kTail) +
+           " characters left out) ..." + reason.substr(reason.size() - kTail);
+}
+
 bool ParseNumber(const std::string& s, double* out) {
     if (s.empty()) return false;
     const char* b = s.data();
@@ -180,7 +199,7 @@ void Console::Call(const std::string& args) {
             a = arg == "true";
             break;
         case ValueKind::String:
-            a = arg;
+            a = Unquote(arg);
             break;
         default:
             break;
@@ -198,6 +217,7 @@ void Console::Set(const std::string& args) {
     std::string value;
     std::string expr = FirstWord(args, &value);
     if (expr.empty()) throw ScriptError{"set needs an expression and a value"};
+    value = Unquote(value);
     auto dot = expr.find('.');
     if (dot == std::string::npos) throw ScriptError{"expected <Type>.<field>"};
     std::string type = expr.substr(0, dot), rest = expr.substr(dot + 1);
@@ -240,7 +260,7 @@ void Console::Store(const std::string& args) {
         std::string key = FirstWord(rest, &after);
         std::string value;
         std::string kind = FirstWord(after, &value);
-        // The value is the rest of the line, spaces included.
+        value = Unquote(value);
         if (key.empty() || kind.empty())
             throw ScriptError{"store set <key> int|float|string <value>"};
         const std::string what = "store " + key;
@@ -272,6 +292,7 @@ void Console::Expect(const std::string& args, int lineNumber) {
     std::string lhs = FirstWord(args, &rest);
     std::string expected;
     std::string op = FirstWord(rest, &expected);
+    expected = Unquote(expected);
     static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "contains"};
     bool known = false;
     for (auto* o : kOps)
@@ -289,23 +310,22 @@ void Console::Expect(const std::string& args, int lineNumber) {
     }
     bool pass;
     double a, b;
+    const bool ordering = op != "==" && op != "!=" && op != "contains";
+    // An order is between numbers only: never the text order of "NaN" or of "absent".
+    if (ordering && !ParseNumber(expected, &b))
+        throw ScriptError{"'" + expected + "' is not a number (" + op + " compares numbers)"};
     if (op == "contains") {
         pass = actual.find(expected) != std::string::npos;
-    } else if (ParseNumber(actual, &a) && ParseNumber(expected, &b)) {
-        pass = op == "=="   ? a == b
-               : op == "!=" ? a != b
-               : op == "<"  ? a < b
-               : op == "<=" ? a <= b
-               : op == ">"  ? a > b
-                            : a >= b;
+    } else if (ordering) {
+        pass = ParseNumber(actual, &a) && (op == "<"    ? a < b
+                                           : op == "<=" ? a <= b
+                                           : op == ">"  ? a > b
+                                                        : a >= b);
     } else {
-        int c = actual.compare(expected);
-        pass = op == "=="   ? c == 0
-               : op == "!=" ? c != 0
-               : op == "<"  ? c < 0
-               : op == "<=" ? c <= 0
-               : op == ">"  ? c > 0
-                            : c >= 0;
+        // == and !=: as numbers when both sides are numbers (500 == 500.0), else as text.
+        const bool same =
+            ParseNumber(actual, &a) && ParseNumber(expected, &b) ? a == b : actual == expected;
+        pass = op == "==" ? same : !same;
     }
     if (!pass) {
         expectFailed_ = true;
@@ -352,7 +372,7 @@ Console::Status Console::Execute(const std::string& rawLine, int lineNumber) {
             throw ScriptError{"unknown command '" + cmd + "'"};
         }
     } catch (const ScriptError& e) {
-        out_("error: " + std::to_string(lineNumber) + ": " + e.why);
+        out_("error: " + std::to_string(lineNumber) + ": " + Clipped(e.why));
         return Status::Error;
     }
     return Status::Ok;

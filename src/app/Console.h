@@ -10,7 +10,8 @@
 //   get <expr>                        prints "<expr> = <value>"
 //   set <expr> <value>                writes an int, float, bool or string
 //   store get|set|delete ...          the saved-game store
-//   expect <expr or store key> <op> <value>   ops: == != < <= > >= contains
+//   expect <expr or store key> <op> <value>   ops: == != < <= > >= contains (orders: numbers)
+// A value is the rest of the line, or the text between double quotes, blanks at its ends kept.
 //   quit
 // Errors in a script print "error: <line>: <why>" and end the run with status 2; a failed
 // expect prints "expect failed: <line>: <actual>" and the run ends with status 1 when the

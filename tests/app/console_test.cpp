@@ -1,11 +1,14 @@
 // The script console through the real binary: its commands, output lines and exit codes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "support/RunGame.h"
 
@@ -45,6 +48,13 @@ get Time.timeScale
         EXPECT_TRUE(r.Has(line)) << line << "\n" << r.output;
 }
 
+int ExpectFailures(const test::RunResult& r) {
+    int failures = 0;
+    for (auto& l : r.lines)
+        failures += l.rfind("expect failed:", 0) == 0;
+    return failures;
+}
+
 TEST(ConsoleTest, ExpectFailuresReportAndExitOne) {
     TempDir dir("expect");
     auto r = RunGame(R"(store set Coins int 500
@@ -64,10 +74,7 @@ get Scene.name
     EXPECT_TRUE(r.Has("expect failed: 8: OffRoad")) << r.output;
     // The script goes on after a failed expect.
     EXPECT_TRUE(r.Has("Scene.name = Untitled")) << r.output;
-    int failures = 0;
-    for (auto& l : r.lines)
-        failures += l.rfind("expect failed:", 0) == 0;
-    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(ExpectFailures(r), 2);
 }
 
 TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
@@ -97,6 +104,10 @@ TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
         {"scene 1e300\n", "error: 1: no scene '1e300' in the build list"},
         {"store set K float 1e39\n", "error: 1: '1e39' is not a number a 32-bit float can hold"},
         {"store set K float inf\n", "error: 1: 'inf' is not a number a 32-bit float can hold"},
+        // An order compares numbers only, never the text of "NaN".
+        {"store set Coins int 500\nexpect Coins > NaN\n",
+         "error: 2: 'NaN' is not a number (> compares numbers)"},
+        {"expect Coins <= absent\n", "error: 1: 'absent' is not a number (<= compares numbers)"},
     };
     for (auto& c : cases) {
         TempDir dir("errors");
@@ -106,6 +117,44 @@ TEST(ConsoleTest, ScriptErrorsStopTheRunWithStatusTwo) {
         ASSERT_FALSE(r.lines.empty());
         EXPECT_EQ(r.lines.back(), c.line) << "nothing runs after the error";
     }
+}
+
+TEST(ConsoleTest, OrdersCompareNumbersAndQuotedValuesKeepTheirBlanks) {
+    TempDir dir("quoted");
+    auto r = RunGame(R"(store set Greeting string "  two  spaces  "
+store get Greeting
+expect Greeting == "  two  spaces  "
+expect Greeting != two  spaces
+store set Plain string   inner  blanks kept   
+store get Plain
+expect Missing >= 0
+expect Greeting < 1
+store set Coins int 500
+expect Coins > 499.5
+expect Coins == 500.0
+)",
+                     dir.str());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(r.Has("store Greeting =   two  spaces  ")) << r.output;
+    EXPECT_TRUE(r.Has("store Plain = inner  blanks kept")) << r.output;
+    // An absent key or a text is no number: an order on it fails, whatever the texts' order.
+    EXPECT_TRUE(r.Has("expect failed: 7: absent")) << r.output;
+    EXPECT_TRUE(r.Has("expect failed: 8:   two  spaces  ")) << r.output;
+    EXPECT_EQ(ExpectFailures(r), 2) << r.output;
+}
+
+TEST(ConsoleTest, AnErrorShowsAHugeLineByItsEnds) {
+    TempDir dir("huge");
+    const std::string digits(1 << 20, '9');
+    auto r = RunGame("store set Coins int " + digits + "\n", dir.str());
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.lines.empty());
+    const std::string& line = r.lines.back();
+    EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(line.rfind("error: 1: '999", 0), 0u) << line;
+    EXPECT_NE(line.find(" characters left out) ..."), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("999' is not a 32-bit integer")) << line;
+    EXPECT_LT(r.output.size(), 2000u) << "the line was printed back";
 }
 
 TEST(ConsoleTest, AFolderIsNoScript) {
@@ -159,6 +208,104 @@ TEST(ConsoleTest, ASaveExportsAndImportsBetweenDataFolders) {
     auto r = RunGame("get PlayerData.GameCoins\nget PlayerData.Mode\n", to.str());
     EXPECT_TRUE(r.Has("PlayerData.GameCoins = 7700")) << r.output;
     EXPECT_TRUE(r.Has("PlayerData.Mode = OffRoad")) << r.output;
+}
+
+// A game started on `dir` that reads its script from a pipe, so it runs until told to quit.
+class RunningGame {
+public:
+    explicit RunningGame(const std::string& dir) : out_(dir + "/running.out") {
+        pipe_ = popen((std::string(TRAILHEAD_BIN) + " --headless --data-dir '" + dir +
+                       "' --script - > '" + out_ + "' 2>&1")
+                          .c_str(),
+                      "w");
+    }
+    ~RunningGame() { Quit(); }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    // Sends a line and waits (10 s at most) until the game has printed `until`.
+    bool Send(const std::string& line, const std::string& until) {
+        if (!pipe_) return false;
+        std::fputs((line + "\n").c_str(), pipe_);
+        std::fflush(pipe_);
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream in(out_);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            if (text.find(until) != std::string::npos) return true;
+            usleep(10'000);
+        }
+        return false;
+    }
+    int Quit() {
+        if (!pipe_) return -1;
+        std::fputs("quit\n", pipe_);
+        const int st = pclose(pipe_);
+        pipe_ = nullptr;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+
+private:
+    std::string out_;
+    FILE* pipe_ = nullptr;
+};
+
+TEST(ConsoleTest, ASecondGameOrAnImportOnARunningGamesFolderIsRefused) {
+    TempDir dir("locked"), other("other");
+    ASSERT_EQ(RunGame("store set Coins int 9999\n", other.str()).status, 0);
+    const std::string bin = TRAILHEAD_BIN;
+    const std::string save = other.str() + "/moved.save";
+    ASSERT_EQ(std::system((bin + " --data-dir '" + other.str() + "' --export-save '" + save +
+                           "' > /dev/null 2>&1")
+                              .c_str()),
+              0);
+
+    RunningGame game(dir.str());
+    ASSERT_TRUE(game.Send("store set Coins int 100\nstore get Coins", "store Coins = 100"));
+    auto second = RunGame("store set Coins int 5\n", dir.str());
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(
+        second.output.find("trailhead: another game is running on " + dir.str() + " (process "),
+        std::string::npos)
+        << second.output;
+    const std::string importOut = dir.str() + "/import.out";
+    const int st = std::system((bin + " --data-dir '" + dir.str() + "' --import-save '" + save +
+                                "' > '" + importOut + "' 2>&1")
+                                   .c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << st;
+    std::ifstream in(importOut);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(said.find("another game is running on " + dir.str()), std::string::npos) << said;
+    EXPECT_NE(said.find("(the saved game is unchanged)"), std::string::npos) << said;
+
+    // The running game's later writes are its own; nothing of the import mixed in.
+    ASSERT_TRUE(game.Send("store set Coins int 300\nstore get Coins", "store Coins = 300"));
+    EXPECT_EQ(game.Quit(), 0);
+    auto after = RunGame("get PlayerData.GameCoins\n", dir.str());
+    EXPECT_TRUE(after.Has("PlayerData.GameCoins = 300")) << after.output;
+}
+
+TEST(ConsoleTest, AKilledGamesLockDoesNotBlockTheNextStart) {
+    TempDir dir("killed");
+    // The shell becomes the game, so its process id is the game's.
+    FILE* p = popen(("echo $$ > '" + dir.str() + "/pid'; exec " + std::string(TRAILHEAD_BIN) +
+                     " --headless --data-dir '" + dir.str() + "' --script - > /dev/null 2>&1")
+                        .c_str(),
+                    "w");
+    ASSERT_NE(p, nullptr);
+    std::fputs("store set Coins int 40\n", p);
+    std::fflush(p);
+    pid_t pid = 0;
+    for (int i = 0; i < 1000 && !pid; ++i) {
+        std::ifstream in(dir.path() / "trailhead.lock");
+        in >> pid;
+        if (!pid) usleep(10'000);
+    }
+    ASSERT_GT(pid, 0) << "the game took no lock";
+    kill(pid, SIGKILL);
+    pclose(p);
+    auto r = RunGame("store set Coins int 41\nget PlayerData.GameCoins\n", dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("PlayerData.GameCoins = 41")) << r.output;
 }
 
 TEST(ConsoleTest, ScenesLoadByIndexAndNameAndTimeAdvances) {

@@ -1,10 +1,17 @@
 // The local analytics sink: JSON lines in the data folder, the collection switch, sessions, and
 // the dependency check's answer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <thread>
 
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/engine/Trace.h"
@@ -95,6 +102,53 @@ TEST_F(LocalAnalyticsTest, TheCheckFindsTheSdkAvailableUnlessItCannotWrite) {
     sink().SetCheckResult(DependencyStatus::UnavailableUpdateRequired);
     EXPECT_EQ(Check(), DependencyStatus::UnavailableUpdateRequired);
     EXPECT_EQ(sink().checksStarted(), 3);
+}
+
+TEST_F(LocalAnalyticsTest, AFifoOrFolderInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        test::TempDir dir("analytics-fifo");
+        const std::string file = dir.str() + "/analytics.jsonl";
+        if (fifo)
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(file);
+        sink().SetDataDir(dir.str());
+        // A watchdog opens the FIFO's other end if the sink waits on it, so a failing run ends.
+        std::atomic<bool> done{false}, rescued{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 500 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done || !fifo) return;
+            rescued = true;
+            const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (fd >= 0) ::close(fd);
+        });
+        EXPECT_EQ(Check(), DependencyStatus::UnavailablePermission);
+        sink().SetAnalyticsCollectionEnabled(true);
+        sink().LogEvent("Parking Modeis Started");
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(rescued) << "the sink waited on the FIFO";
+        // Kept in memory and traced all the same.
+        ASSERT_EQ(sink().events().size(), 1u);
+        EXPECT_EQ(traced.back(), "analytics: Parking Modeis Started");
+        sink().Reset();
+        traced.clear();
+    }
+}
+
+TEST_F(LocalAnalyticsTest, TheGameEndsWithAFifoInPlaceOfTheFile) {
+    test::TempDir dir("analytics-game");
+    ASSERT_EQ(mkfifo((dir.str() + "/analytics.jsonl").c_str(), 0644), 0);
+    // `timeout` ends a game that waits on the FIFO, so a failing run fails instead of hanging.
+    // Analytics starts 2.3 s after launch on a device above 2048 MB; a level start logs an event.
+    auto r =
+        test::RunGame("wait 3\nscene 2\nframes 30\n", dir.str(), "--memory-mb 4096", "timeout 60");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("analytics dependencies: UnavailablePermission"), std::string::npos)
+        << r.output;
 }
 
 }  // namespace

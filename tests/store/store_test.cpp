@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -520,17 +521,56 @@ const DamageCase kDamageCases[] = {
          fs::resize_file(path, fs::file_size(path) / 2);
      },
      false},
+    // SQLite reads the missing bytes of a short last page as zeros: the integrity check passes
+    // and values change. The size must match the header's page count.
+    {"CutByOneByte",
+     [](const std::string& path) {
+         MakeStore(path);
+         fs::resize_file(path, fs::file_size(path) - 1);
+     },
+     false},
+    {"CutByFiveBytes",
+     [](const std::string& path) {
+         MakeStore(path);
+         fs::resize_file(path, fs::file_size(path) - 5);
+     },
+     false},
+    {"CutByAWholePage",
+     [](const std::string& path) {
+         MakeStore(path);
+         fs::resize_file(path, fs::file_size(path) - 4096);
+     },
+     false},
+    // A file that carries its own SQL: here a trigger that undoes every coin payout on disk.
+    {"ForeignTrigger",
+     [](const std::string& path) {
+         MakeStore(path);
+         RawSql(path,
+                "CREATE TRIGGER eat AFTER INSERT ON kv BEGIN DELETE FROM kv WHERE key = 'Coins'; "
+                "END;");
+     },
+     false},
+    {"ForeignView",
+     [](const std::string& path) {
+         MakeStore(path);
+         RawSql(path, "CREATE VIEW coins AS SELECT value FROM kv WHERE key = 'Coins';");
+     },
+     false},
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) {
     *out << damage.name;
 }
 
-class SqliteDamagedFileTest : public testing::TestWithParam<DamageCase> {
+// A store file in a folder of its own, for a table of cases.
+template <class Case>
+class SqliteCaseTest : public testing::TestWithParam<Case> {
 protected:
     TempDir dir_;
     std::string path_ = dir_.File("store.db");
 };
+
+using SqliteDamagedFileTest = SqliteCaseTest<DamageCase>;
 
 TEST_P(SqliteDamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
     GetParam().make(path_);
@@ -797,6 +837,43 @@ TEST_P(SqliteRefusingDiskTest, AGoodSaveIsReadKeptAndCaughtUpLater) {
 INSTANTIATE_TEST_SUITE_P(Cases, SqliteRefusingDiskTest, testing::ValuesIn(kRefusingDisks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SqliteStoreTest, AReadOnlySaveMadeWritableAgainIsSavedAgain) {
+    // File modes bind only a user other than root: the run drops to "nobody".
+    RunIsolated([&](Checks& c) -> std::string {
+        const std::string dir = dir_.File("data");
+        fs::create_directories(dir);
+        fs::permissions(dir_.File(""),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        if (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            return std::string("skip: cannot run as another user: ") + std::strerror(errno);
+        const std::string file = dir + "/progress.db";
+        {
+            auto store = OpenSqliteStore(file);
+            if (!store) return "cannot make the store";
+            store->SetInt("Coins", 500);
+        }
+        chmod(file.c_str(), 0444);
+        {
+            auto store = OpenSqliteStore(file);
+            c.Expect(store && store->GetInt("Coins") == 500, "the read-only save did not load");
+            c.Expect(store && !store->saving(), "a read-only save says it is saving");
+        }
+        // The player makes the save writable again: every write must get through from now on.
+        chmod(file.c_str(), 0644);
+        {
+            auto store = OpenSqliteStore(file);
+            c.Expect(store && store->saving(),
+                     "the writable save is not saving: " + (store ? store->problem() : "no store"));
+            const bool wrote = store && store->SetInt("Coins", 800);
+            c.Expect(wrote, "a write to the writable save failed: " +
+                                (store ? store->problem() : std::string()));
+        }
+        auto again = OpenSqliteStore(file);
+        c.Expect(again && again->GetInt("Coins") == 800, "the write was not kept");
+        return "";
+    });
+}
+
 TEST_F(SqliteStoreTest, AFullDiskMidRunLosesNothingAndMovesNothing) {
     RunIsolated([&](Checks& c) -> std::string {
         std::string dir = dir_.File("data");
@@ -974,6 +1051,237 @@ TEST_F(SqliteStoreTest, InjectedWriteFailuresAreReportedKeptInMemoryAndCaughtUp)
     }
 }
 
+TEST_F(SqliteStoreTest, AnEmptyFileIsSetAsideWithItsLogAndSaid) {
+    // A 0-byte file: SQLite would make a fresh database of it, and delete a log beside it.
+    WriteBytes(path_, "");
+    WriteBytes(path_ + "-wal", "a log left beside it");
+    LogCapture log;
+    auto store = OpenSqliteStore(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log.Contains("(it is empty (0 bytes)); moved it to " + path_ + ".broken-1"))
+        << (log.lines().empty() ? "no log line" : log.lines().front());
+    EXPECT_TRUE(fs::exists(path_ + ".broken-1"));
+    EXPECT_EQ(fs::file_size(path_ + ".broken-1"), 0u);
+    EXPECT_EQ(ReadBytes(path_ + ".broken-1-wal"), "a log left beside it");
+    EXPECT_TRUE(store->SetInt("Coins", 5));
+}
+
+TEST_F(SqliteStoreTest, AFifoBesideTheSaveIsRefusedWithoutWaiting) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const std::string path = dir_.File(std::string("fifo") + suffix + ".db");
+        MakeStore(path);
+        ASSERT_EQ(mkfifo((path + suffix).c_str(), 0644), 0);
+        // In a child with an alarm, so that a store that waits on the FIFO fails the test.
+        RunIsolated([&](Checks& c) -> std::string {
+            alarm(10);
+            LogCapture log;
+            c.Expect(OpenSqliteStore(path) == nullptr, "the store opened beside a FIFO");
+            c.Expect(log.Contains(path + suffix + " is not a file"), "no log line names it");
+            std::string error;
+            c.Expect(!ImportSqliteStore(path, dir_.File("other.db"), &error),
+                     "a save with a FIFO beside it was imported");
+            return "";
+        });
+    }
+}
+
+// Another SQLite file's write-ahead log, with frames of its own.
+void MakeOtherLog(const std::string& dir, const std::string& into) {
+    const std::string other = dir + "/other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text);", nullptr, nullptr,
+                 nullptr);
+    for (int i = 0; i < 20; ++i)
+        sqlite3_exec(db, "INSERT INTO notes VALUES ('another program''s note')", nullptr, nullptr,
+                     nullptr);
+    fs::copy_file(other + "-wal", into, fs::copy_options::overwrite_existing);
+    sqlite3_close(db);
+}
+
+struct ForeignLogCase {
+    const char* name;
+    void (*make)(const std::string& dir, const std::string& wal);
+};
+
+const ForeignLogCase kForeignLogs[] = {
+    {"OtherDatabasesLog",
+     [](const std::string& dir, const std::string& wal) { MakeOtherLog(dir, wal); }},
+    {"OtherPageSize",
+     [](const std::string& dir, const std::string& wal) {
+         const std::string other = dir + "/big-pages.db";
+         RawSql(other, "PRAGMA page_size = 8192; PRAGMA journal_mode = WAL; CREATE TABLE t (x);");
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+         sqlite3_exec(db, "INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+         fs::copy_file(other + "-wal", wal, fs::copy_options::overwrite_existing);
+         sqlite3_close(db);
+     }},
+    {"NotALog",
+     [](const std::string&, const std::string& wal) { WriteBytes(wal, std::string(5000, 'x')); }},
+};
+
+void PrintTo(const ForeignLogCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using SqliteForeignLogTest = SqliteCaseTest<ForeignLogCase>;
+
+TEST_P(SqliteForeignLogTest, IsSetAsideAndTheSaveOpensAsItWas) {
+    MakeStore(path_);
+    GetParam().make(dir_.File(""), path_ + "-wal");
+    const std::string save = ReadBytes(path_);
+    const std::string wal = ReadBytes(path_ + "-wal");
+    ASSERT_FALSE(wal.empty());
+
+    LogCapture log;
+    auto store = OpenSqliteStore(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log.Contains("does not belong to " + path_))
+        << (log.lines().empty() ? "no log line" : log.lines().front());
+    EXPECT_TRUE(log.Contains(path_ + ".broken-1-wal"));
+    // The save's 300 values are all there, and the copies are what was on disk.
+    EXPECT_EQ(store->GetString("kept"), "from before");
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(store->GetString("filler" + std::to_string(i)), std::string(200, 'x')) << i;
+    EXPECT_EQ(ReadBytes(path_ + ".broken-1"), save);
+    EXPECT_EQ(ReadBytes(path_ + ".broken-1-wal"), wal);
+    EXPECT_TRUE(store->saving());
+    EXPECT_TRUE(store->SetInt("Coins", 700));
+    store.reset();
+    EXPECT_EQ(OpenSqliteStore(path_)->GetInt("Coins"), 700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteForeignLogTest, testing::ValuesIn(kForeignLogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A store whose process died after 40 acknowledged writes (k0..k39), each its own commit, all
+// still in the write-ahead log, with SQLite's index of the log beside it as a crash leaves it.
+void CrashAfterWrites(const std::string& path) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto store = OpenSqliteStore(path);
+        for (int i = 0; store && i < 40; ++i)
+            if (!store->SetInt("k" + std::to_string(i), i)) _exit(3);
+        _exit(store ? 0 : 2);  // no close: the log stays as it was
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GT(fs::file_size(path + "-wal"), 40u * 4096);
+}
+
+constexpr std::size_t kFrameBytes = 24 + 4096;
+
+struct LogDamage {
+    const char* name;
+    void (*damage)(const std::string& wal);
+    bool atLeast;  // the count is a lower bound: the rest was cut off
+};
+
+const LogDamage kLogDamages[] = {
+    {"DamagedFrame",
+     [](const std::string& wal) {
+         std::fstream file(wal, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(static_cast<std::streamoff>(32 + 20 * kFrameBytes + 24 + 100));
+         file << "\x5a\xa5";
+     },
+     false},
+    {"CutLog", [](const std::string& wal) { fs::resize_file(wal, 32 + 25 * kFrameBytes + 100); },
+     true},
+};
+
+void PrintTo(const LogDamage& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using SqliteDamagedLogTest = SqliteCaseTest<LogDamage>;
+
+TEST_P(SqliteDamagedLogTest, RecoverySaysHowManyWritesAreLostAndKeepsCopies) {
+    CrashAfterWrites(path_);
+    GetParam().damage(path_ + "-wal");
+    const std::string save = ReadBytes(path_);
+    const std::string wal = ReadBytes(path_ + "-wal");
+
+    LogCapture log;
+    auto store = OpenSqliteStore(path_);
+    ASSERT_NE(store, nullptr);
+    int missing = 0;
+    for (int i = 0; i < 40; ++i)
+        missing += !store->HasKey("k" + std::to_string(i));
+    EXPECT_GT(missing, 0);
+    EXPECT_EQ(store->GetInt("k0", -1), 0);
+    ASSERT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "no log line" : log.lines()[1]);
+    const std::string& line = log.lines()[0];
+    EXPECT_NE(line.find("the write-ahead log of " + path_ + " is damaged"), std::string::npos)
+        << line;
+    // The count of writes lost: exact when the frames after the damage are there to count.
+    const std::size_t at = line.find("damaged: ");
+    ASSERT_NE(at, std::string::npos);
+    std::string count = line.substr(at + 9);
+    const bool atLeast = count.rfind("at least ", 0) == 0;
+    if (atLeast) count = count.substr(9);
+    EXPECT_EQ(atLeast, GetParam().atLeast) << line;
+    const int said = std::stoi(count);
+    if (GetParam().atLeast)
+        EXPECT_LE(said, missing) << line;
+    else
+        EXPECT_EQ(said, missing) << line;
+    EXPECT_EQ(ReadBytes(path_ + ".broken-1"), save);
+    EXPECT_EQ(ReadBytes(path_ + ".broken-1-wal"), wal);
+    EXPECT_TRUE(store->SetInt("after", 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteDamagedLogTest, testing::ValuesIn(kLogDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Vanishing {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+const Vanishing kVanishings[] = {
+    {"SaveFilesDeleted",
+     [](const std::string& path) {
+         for (const char* suffix : {"", "-wal", "-shm"})
+             fs::remove(path + suffix);
+     }},
+    {"LogDeleted", [](const std::string& path) { fs::remove(path + "-wal"); }},
+    {"SaveReplaced",
+     [](const std::string& path) {
+         const std::string other = path + ".other";
+         MakeStore(other);
+         fs::rename(other, path);
+     }},
+};
+
+void PrintTo(const Vanishing& c, std::ostream* out) {
+    *out << c.name;
+}
+
+using SqliteVanishingTest = SqliteCaseTest<Vanishing>;
+
+TEST_P(SqliteVanishingTest, WritesAfterwardsAreReportedAsNotKept) {
+    auto store = OpenSqliteStore(path_);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("Coins", 100));
+    GetParam().make(path_);
+
+    LogCapture log;
+    EXPECT_FALSE(store->SetInt("Coins", 600));
+    EXPECT_FALSE(store->saving());
+    EXPECT_NE(store->problem().find("deleted or replaced"), std::string::npos) << store->problem();
+    EXPECT_TRUE(log.Contains("progress is not being saved"));
+    EXPECT_EQ(store->GetInt("Coins"), 600);  // played on from memory
+    EXPECT_FALSE(store->SetInt("Level", 2));
+    EXPECT_FALSE(store->Save());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteVanishingTest, testing::ValuesIn(kVanishings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Export and import ----
 
 TEST_F(SqliteStoreTest, ExportMakesOneSelfContainedFileThatImportsElsewhere) {
@@ -1024,6 +1332,21 @@ TEST_F(SqliteStoreTest, ImportRefusesAnythingButAGoodStoreAndChangesNothing) {
          [](const std::string& p) {
              MakeStore(p);
              fs::resize_file(p, fs::file_size(p) / 2);
+         }},
+        {"store cut by one byte",
+         [](const std::string& p) {
+             MakeStore(p);
+             fs::resize_file(p, fs::file_size(p) - 1);
+         }},
+        {"store with a trigger",
+         [](const std::string& p) {
+             MakeStore(p);
+             RawSql(p, "CREATE TRIGGER t AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+         }},
+        {"store with another file's log",
+         [](const std::string& p) {
+             MakeStore(p);
+             MakeOtherLog(fs::path(p).parent_path().string(), p + "-wal");
          }},
     };
     {

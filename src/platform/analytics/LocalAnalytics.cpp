@@ -1,9 +1,9 @@
 #include "platform/analytics/LocalAnalytics.h"
 
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Trace.h"
 
 namespace th {
@@ -135,8 +135,10 @@ DependencyStatus LocalAnalytics::RunCheck() const {
         dir = dataDir_;
     }
     if (status != DependencyStatus::Available || dir.empty()) return status;
-    std::ofstream probe(dir + "/analytics.jsonl", std::ios::app);
-    return probe ? status : DependencyStatus::UnavailablePermission;
+    std::string why;
+    return AppendToRegularFile(dir + "/analytics.jsonl", "", &why)
+               ? status
+               : DependencyStatus::UnavailablePermission;
 }
 
 void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
@@ -190,8 +192,10 @@ void LocalAnalytics::LogEvent(const std::string& name) {
                                            {"user_id", userId_},
                                            {"user_properties", properties_},
                                            {"session", session_}};
-            std::ofstream out(dataDir_ + "/analytics.jsonl", std::ios::app);
-            out << line.dump() << '\n';
+            // A FIFO or folder in the file's place is refused, never waited on; the event
+            // stays in memory all the same.
+            std::string why;
+            AppendToRegularFile(dataDir_ + "/analytics.jsonl", line.dump() + '\n', &why);
         }
     }
     Trace::Emit("analytics", name);

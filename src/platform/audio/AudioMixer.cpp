@@ -163,6 +163,11 @@ const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
     for (const char* ext : {".ogg", ".wav"}) {
         std::string path = dir_ + "/" + name + ext;
         if (!plain || !std::filesystem::exists(path)) continue;
+        // Only a regular file is opened: a FIFO would be waited on.
+        if (std::error_code ec; !std::filesystem::is_regular_file(path, ec)) {
+            Log::Warning("sound clip " + path + " is not a regular file");
+            break;
+        }
         if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
             clip = std::make_shared<Clip>();
             clip->chunk = chunk;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/EngineInternals.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/SceneLoader.h"
@@ -55,17 +54,15 @@ void Engine::RemoveModule(EngineModule* m) {
 // ---- objects ----
 
 bool Engine::AddObjectsFromFile(const std::string& file, std::string* error) {
-    std::ifstream in(cfg_.contentDir + "/" + file);
-    if (!in) {
-        *error = file + ": cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(cfg_.contentDir + "/" + file, &text, &why)) {
+        *error = file + ": cannot be read (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     Scene scratch("scratch", -1);
     std::vector<std::shared_ptr<GameObject>> roots;
     SceneLoader loader(cfg_.contentDir);
-    if (!loader.Build(ss.str(), file, scratch, roots, error)) return false;
+    if (!loader.Build(text, file, scratch, roots, error)) return false;
     for (auto& [name, t] : scratch.templates())
         active_->templates()[name] = t;
     for (auto& r : roots) {

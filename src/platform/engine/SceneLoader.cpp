@@ -4,12 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/FieldPath.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -55,33 +54,22 @@ constexpr std::size_t kMaxObjects = 200000;  // objects built by one load, inclu
 constexpr float kMaxCoordinate = 1e5f;       // metres from the origin
 constexpr float kMaxScale = 1e4f;
 
-// The JSON path of the value being parsed, kept up to date by the parser's callback, so that a
-// number too large for the parser (or nesting too deep) is reported where it is.
+// The JSON path of the value being parsed, kept up to date as the parser reports each value,
+// so that a number too large for the parser (or nesting too deep) is reported where it is.
 class PathTracker {
 public:
-    bool Event(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
-        using E = nlohmann::json::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                Element();
-                if (levels_.size() >= kMaxNesting) throw Nested{};
-                levels_.push_back({event == E::array_start, -1, {}});
-                break;
-            case E::object_end:
-            case E::array_end:
-                if (!levels_.empty()) levels_.pop_back();
-                break;
-            case E::key:
-                if (!levels_.empty() && parsed.is_string())
-                    levels_.back().key = parsed.get<std::string>();
-                break;
-            case E::value:
-                Element();
-                break;
-        }
-        return true;
+    void Start(bool array) {
+        Element();
+        if (levels_.size() >= kMaxNesting) throw Nested{};
+        levels_.push_back({array, -1, {}});
     }
+    void End() {
+        if (!levels_.empty()) levels_.pop_back();
+    }
+    void Key(const std::string& key) {
+        if (!levels_.empty()) levels_.back().key = key;
+    }
+    void Value() { Element(); }
 
     // The path of the value the parser is at (the next element of an array).
     std::string Path() const {
@@ -109,6 +97,57 @@ private:
         std::string key;
     };
     std::vector<Level> levels_;
+};
+
+// Builds the document with the library's plain tree builder and tells `where` about each value
+// on the way. (The library's filtering parser would do both, but it searches the whole parent
+// list at the end of every object, which makes a list of n objects cost n squared.)
+class TrackingBuilder {
+public:
+    TrackingBuilder(json& out, PathTracker& where) : dom_(out), where_(where) {}
+
+    bool null() { return Value(dom_.null()); }
+    bool boolean(bool v) { return Value(dom_.boolean(v)); }
+    bool number_integer(json::number_integer_t v) { return Value(dom_.number_integer(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        return Value(dom_.number_float(v, text));
+    }
+    bool string(json::string_t& v) { return Value(dom_.string(v)); }
+    bool binary(json::binary_t& v) { return Value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        where_.Start(false);
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        where_.Key(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        where_.End();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        where_.Start(true);
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        where_.End();
+        return dom_.end_array();
+    }
+    // Throws the library's exception, of its own type.
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+private:
+    bool Value(bool ok) {
+        where_.Value();
+        return ok;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    PathTracker& where_;
 };
 
 std::string Describe(const json& j) {
@@ -165,11 +204,10 @@ public:
     }
 
     json ReadFile(const std::string& rel, const std::string& fromFile, const std::string& path) {
-        std::ifstream in(contentDir_ + "/" + rel);
-        if (!in) Fail(fromFile, path, "cannot read included file '" + rel + "'");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Parse(ss.str(), rel);
+        std::string text, why;
+        if (!ReadRegularFile(contentDir_ + "/" + rel, &text, &why))
+            Fail(fromFile, path, "cannot read included file '" + rel + "'");
+        return Parse(text, rel);
     }
 
     json Parse(const std::string& text, const std::string& file) {
@@ -178,9 +216,10 @@ public:
                             std::to_string(kMaxFileBytes >> 20) + " MB"};
         PathTracker where;
         try {
-            return json::parse(text, [&](int, json::parse_event_t event, json& parsed) {
-                return where.Event(event, parsed);
-            });
+            json doc;
+            TrackingBuilder builder(doc, where);
+            json::sax_parse(text, &builder);
+            return doc;
         } catch (const PathTracker::Nested&) {
             Fail(file, where.Path(),
                  "nested more than " + std::to_string(kMaxNesting) + " levels deep");

@@ -2,10 +2,8 @@
 // the end of a frame, and scenes built from text.
 #include "platform/engine/Engine.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/EngineInternals.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -103,14 +101,12 @@ bool Engine::LoadSceneFromText(const std::string& json, const std::string& fileN
 bool Engine::BuildSceneFromFile(int buildIndex, std::string* error) {
     const std::string& rel = cfg_.buildList[static_cast<size_t>(buildIndex)].file;
     std::string path = cfg_.contentDir + "/" + rel;
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(path, &text, &why)) {
+        *error = path + ": cannot be read (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadSceneFromText(ss.str(), rel, error, buildIndex);
+    return LoadSceneFromText(text, rel, error, buildIndex);
 }
 
 void Engine::SwitchScene() {

@@ -30,6 +30,7 @@ bool ReadPng(const std::string& path, PixelImage* out, std::string* error) {
 }
 
 bool ReadPngSize(const std::string& path, int* width, int* height) {
+    if (std::error_code ec; !std::filesystem::is_regular_file(path, ec)) return false;
     int n = 0;
     return stbi_info(path.c_str(), width, height, &n) != 0;
 }
@@ -38,6 +39,12 @@ bool WritePng(const std::string& path, const PixelImage& image, std::string* err
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
         *error = path + ": empty picture";
+        return false;
+    }
+    // Written only over a regular file: a FIFO would be waited on.
+    if (std::error_code ec; std::filesystem::exists(std::filesystem::symlink_status(path, ec)) &&
+                            !std::filesystem::is_regular_file(path, ec)) {
+        *error = path + " is not a regular file";
         return false;
     }
     std::vector<unsigned char> rgb(static_cast<size_t>(image.width) * image.height * 3);

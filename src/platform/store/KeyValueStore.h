@@ -52,18 +52,24 @@ public:
 // it was not kept and problem() gives that reason.
 std::unique_ptr<KeyValueStore> MakeMemoryStore(std::string notSavedReason = {});
 
-// Opens (or creates) the SQLite-backed store at `path`. A file that is damaged or is not a
-// store of ours is moved aside to "<path>.broken-<n>" (and a log line names it), and a fresh
-// store is created in its place. A good file that cannot be written (read-only file or folder,
-// full disk) is never moved: it is read as it is and the store starts with saving() false.
-// Returns nothing only when no file can be created or read at all.
+// Opens (or creates) the SQLite-backed store at `path`. A file is read as a store only when its
+// size matches its header's page count and its schema is the game's one table. A file that is
+// damaged or is not a store of ours is moved aside to "<path>.broken-<n>" (and a log line names
+// it), and a fresh store is created in its place. A write-ahead log that is not the file's own
+// is moved aside beside a copy of the file; a damaged one is copied with the file before
+// recovery, and the log line says how many acknowledged writes it loses. A good file that
+// cannot be written (read-only file or folder, full disk) is never moved: it is read as it is
+// and the store starts with saving() false. Returns nothing only when no file can be created or
+// read at all.
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path);
 
 // Writes a consistent copy of the store at `storePath` to `file` as one self-contained SQLite
 // file (safe while the game runs). An existing `file` is replaced only once the copy is complete.
 bool ExportSqliteStore(const std::string& storePath, const std::string& file, std::string* error);
-// Replaces the store at `storePath` with the store in `file`, after checking that `file` is a
-// complete, undamaged store of ours; on any error the store at `storePath` is left as it was.
+// Replaces the values of the store at `storePath` with those of the store in `file`, in one
+// transaction, after checking that `file` passes every check OpenSqliteStore makes; nothing else
+// of `file` is adopted. On any error the store at `storePath` is left as it was. The caller holds
+// the data folder's lock (FolderLock.h).
 bool ImportSqliteStore(const std::string& file, const std::string& storePath, std::string* error);
 
 }  // namespace th

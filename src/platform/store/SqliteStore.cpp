@@ -3,12 +3,15 @@
 // Every write is its own transaction in WAL mode with synchronous=FULL, so a write is on disk
 // when the call returns. Reads come from a write-through copy of the table loaded at open; a
 // store does not see writes another process makes to the same file until it is reopened.
-// A file we cannot use is never deleted: it is renamed to "<path>.broken-<n>" first, and only
-// when it is damaged or not ours. A good file that cannot be written (read-only, full disk) is
-// read as it is; writes then wait in memory and go to the file with the next write that gets
-// through.
+// Before SQLite opens a file, its bytes are checked (SaveFiles.h): SQLite would read a cut file
+// as zeros and a damaged log as its prefix without a word. A file we cannot use is never
+// deleted: it is renamed to "<path>.broken-<n>" first, and only when it is damaged or not ours;
+// a log that is not the file's own, or that lost writes, is set aside or copied first. A good
+// file that cannot be written (read-only, full disk) is read as it is; writes then wait in
+// memory and go to the file with the next write that gets through.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveFiles.h"
 #include "platform/store/ValueMap.h"
 
 namespace th {
@@ -53,17 +57,19 @@ constexpr int kKindString = 2;
 // `value` has no declared type, so SQLite keeps each value exactly as it was bound (no type
 // affinity conversions). A float is kept as its 32-bit pattern in an integer: SQLite turns a
 // NaN real into NULL, and a REAL column drops the sign of -0.0.
-constexpr const char* kCreateSchema = R"sql(
-CREATE TABLE IF NOT EXISTS kv (
+// A file is ours only when this table, exactly as written here, is all its schema holds: no
+// trigger, view or index of anyone else's runs on it.
+constexpr const char* kTableSql = R"sql(CREATE TABLE kv (
     key TEXT PRIMARY KEY NOT NULL,
     kind INTEGER NOT NULL,
     value
-) WITHOUT ROWID;
+) WITHOUT ROWID)sql";
+constexpr const char* kSetIdentity = R"sql(
 PRAGMA application_id = 1414024022;
 PRAGMA user_version = 1;
 )sql";
 static_assert(kApplicationId == 1414024022 && kSchemaVersion == 1,
-              "keep kCreateSchema in step with the constants");
+              "keep kSetIdentity in step with the constants");
 
 // Read in one statement so it is one consistent snapshot of the file.
 constexpr const char* kReadHeader =
@@ -158,19 +164,21 @@ std::optional<std::string> NotOurs(const Header& h) {
     return std::nullopt;
 }
 
-// Creates the table in an empty file. Another process may be doing the same: the check is
-// repeated under the write lock, and `header` is what the file holds once we have it.
-Result CreateSchema(sqlite3* db, Header* header) {
-    Result r = Exec(db, "BEGIN IMMEDIATE");
-    if (!r.ok()) return r;
-    r = ReadHeader(db, header);
-    if (r.ok() && IsEmpty(*header)) {
-        r = Exec(db, kCreateSchema);
-        if (r.ok()) r = ReadHeader(db, header);
-    }
-    if (r.ok()) return Exec(db, "COMMIT");
-    Exec(db, "ROLLBACK");
-    return r;
+// Why the schema is not exactly the game's one table, or nothing when it is.
+std::optional<std::string> ForeignSchema(sqlite3* db, Result* r) {
+    bool table = false;
+    std::string other;
+    *r = QueryRows(db, "SELECT type, name, sql FROM sqlite_master", [&](sqlite3_stmt* st) {
+        if (ColumnText(st, 0) == "table" && ColumnText(st, 1) == "kv" &&
+            ColumnText(st, 2) == kTableSql)
+            table = true;
+        else if (other.empty())
+            other = ColumnText(st, 0) + " \"" + ColumnText(st, 1) + "\"";
+    });
+    if (!r->ok()) return std::nullopt;
+    if (!other.empty()) return "it holds more than the game's table (" + other + ")";
+    if (!table) return std::string("it holds no table of the game");
+    return std::nullopt;
 }
 
 // A row we cannot read (only another program writes such rows) gives nothing.
@@ -206,9 +214,7 @@ struct Opened {
     Statement erase;
     ValueMap values;
     std::size_t unreadableRows = 0;
-    bool created = false;
     bool readOnly = false;
-    bool blank = false;  // read-only open of a file with no store in it yet
     // Set when db is null.
     bool damaged = false;  // the file itself is unusable (damaged, or not a store of ours)
     std::string reason;
@@ -252,27 +258,39 @@ bool HasData(const std::string& path) {
     return !ec && size > 0;
 }
 
-// Whether the file starts like a SQLite database. An empty or missing file does too: SQLite
-// makes a database of it (and a new store in WAL mode may have all its data in the log yet).
-bool StartsLikeSqlite(const std::string& path) {
-    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminating zero
-    char head[sizeof kMagic] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return in.gcount() == 0 || std::equal(std::begin(head), std::end(head), std::begin(kMagic));
+// A read-only run makes SQLite's side files ("-wal", "-shm") with the save's read-only mode.
+// Once the save is writable again they must be too, or every write fails as a read-only
+// database: they get the save's mode back (where the player may change them; file modes do not
+// bind root).
+void MatchSideFileModes(const std::string& path) {
+    struct stat db {};
+    if (::access(path.c_str(), W_OK) != 0 || ::stat(path.c_str(), &db) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        if (::access(side.c_str(), F_OK) != 0 || ::access(side.c_str(), W_OK) == 0) continue;
+        if (::chmod(side.c_str(), db.st_mode & 0666) == 0)
+            Log::Info("store: " + side + " was left read-only; it has the save's mode again");
+    }
 }
 
+// Settings of every connection: nothing stored in a file runs code on it, and a file that has
+// not yet shown it is good is never written back, not even by the checkpoint SQLite makes when
+// the last connection closes (which would fold a foreign log into the save).
+void GuardConnection(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+// Opens an existing file that has passed the checks of SaveFiles.h. An immutable open reads
+// the main file alone, without its log.
 Opened TryOpen(const std::string& path, Access access = Access::ReadWrite) {
-    // Checked before SQLite sees the file: given a file that is not a database, SQLite would
-    // still open (and may clear) a -wal file next to it, which is kept with the broken copy.
-    if (!StartsLikeSqlite(path)) return Unusable(SQLITE_NOTADB, "it is not a SQLite database");
-    // An immutable open does not read the write-ahead log: refuse rather than show old values.
-    if (access == Access::Immutable && HasData(path + "-wal"))
-        return Unusable(SQLITE_CANTOPEN, "its write-ahead log cannot be read in this folder");
+    if (access == Access::ReadWrite) MatchSideFileModes(path);
     sqlite3* raw = nullptr;
     const int rc = access == Access::ReadWrite
-                       ? sqlite3_open_v2(path.c_str(), &raw,
-                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                       ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr)
                    : access == Access::ReadOnly
                        ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr)
                        : sqlite3_open_v2(FileUri(path).c_str(), &raw,
@@ -281,6 +299,7 @@ Opened TryOpen(const std::string& path, Access access = Access::ReadWrite) {
     if (rc != SQLITE_OK)
         return Unusable(rc, std::string("it cannot be opened: ") +
                                 (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    GuardConnection(db.get());
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
@@ -288,26 +307,23 @@ Opened TryOpen(const std::string& path, Access access = Access::ReadWrite) {
     Header header;
     Result r = ReadHeader(db.get(), &header);
     if (!r.ok()) return Unusable(r.rc, "it is not a readable database: " + r.message);
-    const bool empty = IsEmpty(header);
-    if (!empty) {
-        if (auto why = NotOurs(header)) return Unusable(SQLITE_NOTADB, *why);
-        std::string check;
-        r = QueryRows(db.get(), "PRAGMA quick_check", [&](sqlite3_stmt* st) {
-            if (check.empty()) check = ColumnText(st, 0);
-        });
-        if (!r.ok()) return Unusable(r.rc, "its integrity check failed: " + r.message);
-        if (check != "ok") return Unusable(SQLITE_CORRUPT, "its integrity check failed: " + check);
-    }
+    if (IsEmpty(header)) return Unusable(SQLITE_NOTADB, "it holds no store");
+    if (auto why = NotOurs(header)) return Unusable(SQLITE_NOTADB, *why);
+    if (auto why = ForeignSchema(db.get(), &r)) return Unusable(SQLITE_NOTADB, *why);
+    if (!r.ok()) return Unusable(r.rc, "its schema cannot be read: " + r.message);
+    std::string check;
+    r = QueryRows(db.get(), "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+        if (check.empty()) check = ColumnText(st, 0);
+    });
+    if (!r.ok()) return Unusable(r.rc, "its integrity check failed: " + r.message);
+    if (check != "ok") return Unusable(SQLITE_CORRUPT, "its integrity check failed: " + check);
 
     Opened out;
     if (access != Access::ReadWrite) {
         // A good file we only read: its values as they are, nothing written, no statements.
-        out.blank = empty;
-        if (!empty) {
-            r = ReadRows(db.get(), &out);
-            if ((r.rc & 0xff) == SQLITE_ERROR) r.rc = SQLITE_CORRUPT;
-            if (!r.ok()) return Unusable(r.rc, "its values cannot be read: " + r.message);
-        }
+        r = ReadRows(db.get(), &out);
+        if ((r.rc & 0xff) == SQLITE_ERROR) r.rc = SQLITE_CORRUPT;
+        if (!r.ok()) return Unusable(r.rc, "its values cannot be read: " + r.message);
         out.readOnly = true;
         out.db = std::move(db);
         return out;
@@ -335,13 +351,6 @@ Opened TryOpen(const std::string& path, Access access = Access::ReadWrite) {
     r = Exec(db.get(), "PRAGMA synchronous = FULL");
     if (!r.ok()) return Unusable(r.rc, "it cannot be set up for writing: " + r.message);
 
-    if (empty) {
-        r = CreateSchema(db.get(), &header);
-        if (!r.ok()) return Unusable(r.rc, "the store cannot be created in it: " + r.message);
-        if (auto why = NotOurs(header)) return Unusable(SQLITE_NOTADB, *why);
-        out.created = true;
-    }
-
     r = ReadRows(db.get(), &out);
     // Our id but no readable table: another program changed the layout.
     if ((r.rc & 0xff) == SQLITE_ERROR) r.rc = SQLITE_CORRUPT;
@@ -350,6 +359,8 @@ Opened TryOpen(const std::string& path, Access access = Access::ReadWrite) {
                 &out.put);
     if (r.ok()) r = Prepare(db.get(), "DELETE FROM kv WHERE key = ?1", &out.erase);
     if (!r.ok()) return Unusable(r.rc, "its table cannot be written: " + r.message);
+    // Shown good: from now on the last close folds the log into the file, as usual.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     out.db = std::move(db);
     return out;
 }
@@ -368,17 +379,21 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+// The first "<path>.broken-<n>" that names no file, with none of its side files either.
+std::string FreeBrokenName(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string target = path + ".broken-" + std::to_string(n);
+        if (!Exists(target) && !Exists(target + "-wal") && !Exists(target + "-shm") &&
+            !Exists(target + "-journal"))
+            return target;
+    }
+}
+
 // Renames the file and its SQLite side files to the first free "<path>.broken-<n>". The side
 // files keep their suffixes so the moved copy still opens with all its data. They go first: a
 // leftover write-ahead log next to a fresh file would be replayed into it.
 std::optional<std::string> MoveAside(const std::string& path, std::string* error) {
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".broken-" + std::to_string(n);
-        if (!Exists(target) && !Exists(target + "-wal") && !Exists(target + "-shm") &&
-            !Exists(target + "-journal"))
-            break;
-    }
+    const std::string target = FreeBrokenName(path);
     std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         if (!Exists(path + suffix)) continue;
@@ -396,6 +411,108 @@ std::optional<std::string> MoveAside(const std::string& path, std::string* error
     SyncDirectory(fs::path(path).parent_path());
     return target;
 }
+
+// A log beside the save that cannot be its own ("-wal" or "-journal"): moved to
+// "<path>.broken-<n><suffix>" beside a byte-for-byte copy of the save as "<path>.broken-<n>",
+// before SQLite could replay it into the save. The save then opens as it was without it.
+bool SetLogAside(const std::string& path, const char* suffix, const std::string& why) {
+    const std::string target = FreeBrokenName(path);
+    std::string error;
+    std::error_code ec;
+    if (CopyFileBytes(path, target, &error)) fs::rename(path + suffix, target + suffix, ec);
+    if (!error.empty() || ec) {
+        if (ec) error = "cannot rename " + path + suffix + ": " + ec.message();
+        fs::remove(target, ec);
+        Log::Error("store: " + path + suffix + " does not belong to " + path + " (" + why +
+                   ") and cannot be set aside: " + error);
+        return false;
+    }
+    SyncDirectory(fs::path(path).parent_path());
+    Log::Warning("store: " + path + suffix + " does not belong to " + path + " (" + why +
+                 "); moved it to " + target + suffix + ", with a copy of the save as " + target +
+                 ", and opened the save without it");
+    return true;
+}
+
+// Recovery keeps a damaged log's prefix and drops the rest: say how many acknowledged writes
+// that loses, and keep both files as they were, first.
+void KeepDamagedLog(const std::string& path, const LogScan& log) {
+    const std::string target = FreeBrokenName(path);
+    std::string error;
+    const bool kept = CopyFileBytes(path, target, &error) &&
+                      CopyFileBytes(path + "-wal", target + "-wal", &error);
+    if (!kept) {
+        std::error_code ec;
+        fs::remove(target, ec);
+    } else {
+        SyncDirectory(fs::path(path).parent_path());
+    }
+    const std::string count =
+        (log.lostAtLeast ? "at least " : "") + std::to_string(log.lostWrites) +
+        (log.lostWrites == 1 ? " acknowledged write" : " acknowledged writes");
+    Log::Warning("store: the write-ahead log of " + path + " is damaged: " + count +
+                 " after the damage " + (log.lostWrites == 1 ? "is" : "are") + " lost; " +
+                 (kept ? "both files as they were are kept as " + target + " and " + target + "-wal"
+                       : "no copy could be kept (" + error + ")"));
+}
+
+bool FsyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Makes a new store at `path`: built whole in a file of its own, then given its name only if
+// no file has it yet (another process may be doing the same), so a store file never exists
+// half made. False only when no store is there afterwards.
+bool CreateFresh(const std::string& path, std::string* error) {
+    const std::string temp = path + ".new-" + std::to_string(::getpid());
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(temp + suffix, ec);
+    Result r;
+    {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(temp.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Db db(raw);
+        r = rc == SQLITE_OK ? Exec(db.get(), "PRAGMA journal_mode = WAL")
+                            : Result{rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+        if (r.ok()) r = Exec(db.get(), "BEGIN IMMEDIATE");
+        if (r.ok()) r = Exec(db.get(), kTableSql);
+        if (r.ok()) r = Exec(db.get(), kSetIdentity);
+        if (r.ok()) r = Exec(db.get(), "COMMIT");
+        // Closing folds the log into the file: the new store is one file.
+    }
+    bool ok = r.ok() && FsyncFile(temp);
+    if (!ok && error) *error = "cannot make " + temp + ": " + (r.ok() ? "sync failed" : r.message);
+    if (ok && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        // A file system without hard links: a rename, unless a store appeared meanwhile.
+        if (!Exists(path)) fs::rename(temp, path, ec);
+        if (ec && error) *error = "cannot name " + path + ": " + ec.message();
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(temp + suffix, ec);
+    SyncDirectory(fs::path(path).parent_path());
+    return Exists(path);
+}
+
+// Who a path names, to notice the file being deleted or replaced under an open store.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool known = false;
+    static FileId Of(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return {};
+        return {st.st_dev, st.st_ino, true};
+    }
+    bool operator==(const FileId& o) const {
+        return known == o.known && dev == o.dev && ino == o.ino;
+    }
+};
 
 class SqliteStore final : public KeyValueStore {
 public:
@@ -447,12 +564,50 @@ public:
     bool saving() const override { return problem_.empty(); }
     std::string problem() const override { return problem_; }
 
+    // Replaces every value with `values`, in one transaction (an import).
+    bool ReplaceAll(const ValueMap& values, std::string* error) {
+        if (readOnly_ || !saving()) {
+            *error = path_ + " cannot be written: " + problem_;
+            return false;
+        }
+        Result r = Exec(db_.get(), "BEGIN IMMEDIATE");
+        if (r.ok()) r = Exec(db_.get(), "DELETE FROM kv");
+        bool ok = r.ok();
+        if (!ok) *error = "cannot write to " + path_ + ": " + r.message;
+        values.ForEach([&](const std::string& key, const StoreValue& value) {
+            ok = ok && WriteOne(key, value, error);
+        });
+        if (ok) {
+            r = Exec(db_.get(), "COMMIT");
+            ok = r.ok();
+            if (!ok) *error = "cannot write to " + path_ + ": " + r.message;
+        }
+        if (!ok) {
+            if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
+            return false;
+        }
+        values_ = values;
+        return true;
+    }
+
 private:
     void Adopt(Opened opened) {
         db_ = std::move(opened.db);
         put_ = std::move(opened.put);
         erase_ = std::move(opened.erase);
         readOnly_ = opened.readOnly;
+        fileId_ = FileId::Of(path_);
+        logId_ = FileId::Of(path_ + "-wal");
+    }
+
+    // Why the files this store writes are no longer the ones its path names (deleted, or
+    // replaced by another file), or nothing. Writes to them would be acknowledged and lost.
+    std::optional<std::string> Vanished() const {
+        if (!(FileId::Of(path_) == fileId_))
+            return path_ + " was deleted or replaced while the game ran";
+        if (logId_.known && !(FileId::Of(path_ + "-wal") == logId_))
+            return path_ + "-wal was deleted or replaced while the game ran";
+        return std::nullopt;
     }
 
     void Close() {
@@ -492,6 +647,13 @@ private:
             }
             Close();
             Adopt(std::move(again));
+        }
+        if (!vanished_.empty()) return false;
+        if (auto why = Vanished()) {
+            // The game plays on from memory; nothing is written to files no one will read.
+            vanished_ = *why;
+            NotSaving(vanished_ + "; what is played from now on is not saved");
+            return false;
         }
         std::string error;
         const std::size_t count = unsaved_.size();
@@ -571,6 +733,8 @@ private:
     Statement put_;
     Statement erase_;
     bool readOnly_ = false;
+    FileId fileId_, logId_;
+    std::string vanished_;  // set once the files are gone: no write is kept after that
     ValueMap values_;
     // Values the file does not hold yet, in key order; nothing for a delete.
     std::map<std::string, std::optional<StoreValue>> unsaved_;
@@ -582,7 +746,10 @@ Opened OpenForReading(const std::string& path) {
     Opened opened = TryOpen(path, Access::ReadOnly);
     if (!opened.db && !opened.damaged) {
         // Read-only connections still need a shared-memory file beside the database; where
-        // none can be made, reading the file as unchanging is all that is left.
+        // none can be made, reading the file as unchanging is all that is left. That reads no
+        // write-ahead log: refuse rather than show old values.
+        if (HasData(path + "-wal"))
+            return Unusable(SQLITE_CANTOPEN, "its write-ahead log cannot be read in this folder");
         Opened immutable = TryOpen(path, Access::Immutable);
         if (immutable.db || immutable.damaged) return immutable;
     }
@@ -591,7 +758,44 @@ Opened OpenForReading(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
+namespace {
+
+// The first of the store file and its side files that is there but is no regular file (SQLite
+// would wait on a FIFO), or nothing.
+std::optional<std::string> NotAFile(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (Exists(path + suffix) && !fs::is_regular_file(path + suffix, ec)) return path + suffix;
+    return std::nullopt;
+}
+
+// The checks of SaveFiles.h and SQLite's own, in order, for the store file at `path` that the
+// game is about to open; logs are set aside or kept on the way. The result is TryOpen's.
+Opened CheckAndOpen(const std::string& path) {
+    LogScan log = ScanLog(path);
+    const std::optional<std::string> foreign = ForeignLog(path, log);
+    if (foreign) log = {};
+    // A main file that is no whole save goes aside with everything beside it.
+    if (auto why = CheckMainFile(path, log)) return Unusable(SQLITE_CORRUPT, *why);
+    if (foreign && !SetLogAside(path, "-wal", *foreign)) return Unusable(SQLITE_CANTOPEN, *foreign);
+    // The game's stores keep a write-ahead log; a rollback journal is another program's.
+    if (HasData(path + "-journal") &&
+        !SetLogAside(path, "-journal", "a store of the game keeps no rollback journal"))
+        return Unusable(SQLITE_CANTOPEN,
+                        "a rollback journal that is not the game's lies beside it");
+    if (log.lostWrites > 0) KeepDamagedLog(path, log);
+    Opened opened = TryOpen(path);
+    // Not a store with its log, but a good one without: the log is another file's.
+    if (!opened.db && opened.damaged && log.committedFrames > 0 && !CheckMainFile(path, {}) &&
+        TryOpen(path, Access::Immutable).db) {
+        if (!SetLogAside(path, "-wal", "the save does not read with it: " + opened.reason))
+            return opened;
+        opened = TryOpen(path);
+    }
+    return opened;
+}
+
+std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
     if (path.empty()) {
         Log::Error("store: no file name given");
         return nullptr;
@@ -605,12 +809,17 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
             return nullptr;
         }
     }
-    if (Exists(file) && !fs::is_regular_file(file, ec)) {
-        Log::Error("store: " + path + " is not a file");
+    if (auto odd = NotAFile(path)) {
+        Log::Error("store: " + *odd + " is not a file");
+        return nullptr;
+    }
+    std::string error;
+    if (!Exists(file) && !CreateFresh(path, &error)) {
+        Log::Error("store: cannot open " + path + ": " + error);
         return nullptr;
     }
 
-    Opened opened = TryOpen(path);
+    Opened opened = CheckAndOpen(path);
     std::string cannotWrite;
     if (!opened.db && !opened.damaged && Exists(file)) {
         Opened readable = OpenForReading(path);
@@ -621,7 +830,6 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
         }
     }
     if (!opened.db && opened.damaged) {
-        std::string error;
         const auto moved = MoveAside(path, &error);
         if (!moved) {
             Log::Error("store: " + path + " cannot be used (" + opened.reason +
@@ -631,17 +839,22 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
         Log::Warning("store: " + path + " cannot be used (" + opened.reason + "); moved it to " +
                      *moved + " and started a fresh store");
         cannotWrite.clear();
-        opened = TryOpen(path);
+        opened = CreateFresh(path, &error) ? TryOpen(path) : Unusable(SQLITE_CANTOPEN, error);
     }
     if (!opened.db) {
         Log::Error("store: cannot open " + path + ": " + opened.reason);
         return nullptr;
     }
-    if (opened.created) SyncDirectory(file.parent_path());
     if (opened.unreadableRows > 0)
         Log::Warning("store: " + path + " has " + std::to_string(opened.unreadableRows) +
                      " values this version cannot read; they read as defaults");
     return std::make_unique<SqliteStore>(path, std::move(opened), cannotWrite);
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
+    return OpenStore(path);
 }
 
 namespace {
@@ -658,33 +871,41 @@ Result CopyDatabase(sqlite3* from, sqlite3* to) {
     return {};
 }
 
-// Opens `file` as a store to copy from; fails unless it is a complete, undamaged store of ours.
+// Opens `file` as a store to copy from; fails unless it is a complete, undamaged store of ours,
+// with a log (if any) that is its own and whole.
 Opened OpenSource(const std::string& file, std::string* error) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec) || !HasData(file)) {
         *error = file + " is not a saved game (no such file, or it is empty)";
         return {};
     }
+    if (auto odd = NotAFile(file)) {
+        *error = file + " is not a saved game: " + *odd + " is not a file";
+        return {};
+    }
+    const LogScan log = ScanLog(file);
+    std::optional<std::string> why = ForeignLog(file, log);
+    if (why)
+        why = "the write-ahead log beside it does not belong to it (" + *why + ")";
+    else if (log.lostWrites > 0)
+        why = "the write-ahead log beside it is damaged";
+    else if (HasData(file + "-journal"))
+        why = "a rollback journal lies beside it";
+    else
+        why = CheckMainFile(file, log);
+    if (why) {
+        *error = file + " is not a saved game: " + *why;
+        return {};
+    }
     Opened source = OpenForReading(file);
     if (!source.db) {
         *error = file + " is not a saved game: " + source.reason;
-    } else if (source.blank) {
-        *error = file + " is not a saved game: it holds no store";
-        source.db.reset();
     } else if (source.unreadableRows > 0) {
         *error = file + " holds " + std::to_string(source.unreadableRows) +
                  " values this version cannot read";
         source.db.reset();
     }
     return source;
-}
-
-bool FsyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -740,29 +961,14 @@ bool ImportSqliteStore(const std::string& file, const std::string& storePath, st
         *error = file + " is the saved game itself";
         return false;
     }
-    // The store as the game opens it: a damaged one is moved aside first, a good one is kept
-    // until the copy has gone through.
-    auto store = OpenSqliteStore(storePath);
+    // The store as the game opens it (a damaged one is moved aside first); the values, and only
+    // the values, are copied into it: nothing else of the imported file is ever adopted.
+    auto store = OpenStore(storePath);
     if (!store || !store->saving()) {
         *error = storePath + " cannot be written" + (store ? ": " + store->problem() : "");
         return false;
     }
-    store.reset();
-    Opened target = TryOpen(storePath);
-    if (!target.db) {
-        *error = "cannot open " + storePath + ": " + target.reason;
-        return false;
-    }
-    target.put.reset();
-    target.erase.reset();
-    Result r = CopyDatabase(source.db.get(), target.db.get());
-    if (!r.ok()) {
-        *error = "cannot write " + storePath + ": " + r.message;
-        return false;
-    }
-    // The copy carries the source's journal mode; the store keeps its write-ahead log.
-    Exec(target.db.get(), "PRAGMA journal_mode = WAL");
-    return true;
+    return store->ReplaceAll(source.values, error);
 }
 
 }  // namespace th

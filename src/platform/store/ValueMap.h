@@ -35,6 +35,11 @@ public:
         values_.insert_or_assign(key, std::move(value));
     }
     void Erase(const std::string& key) { values_.erase(key); }
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& [key, value] : values_)
+            f(key, value);
+    }
 
 private:
     std::unordered_map<std::string, StoreValue> values_;
