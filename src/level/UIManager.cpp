@@ -45,6 +45,7 @@ void UIManager::Start() {
     if (LevelsCount)
         LevelsCount->text = std::to_string(static_cast<long long>(LevelChoice::Level()) + 1);
     if (gm) gm->AdsCounter = 0;
+    ApplyStoredControls();
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(LevelChoice::Mode()) + "is Started");
     GateDriving();
