@@ -11,6 +11,7 @@ void PointerHoldable::Release() {
 
 void PointerHoldable::OnPointerDown(const PointerEvent& e) {
     isHeld = true;
+    ++pressCount;
     pressPosition = e.pressPosition;
     screenSize = e.screenSize;
     dragDelta = {};

@@ -17,6 +17,7 @@ public:
     Vec2 dragDelta;
     Vec2 pressPosition;  // where the holding pointer went down
     Vec2 screenSize;     // the screen those positions belong to
+    int pressCount = 0;  // presses so far: a tap within one frame still shows
 
     virtual void Release();
     // Where the holding pointer is now (screen pixels).
@@ -36,6 +37,7 @@ public:
         f.field("releaseOffControl", &PointerHoldable::releaseOffControl);
         f.field("dragDelta", &PointerHoldable::dragDelta);
         f.field("pressPosition", &PointerHoldable::pressPosition);
+        f.field("pressCount", &PointerHoldable::pressCount);
     }
 };
 

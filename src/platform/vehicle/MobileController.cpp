@@ -65,6 +65,7 @@ void MobileController::Awake() {
 }
 
 void MobileController::OnEnable() {
+    if (drivingArea) areaPresses_ = drivingArea->pressCount;
     // The holding angle of the device is taken afresh whenever the controls come up.
     State().tilt.Calibrate();
 }
@@ -77,9 +78,11 @@ void MobileController::LetGo() {
     for (const Handle<PointerHoldable>* h :
          {&throttle, &brake, &steerLeft, &steerRight, &handbrake, &wheel})
         if (*h) (*h)->Release();
-    wheel_.Release();
+    wheel_ = WheelSteering{};
+    if (GameObject* rim = wheelRim.get()) rim->transform().SetLocalEulerAngles({0, 0, 0});
     wheelWasHeld_ = false;
-    steer_ = 0;
+    steerOutput = 0;
+    wheelAngle = 0;
     DriveInput::ClearTouch();
 }
 
@@ -115,17 +118,19 @@ float MobileController::WheelSteer(float dt) {
 }
 
 void MobileController::Update() {
-    int scheme = CarController::controlType;
+    scheme = CarController::controlType;
     if (scheme < 0 || scheme > 2) scheme = 0;
     ClassState& cs = State();
-    bool pressed = Held(drivingArea);
+    // A tap on the driving area may go down and up within one frame: count presses.
+    bool pressed = drivingArea && drivingArea->pressCount != areaPresses_;
+    if (drivingArea) areaPresses_ = drivingArea->pressCount;
     for (const Tinted& t : tinted_)
         pressed = pressed || Held(t.control);
     if (pressed) cs.last = LastInput::Pointer;
     bool show = alwaysShow || cs.last == LastInput::Pointer ||
                 (cs.last == LastInput::None && touchScreen);
-    if (show != shown_ && !show) LetGo();
-    shown_ = show;
+    if (shown && !show) LetGo();
+    shown = show;
     Show(show, scheme);
     if (!show) return;
 
@@ -150,10 +155,11 @@ void MobileController::Update() {
     }
     CarController* car = CarController::FindPlayer();
     TouchSteerEasing easing{steerFullUpTo, steerEasedAt, steerAtSpeed};
-    steer_ = easing.Apply(raw, car ? car->speed : 0.0f);
+    steerOutput = easing.Apply(raw, car ? car->speed : 0.0f);
+    wheelAngle = wheel_.angle();
     // The brake wins over the throttle; at a standstill it reverses.
     float pedal = Held(brake) ? -1.0f : (Held(throttle) ? 1.0f : 0.0f);
-    DriveInput::SetTouch(pedal, steer_, Held(handbrake));
+    DriveInput::SetTouch(pedal, steerOutput, Held(handbrake));
     for (const Tinted& t : tinted_)
         if (Image* img = t.image.get()) img->color = Held(t.control) ? pressedColor : t.normal;
 }

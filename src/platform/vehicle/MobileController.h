@@ -56,9 +56,11 @@ public:
     // Back to the starting state (tests, a new game).
     static void ResetClassSettings();
 
-    bool shown() const { return shown_; }
-    float wheelAngle() const { return wheel_.angle(); }
-    float steerOutput() const { return steer_; }
+    // What the controls give now (read by tests and the console).
+    bool shown = false;
+    int scheme = 0;
+    float steerOutput = 0;
+    float wheelAngle = 0;
 
     void Awake() override;
     void OnEnable() override;
@@ -81,7 +83,11 @@ public:
             .field("tiltFullTurn", &MobileController::tiltFullTurn)
             .field("steerFullUpTo", &MobileController::steerFullUpTo)
             .field("steerEasedAt", &MobileController::steerEasedAt)
-            .field("steerAtSpeed", &MobileController::steerAtSpeed);
+            .field("steerAtSpeed", &MobileController::steerAtSpeed)
+            .field("shown", &MobileController::shown)
+            .field("scheme", &MobileController::scheme)
+            .field("steerOutput", &MobileController::steerOutput)
+            .field("wheelAngle", &MobileController::wheelAngle);
     }
 
 private:
@@ -97,8 +103,7 @@ private:
     std::vector<Tinted> tinted_;
     WheelSteering wheel_;
     bool wheelWasHeld_ = false;
-    bool shown_ = false;
-    float steer_ = 0;
+    int areaPresses_ = 0;
 };
 
 }  // namespace th
