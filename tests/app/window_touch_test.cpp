@@ -174,5 +174,27 @@ TEST(WindowTouchTest, TheSchemeAndReboundKeysLastAcrossARestart) {
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
+// The race's throttle during the countdown: a finger on it revs the engine in neutral, and
+// sliding off it lets the revs fall back to idle.
+TEST(WindowTouchTest, TheRacesThrottleTakesAFinger) {
+    TempDir dir("touch_race");
+    auto r = RunSmall(
+        "store set RacingTutorial int 1\n"
+        "scene 4\n"
+        "wait 3.6\n"
+        "expect GameHandler.isGameStart == false\n"
+        "touch down 1 Play\n"
+        "frames 30\n"
+        "expect ThrottleButton.pressed == true\n"
+        "expect GameHandler.playervehicle.rawEngineRPM > 3000\n"
+        "touch move 1 0.5 0.3\n"
+        "expect ThrottleButton.pressed == false\n"
+        "frames 30\n"
+        "expect GameHandler.playervehicle.rawEngineRPM < 1500\n",
+        dir);
+    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace
 }  // namespace th
