@@ -39,8 +39,8 @@
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
 #include "platform/store/Prefs.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/MobileController.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -197,7 +197,9 @@ void AddTouchCommands(Console& console, Engine& engine, RenderModule& render) {
         }
         using Action = SyntheticEvents::FingerAction;
         SyntheticEvents(render.window())
-            .Finger(verb == "down" ? Action::Down : verb == "move" ? Action::Move : Action::Up,
+            .Finger(verb == "down"   ? Action::Down
+                    : verb == "move" ? Action::Move
+                                     : Action::Up,
                     finger, at);
         console.RunFrames(1);
     });
@@ -332,10 +334,12 @@ int RunApp(const AppOptions& opt) {
                 float vertical = Input::Axis("Vertical"), horizontal = Input::Axis("Horizontal");
                 bool handbrake = Input::Axis("Handbrake") > 0.5f;
                 DriveInput::SetAxes(vertical, horizontal, handbrake);
-                if (vertical != 0 || horizontal != 0 || handbrake) MobileController::NoteKeysOrPad();
+                if (vertical != 0 || horizontal != 0 || handbrake)
+                    MobileController::NoteKeysOrPad();
                 MobileController::touchScreen = Input::hasTouchScreen();
                 Device::SetHasAccelerometer(Input::hasAccelerometer());
-                if (Input::accelerometerUpdated()) MobileController::FeedTilt(Input::accelerometer());
+                if (Input::accelerometerUpdated())
+                    MobileController::FeedTilt(Input::accelerometer());
                 if (Input::pauseRequested())
                     if (UIManager* ui = UIManager::instance.get();
                         ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
@@ -406,7 +410,8 @@ int RunApp(const AppOptions& opt) {
             });
             for (const char* name : {"touch", "tilt"})
                 console.AddCommand(name, [name](const std::string&) {
-                    throw ScriptError{std::string(name) + " needs a window (run without --headless)"};
+                    throw ScriptError{std::string(name) +
+                                      " needs a window (run without --headless)"};
                 });
         }
 

@@ -94,9 +94,9 @@ void UIManager::ApplyStoredControls() {
     KeyValueStore& store = Prefs::Get();
     MobileController::alwaysShow =
         store.GetInt(key::TouchControlsAlways, SavedKey::IntDefault(key::TouchControlsAlways)) == 1;
-    MobileController::tiltSensitivity =
-        Clamp(store.GetFloat(key::TiltSensitivity, SavedKey::Find(key::TiltSensitivity)->floatDefault),
-              0.25f, 3.0f);
+    MobileController::tiltSensitivity = Clamp(
+        store.GetFloat(key::TiltSensitivity, SavedKey::Find(key::TiltSensitivity)->floatDefault),
+        0.25f, 3.0f);
 }
 
 void UIManager::ControlChanger() {

@@ -49,7 +49,8 @@ void ControlSettings::Refresh() {
     const DriveBindings& b = Input::bindings();
     for (size_t k = 0; k < cells.size(); ++k)
         if (Text* t = cells[k].get())
-            t->text = static_cast<int>(k) == capturing_ ? kWaiting : CellText(b, static_cast<int>(k));
+            t->text =
+                static_cast<int>(k) == capturing_ ? kWaiting : CellText(b, static_cast<int>(k));
 }
 
 void ControlSettings::Say(const std::string& s) {
@@ -82,7 +83,8 @@ void ControlSettings::Rebind(int cell) {
     if (cell < 0 || cell >= DriveBindings::kActions * kColumns) return;
     capturing_ = cell;
     const char* action = DriveBindings::ActionName(static_cast<DriveAction>(cell / kColumns));
-    Say(std::string(cell % kColumns < DriveBindings::kKeySlots ? "Press a key" : "Press a pad button") +
+    Say(std::string(cell % kColumns < DriveBindings::kKeySlots ? "Press a key"
+                                                               : "Press a pad button") +
         " for " + action + " (Escape cancels)");
     Refresh();
 }

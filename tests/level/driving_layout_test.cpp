@@ -105,34 +105,34 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
     const Rect& banner = ads[0];
     for (const ModeWidgets& m : kModes)
         for (int scheme = 0; scheme < 3; ++scheme) {
-        SCOPED_TRACE(std::string(m.mode) + ", touch scheme " + std::to_string(scheme));
-        std::vector<std::string> paths = kEveryMode;
-        paths.insert(paths.end(), m.paths.begin(), m.paths.end());
-        paths.insert(paths.end(), kSchemes[scheme].begin(), kSchemes[scheme].end());
-        std::vector<Rect> rects;
-        for (const std::string& p : paths) {
-            GameObject* go = engine_->FindPath(p);
-            ASSERT_NE(go, nullptr) << p;
-            auto* rt = go->GetComponent<RectTransform>();
-            ASSERT_NE(rt, nullptr) << p;
-            Rect r = rt->ScreenRect(screen);
-            EXPECT_GE(r.x, 0) << p;
-            EXPECT_GE(r.y, 0) << p;
-            EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
-            EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
-            bool clear = r.xMax() <= banner.x || banner.xMax() <= r.x || r.yMax() <= banner.y ||
-                         banner.yMax() <= r.y;
-            EXPECT_TRUE(clear) << p << " is under the ad banner";
-            rects.push_back(r);
-        }
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const Rect &a = rects[i], &b = rects[j];
-                bool apart =
-                    a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
-                EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
+            SCOPED_TRACE(std::string(m.mode) + ", touch scheme " + std::to_string(scheme));
+            std::vector<std::string> paths = kEveryMode;
+            paths.insert(paths.end(), m.paths.begin(), m.paths.end());
+            paths.insert(paths.end(), kSchemes[scheme].begin(), kSchemes[scheme].end());
+            std::vector<Rect> rects;
+            for (const std::string& p : paths) {
+                GameObject* go = engine_->FindPath(p);
+                ASSERT_NE(go, nullptr) << p;
+                auto* rt = go->GetComponent<RectTransform>();
+                ASSERT_NE(rt, nullptr) << p;
+                Rect r = rt->ScreenRect(screen);
+                EXPECT_GE(r.x, 0) << p;
+                EXPECT_GE(r.y, 0) << p;
+                EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
+                EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
+                bool clear = r.xMax() <= banner.x || banner.xMax() <= r.x || r.yMax() <= banner.y ||
+                             banner.yMax() <= r.y;
+                EXPECT_TRUE(clear) << p << " is under the ad banner";
+                rects.push_back(r);
             }
-    }
+            for (size_t i = 0; i < rects.size(); ++i)
+                for (size_t j = i + 1; j < rects.size(); ++j) {
+                    const Rect &a = rects[i], &b = rects[j];
+                    bool apart =
+                        a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+                    EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
+                }
+        }
 }
 
 // Each touch control is at least 12 % of the screen's height both ways and lies in the lower
@@ -144,9 +144,9 @@ TEST_P(DrivingLayoutTest, TouchControlsAreThumbSizedInTheLowerCorners) {
         const char* name;
         bool left;
     };
-    for (const Corner c : {Corner{"Steer Left", true}, Corner{"Steer Right", true},
-                           Corner{"Steering Wheel", true}, Corner{"Throttle", false},
-                           Corner{"Brake", false}, Corner{"Handbrake", false}}) {
+    for (const Corner c :
+         {Corner{"Steer Left", true}, Corner{"Steer Right", true}, Corner{"Steering Wheel", true},
+          Corner{"Throttle", false}, Corner{"Brake", false}, Corner{"Handbrake", false}}) {
         SCOPED_TRACE(c.name);
         GameObject* go = engine_->FindPath(kTouch + c.name);
         ASSERT_NE(go, nullptr);

@@ -152,9 +152,12 @@ TEST_F(MenuLayoutTest, EveryPanelFitsEveryScreenWithItsControlsApartAndClearOfTh
 
 TEST_F(MenuLayoutTest, EveryDialogFitsEveryScreenWithItsControlsApart) {
     OpenMenu();
-    const std::string dialogs[] = {kCanvas + "/Rate Us",    kCanvas + "/Rate Prompt",
-                                   kCanvas + "/Not Enough", kCanvas + "/More Games",
-                                   kCanvas + "/Indication", kPanels + "Versus/Profile",
+    const std::string dialogs[] = {kCanvas + "/Rate Us",
+                                   kCanvas + "/Rate Prompt",
+                                   kCanvas + "/Not Enough",
+                                   kCanvas + "/More Games",
+                                   kCanvas + "/Indication",
+                                   kPanels + "Versus/Profile",
                                    kPanels + "Settings/Keys Dialog"};
     for (Vec2 screen : kScreens)
         for (const std::string& path : dialogs) {

@@ -12,8 +12,9 @@ namespace {
 
 constexpr const char* kActionNames[] = {"Throttle", "Brake", "Steer Left", "Steer Right",
                                         "Handbrake"};
-constexpr const char* kButtonNames[] = {"A",  "B",  "X",         "Y",          "Back",      "Start",
-                                        "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+constexpr const char* kButtonNames[] = {"A",        "B",          "X",          "Y",
+                                        "Back",     "Start",      "LB",         "RB",
+                                        "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
 static_assert(std::size(kButtonNames) == static_cast<size_t>(GamepadButton::Count));
 
 int Index(DriveAction a) {
@@ -177,7 +178,8 @@ bool DriveBindings::Parse(const std::string& text, DriveBindings* out, std::stri
         }
         if (!f[kKeySlots].empty()) {
             GamepadButton pad = ButtonFromName(f[kKeySlots]);
-            if (pad == kNoButton) return fail(name + ": no pad button named '" + f[kKeySlots] + "'");
+            if (pad == kNoButton)
+                return fail(name + ": no pad button named '" + f[kKeySlots] + "'");
             if (!b.BindButton(action, pad, &err)) return fail(err);
         }
     }

@@ -85,8 +85,7 @@ float Input::Axis(const std::string& name) {
         if (t != 0) return Clamp(t, -1, 1);
         return Clamp(-Dead(GetAxis(GamepadAxis::LeftY)), -1, 1);
     }
-    if (name == "Handbrake")
-        return S().bindings.Held(DriveAction::Handbrake) ? 1.0f : 0.0f;
+    if (name == "Handbrake") return S().bindings.Held(DriveAction::Handbrake) ? 1.0f : 0.0f;
     if (S().unknownAxes.insert(name).second) Log::Warning("Input: no axis named '" + name + "'");
     return 0;
 }

@@ -113,7 +113,8 @@ float MobileController::WheelSteer(float dt) {
         wheel_.Update(dt);
     }
     wheelWasHeld_ = held;
-    if (GameObject* rim = wheelRim.get()) rim->transform().SetLocalEulerAngles({0, 0, wheel_.angle()});
+    if (GameObject* rim = wheelRim.get())
+        rim->transform().SetLocalEulerAngles({0, 0, wheel_.angle()});
     return wheel_.steer();
 }
 
@@ -127,8 +128,8 @@ void MobileController::Update() {
     for (const Tinted& t : tinted_)
         pressed = pressed || Held(t.control);
     if (pressed) cs.last = LastInput::Pointer;
-    bool show = alwaysShow || cs.last == LastInput::Pointer ||
-                (cs.last == LastInput::None && touchScreen);
+    bool show =
+        alwaysShow || cs.last == LastInput::Pointer || (cs.last == LastInput::None && touchScreen);
     if (shown && !show) LetGo();
     shown = show;
     Show(show, scheme);

@@ -34,7 +34,8 @@ void WheelSteering::Drag(Vec2 centre, Vec2 finger) {
     if (hasLast_) {
         Vec2 p = last_ - centre;
         // Screen y points down, so a growing angle is a clockwise sweep.
-        float swept = AngleBetween(std::atan2(d.y, d.x) * kDegrees, std::atan2(p.y, p.x) * kDegrees);
+        float swept =
+            AngleBetween(std::atan2(d.y, d.x) * kDegrees, std::atan2(p.y, p.x) * kDegrees);
         angle_ = Clamp(angle_ + swept, -lock, lock);
     }
     last_ = finger;

@@ -12,8 +12,8 @@ namespace th {
 // and, let go, turns back to the centre at `returnSpeed` degrees a second.
 class WheelSteering {
 public:
-    float lock = 140;         // degrees each way: the vehicle's full lock
-    float returnSpeed = 600;  // degrees per second once let go
+    float lock = 140;                       // degrees each way: the vehicle's full lock
+    float returnSpeed = 600;                // degrees per second once let go
     static constexpr float kMinRadius = 8;  // pixels
 
     void Grab(Vec2 centre, Vec2 finger);
