@@ -95,8 +95,7 @@ void MobileController::Show(bool shown, int scheme) {
     SetActive(wheel, shown && scheme == 2);
 }
 
-float MobileController::WheelSteer(float dt) {
-    CarController* car = CarController::FindPlayer();
+float MobileController::WheelSteer(const CarController* car, float dt) {
     wheel_.lock = (car ? car->steerAngle : 35.0f) * wheelRatio;
     wheel_.returnSpeed = wheelReturnSpeed;
     bool held = Held(wheel);
@@ -135,6 +134,7 @@ void MobileController::Update() {
     Show(show, scheme);
     if (!show) return;
 
+    CarController* car = CarController::FindPlayer();
     cs.tilt.deadZone = tiltDeadZone;
     cs.tilt.fullTurn = tiltFullTurn;
     cs.tilt.sensitivity = tiltSensitivity;
@@ -147,14 +147,13 @@ void MobileController::Update() {
             raw = cs.tilt.steer();
             break;
         default:
-            raw = WheelSteer(Time::unscaledDeltaTime());
+            raw = WheelSteer(car, Time::unscaledDeltaTime());
             break;
     }
     if (scheme != 2) {
         wheel_ = WheelSteering{};
         wheelWasHeld_ = false;
     }
-    CarController* car = CarController::FindPlayer();
     TouchSteerEasing easing{steerFullUpTo, steerEasedAt, steerAtSpeed};
     steerOutput = easing.Apply(raw, car ? car->speed : 0.0f);
     wheelAngle = wheel_.angle();

@@ -23,6 +23,7 @@
 
 namespace th {
 
+class CarController;
 class Image;
 
 class MobileController : public Component {
@@ -97,7 +98,7 @@ private:
         Color normal;
     };
     void Show(bool shown, int scheme);
-    float WheelSteer(float dt);
+    float WheelSteer(const CarController* car, float dt);
     void LetGo();
 
     std::vector<Tinted> tinted_;
