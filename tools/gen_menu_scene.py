@@ -610,12 +610,20 @@ def settings_panel():
                                label("Label", caption, 0, 164, 300, 44, 30, LIGHT),
                                obj("Highlight", rect(0, 224, 300, 16), image("#ffffff", "bar_fill", False)),
                            ]))
-    return obj("Settings", stretch(), children=[
+    return obj("Settings", stretch(), {
+        "type": "ControlSettings", "tiltNote": ref(SETTINGS + "/Tilt Note"),
+        "alwaysShowMark": ref(SETTINGS + "/Always Show Switch/On"),
+        "sensitivitySlider": ref(SETTINGS + "/Tilt Sensitivity"), "keysDialog": ref(SETTINGS + "/Keys Dialog"),
+        "cells": [ref(f"{SETTINGS}/Keys Dialog/Box/{a}/{c}/Label") for a in DRIVE_ACTIONS for c in KEY_COLUMNS],
+        "message": ref(SETTINGS + "/Keys Dialog/Box/Message")}, children=[
         obj("Backdrop", stretch(), image(BG, "menu_background")),
         header("Header", "SETTINGS", 40, 90, 60),
         back_button(P_MAIN),
         label("Controls Label", "CONTROLS", 460, 230, 1000, 56, 36, ACCENT, 3, where="c"),
         *schemes,
+        # Shown by ControlSettings where the device has no accelerometer.
+        label("Tilt Note", "NO TILT SENSOR HERE", 800, 546, 300, 30, 22, MUTED, 4, where="c"),
+        *touch_settings(),
         labelled_icon(label("Sound Label", "SOUND", 460, 580, 400, 90, 36, ACCENT, 3, where="c"), "icon_sound"),
         obj("Sound Switch", at(860, 580, 110, 90, "c"), image(CARD, "switch_frame"), button(menu("SoundToggle")),
             children=[obj("CheckMark", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
@@ -624,7 +632,60 @@ def settings_panel():
                      icon="icon_star", where="c"),
         plain_button("Privacy Button", "PRIVACY", 980, 900, 480, 110, CARD,
                      [menu("OpenURL", "https://trailhead.example/privacy")], icon="icon_link", where="c"),
+        # Last, so that it covers the rest of the panel.
+        keys_dialog(),
     ], active=False)
+
+
+SETTINGS = PANELS + "/Settings"
+DRIVE_ACTIONS = ["Throttle", "Brake", "Steer Left", "Steer Right", "Handbrake"]
+KEY_COLUMNS = ["Key", "Second Key", "Pad"]
+
+
+def settings_call(op, arg=None):
+    return call("ControlSettings." + op, arg, SETTINGS)
+
+
+def touch_settings():
+    """Right of the scheme cards, below the ads' corner: the touch controls' "always show"
+    switch, the tilt sensitivity, and the button that opens the driving keys."""
+    return [
+        label("Touch Label", "TOUCH CONTROLS", 1480, 300, 380, 40, 26, ACCENT, 3, where="c"),
+        obj("Always Show Switch", at(1480, 350, 110, 90, "c"), image(CARD, "switch_frame"),
+            button(settings_call("ToggleAlwaysShow")),
+            children=[obj("On", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
+        label("Always Show Label", "ALWAYS SHOW", 1610, 350, 250, 90, 28, LIGHT, 3, where="c"),
+        label("Tilt Sensitivity Label", "TILT SENSITIVITY", 1480, 452, 380, 36, 24, MUTED, 3, where="c"),
+        obj("Tilt Sensitivity", at(1480, 492, 380, 50, "c"),
+            {"type": "Slider", "value": 0.2727, "onValueChanged": [settings_call("SetTiltSensitivity")]}),
+        plain_button("Keys Button", "DRIVING KEYS", 1480, 580, 380, 90, CARD, [settings_call("OpenKeys")], 30,
+                     icon="icon_wrench", where="c"),
+    ]
+
+
+def keys_dialog():
+    """The driving keys: a row per action with its key, second key and pad button; a press on
+    one waits for the new key. The message says what happened (or why a key was refused)."""
+    rows = [label("Header " + c, c.upper(), 400 + 270 * k, 120, 250, 40, 24, MUTED, 4) for k, c in
+            enumerate(KEY_COLUMNS)]
+    for k, action in enumerate(DRIVE_ACTIONS):
+        y = 175 + k * 92
+        cells = [obj(c, rect(400 + 270 * j, 0, 250, 76), image(CARD, "button_round"),
+                     button(settings_call("Rebind", k * len(KEY_COLUMNS) + j)),
+                     children=[obj("Label", stretch(), text("-", 30, LIGHT, 4, bold=True))])
+                 for j, c in enumerate(KEY_COLUMNS)]
+        rows.append(obj(action, rect(0, y, 1240, 76), children=[
+            label("Name", action.upper(), 50, 0, 330, 76, 30, LIGHT, 3), *cells]))
+    box = obj("Box", rect(0, 0, 1240, 860, (0.5, 0.5)), image(PANEL, "dialog_frame"), children=[
+        label("Title", "DRIVING KEYS", 0, 30, 1240, 70, 48, LIGHT, 4),
+        *rows,
+        label("Message", "", 40, 640, 1160, 50, 28, GOLD, 4),
+        plain_button("Reset", "RESET TO DEFAULTS", 200, 720, 420, 100, CARD, [settings_call("ResetKeys")], 30,
+                     icon="icon_restart"),
+        plain_button("Close", "DONE", 660, 720, 380, 100, GREEN, [settings_call("CloseKeys")], 34,
+                     icon="icon_check"),
+    ])
+    return obj("Keys Dialog", stretch(), image(SHADE), children=[box], active=False)
 
 
 def labelled_icon(o, icon):

@@ -16,6 +16,7 @@
 #include "city/CityTypes.h"
 #include "core/CoreTypes.h"
 #include "garage/GarageTypes.h"
+#include "keys/SavedKeys.h"
 #include "level/LevelTypes.h"
 #include "level/UIManager.h"
 #include "menu/MenuTypes.h"
@@ -39,8 +40,10 @@
 #include "platform/render/Window.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/MobileController.h"
 #include "platform/vehicle/VehicleTypes.h"
 #include "racing/RacingTypes.h"
 
@@ -143,6 +146,78 @@ int TransferSave(const AppOptions& opt, const std::string& savePath) {
     return 0;
 }
 
+// The driving keys the player rebound; broken text in the save is reported and left there, and
+// the default keys drive.
+void ApplyStoredBindings() {
+    DriveBindings bindings = DriveBindings::Defaults();
+    if (Prefs::Get().HasKey(key::DriveBindings)) {
+        std::string why;
+        if (!DriveBindings::Parse(Prefs::Get().GetString(key::DriveBindings), &bindings, &why))
+            Log::Warning("the saved driving keys are unreadable (" + why +
+                         "); the default keys drive");
+    }
+    Input::SetBindings(bindings);
+}
+
+// touch down <finger> <x> <y> | touch down <finger> <object name or path> | touch move <finger>
+// <x> <y> | touch up <finger>: real finger events, x and y as fractions of the window (an object
+// puts the finger on its centre); tilt <x> <y> <z>: an accelerometer reading in m/s². Each runs
+// one frame.
+void AddTouchCommands(Console& console, Engine& engine, RenderModule& render) {
+    console.AddCommand("touch", [&console, &engine, &render](const std::string& args) {
+        const char* usage =
+            "touch down <finger> <x> <y> | touch down <finger> <object> | touch move <finger> <x> "
+            "<y> | touch up <finger>";
+        std::istringstream in(args);
+        std::string verb;
+        long long finger = -1;
+        if (!(in >> verb >> finger) || finger < 0 ||
+            (verb != "down" && verb != "move" && verb != "up"))
+            throw ScriptError{usage};
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        Vec2 at;
+        if (verb != "up") {
+            std::istringstream xy(rest);
+            float x = 0, y = 0;
+            std::string extra;
+            if (xy >> x >> y && !(xy >> extra)) {
+                if (!(x >= 0 && x <= 1 && y >= 0 && y <= 1))
+                    throw ScriptError{"touch: x and y are fractions of the window, 0 to 1"};
+                at = {x, y};
+            } else if (verb == "down" && !rest.empty()) {
+                GameObject* go = engine.Find(rest);
+                auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+                if (!rt) throw ScriptError{"touch: no active widget '" + rest + "'"};
+                Vec2 size = render.window().size();
+                Rect r = rt->ScreenRect(size);
+                at = {(r.x + r.width * 0.5f) / size.x, (r.y + r.height * 0.5f) / size.y};
+            } else {
+                throw ScriptError{usage};
+            }
+        } else if (!rest.empty()) {
+            throw ScriptError{usage};
+        }
+        using Action = SyntheticEvents::FingerAction;
+        SyntheticEvents(render.window())
+            .Finger(verb == "down"   ? Action::Down
+                    : verb == "move" ? Action::Move
+                                     : Action::Up,
+                    finger, at);
+        console.RunFrames(1);
+    });
+    console.AddCommand("tilt", [&console, &render](const std::string& args) {
+        std::istringstream in(args);
+        Vec3 g;
+        std::string extra;
+        if (!(in >> g.x >> g.y >> g.z) || (in >> extra) || !std::isfinite(g.x) ||
+            !std::isfinite(g.y) || !std::isfinite(g.z))
+            throw ScriptError{"tilt <x> <y> <z> (m/s², the device's axes)"};
+        SyntheticEvents(render.window()).Accelerometer(g);
+        console.RunFrames(1);
+    });
+}
+
 // Interactive play: the splash opens, then the menu; frames follow real time until the window
 // closes or the game quits.
 int PlayInWindow(Engine& engine, RenderModule& render) {
@@ -190,6 +265,7 @@ int RunApp(const AppOptions& opt) {
         store = MakeMemoryStore(why);
     }
     Prefs::Install(std::move(store));
+    ApplyStoredBindings();
 
     Device::OverrideSystemMemoryMB(opt.memoryMB);
     Device::SetOffline(opt.offline);
@@ -264,9 +340,17 @@ int RunApp(const AppOptions& opt) {
             render->onInput = [&render] {
                 // Said in the window for as long as it lasts (the store logs it once).
                 render->notice = Prefs::Get().saving() ? "" : "Progress is not being saved";
-                // Keys and the gamepad drive the player's car; Escape (or losing focus) pauses.
-                DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"),
-                                    Input::Axis("Handbrake") > 0.5f);
+                // Keys and the gamepad drive the player's car (and hide the touch controls);
+                // Escape (or losing focus) pauses.
+                float vertical = Input::Axis("Vertical"), horizontal = Input::Axis("Horizontal");
+                bool handbrake = Input::Axis("Handbrake") > 0.5f;
+                DriveInput::SetAxes(vertical, horizontal, handbrake);
+                if (vertical != 0 || horizontal != 0 || handbrake)
+                    MobileController::NoteKeysOrPad();
+                MobileController::touchScreen = Input::hasTouchScreen();
+                Device::SetHasAccelerometer(Input::hasAccelerometer());
+                if (Input::accelerometerUpdated())
+                    MobileController::FeedTilt(Input::accelerometer());
                 if (Input::pauseRequested())
                     if (UIManager* ui = UIManager::instance.get();
                         ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
@@ -334,6 +418,7 @@ int RunApp(const AppOptions& opt) {
                 if (verb == "up") events.Key(key, false);
                 console.RunFrames(1);
             });
+            AddTouchCommands(console, engine, *render);
         } else {
             console.AddCommand("screenshot", [](const std::string&) {
                 throw ScriptError{"screenshot needs a window (run without --headless)"};
@@ -345,6 +430,11 @@ int RunApp(const AppOptions& opt) {
                 throw ScriptError{"pictures needs a window (run without --headless)"};
             });
             console.AddCommand("draw", [](const std::string&) {});  // nothing is drawn headless
+            for (const char* name : {"touch", "tilt"})
+                console.AddCommand(name, [name](const std::string&) {
+                    throw ScriptError{std::string(name) +
+                                      " needs a window (run without --headless)"};
+                });
         }
 
         std::string script = opt.script;

@@ -41,6 +41,7 @@ void UIManager::Start() {
     isFullAlpha = true;
     if (LevelsCount) LevelsCount->text = std::to_string(static_cast<long long>(play.level) + 1);
     if (gm) gm->AdsCounter = 0;
+    ApplyStoredControls();
     LevelServices::ShowBanner();
     LevelServices::LogEvent(ModeAnalyticsName(play.mode) + "is Started");
     GateDriving();

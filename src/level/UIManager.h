@@ -84,6 +84,10 @@ public:
     void btnControls(int index);
     void ControlChanger();
     void btnVisibility();
+    // The stored touch-control type (0 to 2; another value leaves the type as it is), the
+    // "always show" choice and the tilt sensitivity, handed to the vehicle package at the start
+    // of every level of the scene.
+    static void ApplyStoredControls();
     void btnHider();
 
     GameObject* PanelAt(int index) const;

@@ -2,10 +2,14 @@
 // control type, panel dimming and the sliding button group.
 #include "core/GameManager.h"
 #include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/device/Device.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/MobileController.h"
 
 namespace th {
 
@@ -86,22 +90,38 @@ void UIManager::btnControls(int index) {
             img->color = highlighted;
 }
 
+void UIManager::ApplyStoredControls() {
+    int control = PlayerData::Control();
+    if (control >= 0 && control <= 2) CarController::controlType = control;
+    KeyValueStore& store = Prefs::Get();
+    MobileController::alwaysShow =
+        store.GetInt(key::TouchControlsAlways, SavedKey::IntDefault(key::TouchControlsAlways)) == 1;
+    MobileController::tiltSensitivity = Clamp(
+        store.GetFloat(key::TiltSensitivity, SavedKey::Find(key::TiltSensitivity)->floatDefault),
+        0.25f, 3.0f);
+}
+
 void UIManager::ControlChanger() {
-    switch (i) {
-        case 0:
-            CarController::controlType = 2;  // steering wheel
-            i = 1;
-            break;
-        case 1:
-            CarController::controlType = 0;  // touch buttons
-            i = 2;
-            break;
-        case 2:
-            CarController::controlType = 1;  // tilt
-            i = 0;
-            break;
-        default:
-            break;
+    // Steering wheel, touch buttons, tilt, and round again; without an accelerometer the tilt
+    // step is passed over (the stored choice is left as it is).
+    for (int step = 0; step < 2; ++step) {
+        switch (i) {
+            case 0:
+                CarController::controlType = 2;  // steering wheel
+                i = 1;
+                return;
+            case 1:
+                CarController::controlType = 0;  // touch buttons
+                i = 2;
+                return;
+            case 2:
+                i = 0;
+                if (!Device::HasAccelerometer()) continue;
+                CarController::controlType = 1;  // tilt
+                return;
+            default:
+                return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "menu/ActiveSwitch.h"
 #include "menu/ComingSoon.h"
+#include "menu/ControlSettings.h"
 #include "menu/EnergyManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/ProfileHandler.h"
@@ -17,6 +18,7 @@ void RegisterMenuTypes() {
     r.Add<RateUsHandler>("RateUsHandler");
     r.Add<ActiveSwitch>("ActiveSwitch");
     r.Add<ComingSoon>("ComingSoon");
+    r.Add<ControlSettings>("ControlSettings");
 }
 
 }  // namespace th

@@ -3,6 +3,7 @@
 #include "city/CityFixture.h"
 #include "core/PlayerData.h"
 #include "platform/anim/Animator.h"
+#include "platform/device/Device.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
@@ -111,6 +112,8 @@ TEST_F(CityDisplayTest, ControlButtonsStoreTheTypeAndHighlightOnlyTheirOwn) {
 TEST_F(CityDisplayTest, TheControlCycleGoesWheelButtonsTiltAndIsNotStored) {
     Load();
     PlayerData::SetControl(1);
+    // On a device with an accelerometer (without one tilt is passed over: touch_scheme_test).
+    Device::SetHasAccelerometer(true);
     for (int expected : {2, 0, 1, 2, 0}) {
         ui().ControlChanger();
         EXPECT_EQ(CarController::controlType, expected);
@@ -119,6 +122,7 @@ TEST_F(CityDisplayTest, TheControlCycleGoesWheelButtonsTiltAndIsNotStored) {
     ui().i = 5;
     ui().ControlChanger();
     EXPECT_EQ(CarController::controlType, 0);
+    Device::SetHasAccelerometer(false);
 }
 
 TEST_F(CityDisplayTest, DimmingAndSlidingAlternate) {

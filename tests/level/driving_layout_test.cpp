@@ -1,6 +1,7 @@
 // The shipped driving panel holds on every screen shape from 4:3 to 19.5:9 and at 720p to 4K:
-// each mode's controls and displays lie inside the screen, none overlaps another and none lies
-// under the ad banner of the top-right corner.
+// each mode's controls and displays, with each touch-control scheme's controls, lie inside the
+// screen, none overlaps another and none lies under the ad banner of the top-right corner; the
+// touch controls are thumb-sized and hang from the lower corners.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 
 const std::string kPanel = "Canvas/Driving Panel/";
 const std::string kCity = "City World/City Display/City UI/";
+const std::string kTouch = kPanel + "Touch Controls/";
 
 // What shows together in each mode, beside the buttons every mode has.
 struct ModeWidgets {
@@ -45,6 +47,14 @@ const ModeWidgets kModes[] = {
      {kCity + "Left Indicator", kCity + "Right Indicator", kCity + "Seat Belt",
       kCity + "Start Engine", kCity + "Counters/Fines", kCity + "Counters/Bonus", kCity + "Task",
       kCity + "Route Bar"}},
+};
+
+// The controls each touch-control scheme shows.
+const std::vector<std::string> kSchemes[] = {
+    {kTouch + "Throttle", kTouch + "Brake", kTouch + "Handbrake", kTouch + "Steer Left",
+     kTouch + "Steer Right"},
+    {kTouch + "Throttle", kTouch + "Brake", kTouch + "Handbrake"},
+    {kTouch + "Throttle", kTouch + "Brake", kTouch + "Handbrake", kTouch + "Steering Wheel"},
 };
 
 class DrivingLayoutTest : public ::testing::TestWithParam<Vec2> {
@@ -93,33 +103,61 @@ TEST_P(DrivingLayoutTest, EveryWidgetInsideTheScreenAndNoneOverlapping) {
             .banners;
     ASSERT_EQ(ads.size(), 1u);
     const Rect& banner = ads[0];
-    for (const ModeWidgets& m : kModes) {
-        SCOPED_TRACE(m.mode);
-        std::vector<std::string> paths = kEveryMode;
-        paths.insert(paths.end(), m.paths.begin(), m.paths.end());
-        std::vector<Rect> rects;
-        for (const std::string& p : paths) {
-            GameObject* go = engine_->FindPath(p);
-            ASSERT_NE(go, nullptr) << p;
-            auto* rt = go->GetComponent<RectTransform>();
-            ASSERT_NE(rt, nullptr) << p;
-            Rect r = rt->ScreenRect(screen);
-            EXPECT_GE(r.x, 0) << p;
-            EXPECT_GE(r.y, 0) << p;
-            EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
-            EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
-            bool clear = r.xMax() <= banner.x || banner.xMax() <= r.x || r.yMax() <= banner.y ||
-                         banner.yMax() <= r.y;
-            EXPECT_TRUE(clear) << p << " is under the ad banner";
-            rects.push_back(r);
-        }
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const Rect &a = rects[i], &b = rects[j];
-                bool apart =
-                    a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
-                EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
+    for (const ModeWidgets& m : kModes)
+        for (int scheme = 0; scheme < 3; ++scheme) {
+            SCOPED_TRACE(std::string(m.mode) + ", touch scheme " + std::to_string(scheme));
+            std::vector<std::string> paths = kEveryMode;
+            paths.insert(paths.end(), m.paths.begin(), m.paths.end());
+            paths.insert(paths.end(), kSchemes[scheme].begin(), kSchemes[scheme].end());
+            std::vector<Rect> rects;
+            for (const std::string& p : paths) {
+                GameObject* go = engine_->FindPath(p);
+                ASSERT_NE(go, nullptr) << p;
+                auto* rt = go->GetComponent<RectTransform>();
+                ASSERT_NE(rt, nullptr) << p;
+                Rect r = rt->ScreenRect(screen);
+                EXPECT_GE(r.x, 0) << p;
+                EXPECT_GE(r.y, 0) << p;
+                EXPECT_LE(r.xMax(), screen.x + 0.01f) << p;
+                EXPECT_LE(r.yMax(), screen.y + 0.01f) << p;
+                bool clear = r.xMax() <= banner.x || banner.xMax() <= r.x || r.yMax() <= banner.y ||
+                             banner.yMax() <= r.y;
+                EXPECT_TRUE(clear) << p << " is under the ad banner";
+                rects.push_back(r);
             }
+            for (size_t i = 0; i < rects.size(); ++i)
+                for (size_t j = i + 1; j < rects.size(); ++j) {
+                    const Rect &a = rects[i], &b = rects[j];
+                    bool apart =
+                        a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+                    EXPECT_TRUE(apart) << paths[i] << " overlaps " << paths[j];
+                }
+        }
+}
+
+// Each touch control is at least 12 % of the screen's height both ways and lies in the lower
+// quarter of the screen's width on its side, down to the bottom edge's margin.
+TEST_P(DrivingLayoutTest, TouchControlsAreThumbSizedInTheLowerCorners) {
+    Vec2 screen = GetParam();
+    ASSERT_NE(engine_, nullptr);
+    struct Corner {
+        const char* name;
+        bool left;
+    };
+    for (const Corner c :
+         {Corner{"Steer Left", true}, Corner{"Steer Right", true}, Corner{"Steering Wheel", true},
+          Corner{"Throttle", false}, Corner{"Brake", false}, Corner{"Handbrake", false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = engine_->FindPath(kTouch + c.name);
+        ASSERT_NE(go, nullptr);
+        Rect r = go->GetComponent<RectTransform>()->ScreenRect(screen);
+        EXPECT_GE(r.height, 0.12f * screen.y - 0.01f);
+        EXPECT_GE(r.width, 0.12f * screen.y - 0.01f);
+        EXPECT_GE(r.y, screen.y * 0.5f) << "in the lower half";
+        if (c.left)
+            EXPECT_LE(r.xMax(), screen.x * 0.3f) << "by the left corner";
+        else
+            EXPECT_GE(r.x, screen.x * 0.7f) << "by the right corner";
     }
 }
 

@@ -152,13 +152,18 @@ TEST_F(MenuLayoutTest, EveryPanelFitsEveryScreenWithItsControlsApartAndClearOfTh
 
 TEST_F(MenuLayoutTest, EveryDialogFitsEveryScreenWithItsControlsApart) {
     OpenMenu();
-    const std::string dialogs[] = {kCanvas + "/Rate Us",    kCanvas + "/Rate Prompt",
-                                   kCanvas + "/Not Enough", kCanvas + "/More Games",
-                                   kCanvas + "/Indication", kPanels + "Versus/Profile"};
+    const std::string dialogs[] = {kCanvas + "/Rate Us",
+                                   kCanvas + "/Rate Prompt",
+                                   kCanvas + "/Not Enough",
+                                   kCanvas + "/More Games",
+                                   kCanvas + "/Indication",
+                                   kPanels + "Versus/Profile",
+                                   kPanels + "Settings/Keys Dialog"};
     for (Vec2 screen : kScreens)
         for (const std::string& path : dialogs) {
             GameObject& d = At(path);
             if (path.find("Versus") != std::string::npos) menu->EnableRefrence(5);
+            if (path.find("Settings") != std::string::npos) menu->EnableRefrence(2);
             d.SetActive(true);
             ExpectLaidOut({&d}, screen, path);
             d.SetActive(false);

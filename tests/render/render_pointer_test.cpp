@@ -1,6 +1,7 @@
 // Mouse input through real SDL events: clicks reach the button under the pointer (the later
 // sibling when two overlap), only when pressed and released on the same interactable control;
-// hold-to-use controls follow a drag; dropdowns open and pick; input fields take typing.
+// hold-to-use controls follow a drag, one per finger; dropdowns open and pick; input fields take
+// typing.
 #include <string>
 #include <vector>
 
@@ -130,6 +131,61 @@ TEST_F(RenderPointerTest, HoldableFollowsTheDragAndLetsGoOnReleaseOrFocusLoss) {
         EXPECT_FALSE(pedal->isHeld);
         EXPECT_EQ(pedal->dragDelta, Vec2(0, 0));
     }
+}
+
+// A hold-to-use control at (x, y, w, h); with `offRelease` a finger sliding off lets it go.
+std::string HoldableJson(const std::string& name, int x, int y, int w, int h, bool offRelease) {
+    return R"({"name": ")" + name + R"(", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [)" +
+           std::to_string(w) + ", " + std::to_string(h) + R"(]},
+      {"type": "Image"}, {"type": "PointerHoldable", "releaseOffControl": )" +
+           (offRelease ? "true" : "false") + "}]}";
+}
+
+// Fingers are pointers of their own, beside the mouse: each holds its control at once; a second
+// finger on a held control changes nothing; a finger sliding off a pedal lets it go (a wheel
+// keeps its finger); losing focus lets go of every one.
+TEST_F(RenderPointerTest, EachFingerHoldsItsOwnControl) {
+    ASSERT_NO_FATAL_FAILURE(LoadCanvas(HoldableJson("Gas", 600, 400, 150, 180, true) + "," +
+                                       HoldableJson("Wheel", 50, 350, 200, 200, false) + "," +
+                                       HoldableJson("Brake", 400, 450, 150, 130, true)));
+    auto held = [this](const char* name) {
+        return engine->Find("Canvas/" + std::string(name))->GetComponent<PointerHoldable>()->isHeld;
+    };
+    using F = SyntheticEvents::FingerAction;
+    auto at = [](float x, float y) {
+        return Vec2{x / rendertest::kWidth, y / rendertest::kHeight};
+    };
+    events->Finger(F::Down, 1, at(670, 480));
+    events->Finger(F::Down, 2, at(150, 450));
+    Frames(1);
+    EXPECT_TRUE(held("Gas"));
+    EXPECT_TRUE(held("Wheel"));
+    events->Finger(F::Down, 3, at(700, 500));  // on the held Gas
+    events->Finger(F::Up, 3, at(700, 500));
+    events->MouseMove({470, 500});
+    events->MouseButton({470, 500}, true);  // the mouse holds Brake beside the fingers
+    Frames(1);
+    EXPECT_TRUE(held("Gas")) << "a second finger changes nothing";
+    EXPECT_TRUE(held("Brake"));
+    events->Finger(F::Move, 2, at(400, 100));  // the wheel's finger leaves it: still turning
+    events->Finger(F::Move, 1, at(670, 300));  // off the pedal
+    Frames(1);
+    EXPECT_TRUE(held("Wheel"));
+    EXPECT_FALSE(held("Gas"));
+    events->Finger(F::Move, 1, at(670, 480));
+    Frames(1);
+    EXPECT_FALSE(held("Gas")) << "sliding back on does not press again";
+    events->Focus(false);
+    Frames(1);
+    EXPECT_FALSE(held("Wheel"));
+    EXPECT_FALSE(held("Brake"));
+    events->Finger(F::Up, 1, at(670, 480));
+    events->Finger(F::Up, 2, at(400, 100));
+    events->MouseButton({470, 500}, false);
+    Frames(1);
 }
 
 TEST_F(RenderPointerTest, DropdownOpensOnClickAndPicksTheOptionClicked) {

@@ -256,6 +256,40 @@ def icon_pedal():
     return S.moved(union(cut(plate, grooves), box(0, 0.82, 0.3, 0.08, 0.04)), 0, 0, 1.0, 12.0)
 
 
+def icon_brake():
+    """A brake pedal: a wide, low plate with grooves, on its hinge."""
+    plate = box(0, 0.02, 0.62, 0.42, 0.14)
+    grooves = union(*[box(0, -0.22 + k * 0.22, 0.44, 0.045) for k in range(3)])
+    return union(cut(plate, grooves), box(0, 0.66, 0.24, 0.08, 0.04))
+
+
+def icon_handbrake():
+    """A handbrake lever raised from its pivot, with its button at the tip and the grip ribs."""
+    lever = segment(-0.62, 0.55, 0.42, -0.5, 0.3)
+    tip = circle(0.48, -0.56, 0.2)
+    ribs = union(*[segment(0.02 + k * 0.14, -0.32 - k * 0.14, 0.3 + k * 0.14, -0.04 - k * 0.14, 0.05)
+                   for k in range(2)])
+    pivot = cut(circle(-0.62, 0.55, 0.28), circle(-0.62, 0.55, 0.1))
+    base = box(-0.2, 0.84, 0.7, 0.08, 0.04)
+    return union(cut(union(lever, tip), ribs), pivot, base)
+
+
+def icon_steer(turn):
+    """A fat chevron pointing left (turn 0) or right (turn 180)."""
+    return S.moved(polygon([(-0.78, 0.0), (0.2, -0.78), (0.62, -0.78), (-0.26, 0.0), (0.62, 0.78), (0.2, 0.78)]),
+                   0.08 if turn == 0 else -0.08, 0, 1.0, turn)
+
+
+def touch_wheel():
+    """The on-screen steering wheel: a thick rim with a mark at its top, three spokes and a hub,
+    so its turn shows at a glance."""
+    rim = ring(0, 0, 0.82, 0.2)
+    mark = box(0, -0.82, 0.08, 0.12, 0.03)
+    hub = circle(0, 0.06, 0.26)
+    spokes = union(segment(-0.8, 0.02, 0.8, 0.02, 0.16), segment(0, 0.06, 0, 0.8, 0.18))
+    return cut(union(rim, hub, spokes), mark, circle(0, 0.06, 0.1))
+
+
 ICONS = {
     "icon_back": icon_back, "icon_play": icon_play, "icon_gear": icon_gear, "icon_lock": icon_lock,
     "icon_garage": icon_garage, "icon_more": icon_more, "icon_exit": icon_exit, "icon_star": icon_star,
@@ -270,7 +304,12 @@ ICONS = {
     # The level's panels and the driving display's buttons.
     "icon_pause": icon_pause, "icon_restart": icon_restart, "icon_next": icon_next, "icon_home": icon_home,
     "icon_power": icon_power, "icon_mirror": icon_mirror, "icon_pedal": icon_pedal,
+    # The touch controls.
+    "icon_brake": icon_brake, "icon_handbrake": icon_handbrake,
+    "icon_steer_left": lambda: icon_steer(0.0), "icon_steer_right": lambda: icon_steer(180.0),
 }
+# Drawn larger: the on-screen steering wheel.
+BIG_ICONS = {"touch_wheel": touch_wheel}
 
 
 def white_icon(shape_fn, size=ICON):
@@ -566,6 +605,8 @@ def jobs():
     j = []
     for name in ICONS:
         j.append((name, "icon", name))
+    for name in BIG_ICONS:
+        j.append((name, "big_icon", name))
     j += [("icon_coin", "coin", False), ("coin", "coin", False), ("icon_coin_pile", "coin", True)]
     for name in SLICES:
         j.append((name, "frame", name))
@@ -609,6 +650,8 @@ def run(job):
     name, kind, arg = job
     if kind == "icon":
         return white_icon(ICONS[arg])
+    if kind == "big_icon":
+        return white_icon(BIG_ICONS[arg], 256)
     if kind == "coin":
         return coin_picture(pile=arg)
     if kind == "frame":

@@ -27,8 +27,9 @@ KEYS = "W/S or arrows: drive   A/D: steer   Space: handbrake   Esc: pause"
 
 
 def readout(name, x, y, w, h, kids, anchor=(0.5, 0), active=None):
-    """A rounded dark plate under figures over the road."""
-    return obj(name, active=active, comps=[rect(x, y, w, h, anchor=anchor), image_comp(DIM, "button_round")],
+    """A rounded dark plate under figures over the road (it lets touches through to the driving
+    area)."""
+    return obj(name, active=active, comps=[rect(x, y, w, h, anchor=anchor), image_comp(DIM, "button_round", raycast=False)],
                kids=kids)
 
 
@@ -42,8 +43,10 @@ def dialog(name, w, h, kids, shade=SHADE, components=(), y=0):
 
 def driving_panel():
     # Laid out on a canvas that keeps its height at 1080 units (its width runs from 1440 at 4:3
-    # to 2340 at 19.5:9): each widget hangs from the corner or edge it belongs to.
+    # to 2340 at 19.5:9): each widget hangs from the corner or edge it belongs to. The lower
+    # corners belong to the touch controls; the mini-map and the speedometer sit above them.
     return panel("Driving Panel", (0, 0, 0, 0), [
+        touch_controls(),
         goal_pointer(),
         button("Pause", "", 100, 90, 120, 120, ui("btnPause"), color=DIM, anchor=(0, 0), icon="icon_pause"),
         readout("Level Badge", 0, 70, 360, 90, [
@@ -64,6 +67,41 @@ def driving_panel():
     ])
 
 
+TOUCH = "Canvas/Driving Panel/Touch Controls/"
+
+
+def touch_control(name, x, y, w, h, icon, icon_side, caption=None, anchor=(1, 1)):
+    """A thumb-sized control held down to use: a dark plate (tinted while held), its icon and a
+    small caption. A finger sliding off it lets go."""
+    kids = [image("Icon", 0, -14 if caption else 0, icon_side, icon_side, LIGHT, sprite=icon, raycast=False)]
+    if caption:
+        kids.append(text("Caption", caption, 0, h / 2 - 26, w, 36, size=24, color=LIGHT, bold=True))
+    return obj(name, active=False, comps=[rect(x, y, w, h, anchor=anchor), image_comp(DIM, "button_round"),
+                                          comp("PointerHoldable", releaseOffControl=True)], kids=kids)
+
+
+def touch_controls():
+    """The touch controls in the lower corners (each at least 12 % of the screen's height): the
+    steering buttons or the wheel bottom left, the pedals and the handbrake bottom right. Under
+    them, an invisible zone over the whole screen: a press there brings the controls up."""
+    return obj("Touch Controls", comps=[stretch(), comp(
+        "MobileController", throttle=ref(TOUCH + "Throttle"), brake=ref(TOUCH + "Brake"),
+        steerLeft=ref(TOUCH + "Steer Left"), steerRight=ref(TOUCH + "Steer Right"),
+        handbrake=ref(TOUCH + "Handbrake"), wheel=ref(TOUCH + "Steering Wheel"),
+        wheelRim=ref(TOUCH + "Steering Wheel/Rim"), drivingArea=ref(TOUCH + "Driving Area"),
+        pressedColor=[0.95, 0.55, 0.16, 0.9])], kids=[
+        obj("Driving Area", comps=[stretch(), comp("PointerHoldable")]),
+        touch_control("Steer Left", 125, -130, 170, 180, "icon_steer_left", 100, anchor=(0, 1)),
+        touch_control("Steer Right", 315, -130, 170, 180, "icon_steer_right", 100, anchor=(0, 1)),
+        obj("Steering Wheel", active=False, comps=[rect(200, -200, 320, 320, anchor=(0, 1)),
+                                                   image_comp(DIM, "hud_disc"), comp("PointerHoldable")],
+            kids=[image("Rim", 0, 0, 300, 300, (1, 1, 1, 0.92), sprite="touch_wheel", raycast=False)]),
+        touch_control("Throttle", -130, -180, 180, 280, "icon_pedal", 120, "GAS"),
+        touch_control("Brake", -330, -140, 180, 200, "icon_brake", 100, "BRAKE"),
+        touch_control("Handbrake", -130, -410, 180, 140, "icon_handbrake", 72, "HANDBRAKE"),
+    ])
+
+
 SPEEDO = "Canvas/Driving Panel/Speedometer/"
 DIAL_TOP, DIAL_START, DIAL_END = 160, -135, 135
 
@@ -74,7 +112,7 @@ def dial(top, minor, major, figure=str, size=320, red_from=None, needle_color=AC
     them, so no figure is ever under the needle; ticks from `red_from` on are red."""
     k = size / 320.0
     r_major, r_minor, r_label = 108 * k, 114 * k, 138 * k
-    kids = [image("Rim", 0, 0, size, size, (1, 1, 1, 0.22), sprite="hud_rim")]
+    kids = [image("Rim", 0, 0, size, size, (1, 1, 1, 0.22), sprite="hud_rim", raycast=False)]
     for value in range(0, top + 1, minor):
         a = math.radians(DIAL_START + (DIAL_END - DIAL_START) * value / top)
         is_major = value % major == 0
@@ -98,17 +136,18 @@ def dial(top, minor, major, figure=str, size=320, red_from=None, needle_color=AC
 
 
 def speedometer():
-    """Bottom right: a round dial to 160 km/h with its needle, the speed as a big number and
-    the gear under it."""
-    size = 320
+    """Top right, under the hits readout: a round dial to 160 km/h with its needle, the speed as
+    a big number and the gear under it."""
+    size = 250
+    k = size / 320.0
     kids = dial(DIAL_TOP, 10, 40, size=size) + [
-        text("Speed", "0", 0, 6, 220, 96, size=84, color=LIGHT),
-        text("Unit", "km/h", 0, 62, 160, 34, size=26, color=MUTED),
-        obj("Gear Box", comps=[rect(0, 112, 64, 54), image_comp("#ffffff1f", "button_round")],
-            kids=[text("Gear", "N", 0, 0, 64, 54, size=42, color=GOLD)]),
+        text("Speed", "0", 0, round(6 * k), round(220 * k), round(96 * k), size=round(84 * k), color=LIGHT),
+        text("Unit", "km/h", 0, round(62 * k), round(160 * k), round(34 * k), size=round(26 * k), color=MUTED),
+        obj("Gear Box", comps=[rect(0, round(112 * k), 54, 46), image_comp("#ffffff1f", "button_round", raycast=False)],
+            kids=[text("Gear", "N", 0, 0, 54, 46, size=36, color=GOLD)]),
     ]
     return obj("Speedometer", comps=[
-        rect(-200, -200, size, size, anchor=(1, 1)), image_comp(DIM, "hud_disc"),
+        rect(-165, 315, size, size, anchor=(1, 0)), image_comp(DIM, "hud_disc", raycast=False),
         comp("Speedometer", speedText=ref(SPEEDO + "Speed"), gearText=ref(SPEEDO + "Gear Box/Gear"),
              needle=ref(SPEEDO + "Needle"), dialTop=DIAL_TOP, startAngle=DIAL_START, endAngle=DIAL_END,
              gearColor=GOLD, reverseColor=[1, 0.35, 0.3, 1]),
@@ -120,16 +159,16 @@ MAP_CAMERA = "Mini Map Camera"
 
 
 def mini_map():
-    """Bottom left: what the top-down map camera sees, north up, with the player's arrow and the
-    goal's pin (held at the rim when the goal lies off the map)."""
+    """Top left, under the pause button: what the top-down map camera sees, north up, with the
+    player's arrow and the goal's pin (held at the rim when the goal lies off the map)."""
     return obj("Mini Map", comps=[
-        rect(200, -200, 320, 320, anchor=(0, 1)), image_comp("#0d1219e6", "button_round"),
+        rect(165, 290, 250, 250, anchor=(0, 0)), image_comp("#0d1219e6", "button_round", raycast=False),
         comp("MiniMap", mapCamera=ref(MAP_CAMERA), player=ref(MAP + "Player"), goal=ref(MAP + "Goal")),
     ], kids=[
-        image("Picture", 0, 0, 296, 296, WHITE, sprite="@minimap"),
-        image("Frame", 0, 0, 320, 320, (1, 1, 1, 0.8), sprite="hud_frame"),
-        image("Goal", 0, 0, 40, 40, GOLD, sprite="hud_pin"),
-        image("Player", 0, 0, 40, 40, ACCENT, sprite="hud_arrow"),
+        image("Picture", 0, 0, 232, 232, WHITE, sprite="@minimap", raycast=False),
+        image("Frame", 0, 0, 250, 250, (1, 1, 1, 0.8), sprite="hud_frame", raycast=False),
+        image("Goal", 0, 0, 34, 34, GOLD, sprite="hud_pin", raycast=False),
+        image("Player", 0, 0, 34, 34, ACCENT, sprite="hud_arrow", raycast=False),
     ])
 
 
@@ -151,8 +190,8 @@ def goal_pointer():
     """Over the goal while it is in view, at the screen's edge pointing at it when it is not,
     with the metres to go."""
     return obj("Goal Pointer", active=False, comps=[rect(0, 0, 160, 160)], kids=[
-        image("Arrow", 0, 0, 84, 84, GOLD, sprite="hud_arrow"),
-        obj("Distance", comps=[rect(0, -78, 150, 46), image_comp(DIM, "button_round")], kids=[
+        image("Arrow", 0, 0, 84, 84, GOLD, sprite="hud_arrow", raycast=False),
+        obj("Distance", comps=[rect(0, -78, 150, 46), image_comp(DIM, "button_round", raycast=False)], kids=[
             text("Text", "0 m", 0, 0, 150, 46, size=32, color=LIGHT, bold=True)]),
     ])
 
@@ -261,9 +300,9 @@ def tutorial_hints():
                   "The right mirror shows the kerb", "The left mirror shows the cones", "The top view shows the bay",
                   "Switch the controls here: buttons, tilt or wheel"]
     # Each hint next to what it points at, hanging from the same corner or edge: the mirror
-    # buttons (right edge, the hint under them), the mirror view (top centre, the hint under it)
+    # buttons (top right, the hint under them), the mirror view (top centre, the hint under it)
     # and the control switch (bottom left, the hint beside it).
-    spots = ([((0.5, 0.5), 0, 330, 1300, 4)] + [((1, 0), -420, 690, 760, 5)] * 3 +
+    spots = ([((0.5, 0.5), 0, 330, 1300, 4)] + [((1, 0), -420, 530, 760, 5)] * 3 +
              [((0.5, 0), 0, 500, 900, 4)] * 3 + [((0, 1), 680, -420, 760, 3)])
     hints = [text("Hint %d" % k, t, x, y, w, 80, size=40, color=GOLD, align=align, anchor=anchor, active=False,
                   bold=True)
@@ -274,7 +313,8 @@ def tutorial_hints():
         return obj(name, active=False, comps=[rect(0, 0, 480, 215), image_comp("#0d1219f2", "input_frame")],
                    kids=[image("Picture", 0, 0, 462, 197, WHITE, sprite="@" + picture)])
     return obj("Tutorial", comps=[stretch()], kids=hints + [
-        obj("Mirror Buttons", comps=[rect(-120, 495, 200, 300, anchor=(1, 0))], kids=[
+        # Left of the speedometer, clear of the mirror view in the middle on a 4:3 screen.
+        obj("Mirror Buttons", comps=[rect(-390, 330, 200, 300, anchor=(1, 0))], kids=[
             button("Right Mirror", "R", 0, -100, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Right")],
                    color=DIM, icon="icon_mirror"),
             button("Left Mirror", "L", 0, 0, 180, 90, [call("MirrorCamera.Toggle", target=mirror + "Left")],
@@ -287,8 +327,8 @@ def tutorial_hints():
             view("Left View", "mirror_left"),
             view("Top View", "mirror_top"),
         ]),
-        button("Control Switch", "CONTROLS", 160, -420, 240, 90, [], color=DIM, anchor=(0, 1), size=24,
-               icon="control_buttons"),
+        button("Control Switch", "CONTROLS", 160, -420, 240, 90, ui("ControlChanger"), color=DIM, anchor=(0, 1),
+               size=24, icon="control_buttons"),
     ])
 
 

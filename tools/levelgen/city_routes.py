@@ -303,7 +303,7 @@ def city_display():
                            text("Distance", "0 M", 50, 0, 240, 90, size=56, color=LIGHT),
                        ]),
                        # The slider draws its own track, fill and knob from the route progress.
-                       obj("Route Bar", comps=[rect(0, -110, 700, 24, anchor=(0.5, 1)),
+                       obj("Route Bar", comps=[rect(0, -110, 500, 24, anchor=(0.5, 1)),
                                                comp("Slider", interactable=False)]),
                        indicator("Left Indicator", -350, "UIManager.LeftIndicatorButton", "icon_left"),
                        indicator("Right Indicator", 350, "UIManager.RightIndicatorButton", "icon_right"),

@@ -14,6 +14,7 @@ int g_memoryOverride = 0;
 bool g_offline = false;
 int g_quality = 2;
 bool g_quit = false;
+bool g_accelerometer = false;
 std::function<void(const std::string&)> g_linkHandler;
 }  // namespace
 
@@ -36,6 +37,12 @@ void Device::SetOffline(bool offline) {
 }
 std::string Device::AppVersion() {
     return TRAILHEAD_VERSION;
+}
+bool Device::HasAccelerometer() {
+    return g_accelerometer;
+}
+void Device::SetHasAccelerometer(bool has) {
+    g_accelerometer = has;
 }
 int Device::QualityLevel() {
     return g_quality;

@@ -17,6 +17,10 @@ public:
     static void SetOffline(bool offline);
     static std::string AppVersion();
 
+    // Whether the device has an accelerometer (tilt steering needs one); the window layer says.
+    static bool HasAccelerometer();
+    static void SetHasAccelerometer(bool has);
+
     static int QualityLevel();
     static void SetQualityLevel(int level);
 

@@ -24,6 +24,14 @@ struct State {
     std::array<float, kAxes> axes{};
     bool pad = false;
     long pauseFrame = 0;
+    Key keyPressed = Key::Unknown;
+    long keyPressedFrame = 0;
+    GamepadButton buttonPressed = GamepadButton::Count;
+    long buttonPressedFrame = 0;
+    DriveBindings bindings = DriveBindings::Defaults();
+    bool accelerometer = false, touchScreen = false;
+    Vec3 reading;
+    long readingFrame = 0;
     std::set<std::string> unknownAxes;
 };
 
@@ -42,11 +50,9 @@ float Dead(float v) {
     return std::fabs(v) < Input::kDeadZone ? 0.0f : v;
 }
 
-float KeyPair(Key neg1, Key neg2, Key pos1, Key pos2) {
-    float v = 0;
-    if (Input::GetKey(pos1) || Input::GetKey(pos2)) v += 1;
-    if (Input::GetKey(neg1) || Input::GetKey(neg2)) v -= 1;
-    return v;
+float Pair(DriveAction negative, DriveAction positive) {
+    const DriveBindings& b = S().bindings;
+    return (b.Held(positive) ? 1.0f : 0.0f) - (b.Held(negative) ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -68,19 +74,18 @@ bool Input::GetKeyUp(Key k) {
 
 float Input::Axis(const std::string& name) {
     if (name == "Horizontal") {
-        float k = KeyPair(Key::A, Key::Left, Key::D, Key::Right);
+        float k = Pair(DriveAction::SteerLeft, DriveAction::SteerRight);
         return k != 0 ? k : Clamp(Dead(GetAxis(GamepadAxis::LeftX)), -1, 1);
     }
     if (name == "Vertical") {
-        float k = KeyPair(Key::S, Key::Down, Key::W, Key::Up);
+        float k = Pair(DriveAction::Brake, DriveAction::Throttle);
         if (k != 0) return k;
         float t =
             Dead(GetAxis(GamepadAxis::RightTrigger)) - Dead(GetAxis(GamepadAxis::LeftTrigger));
         if (t != 0) return Clamp(t, -1, 1);
         return Clamp(-Dead(GetAxis(GamepadAxis::LeftY)), -1, 1);
     }
-    if (name == "Handbrake")
-        return GetKey(Key::Space) || GetButton(GamepadButton::South) ? 1.0f : 0.0f;
+    if (name == "Handbrake") return S().bindings.Held(DriveAction::Handbrake) ? 1.0f : 0.0f;
     if (S().unknownAxes.insert(name).second) Log::Warning("Input: no axis named '" + name + "'");
     return 0;
 }
@@ -99,6 +104,51 @@ float Input::GetAxis(GamepadAxis a) {
     return i >= 0 && i < kAxes ? S().axes[i] : 0.0f;
 }
 
+Key Input::keyPressedThisFrame() {
+    return S().keyPressedFrame == S().frame ? S().keyPressed : Key::Unknown;
+}
+
+GamepadButton Input::buttonPressedThisFrame() {
+    return S().buttonPressedFrame == S().frame ? S().buttonPressed : GamepadButton::Count;
+}
+
+const DriveBindings& Input::bindings() {
+    return S().bindings;
+}
+
+void Input::SetBindings(const DriveBindings& b) {
+    S().bindings = b;
+}
+
+bool Input::hasAccelerometer() {
+    return S().accelerometer;
+}
+
+bool Input::hasTouchScreen() {
+    return S().touchScreen;
+}
+
+Vec3 Input::accelerometer() {
+    return S().reading;
+}
+
+bool Input::accelerometerUpdated() {
+    return S().readingFrame == S().frame;
+}
+
+void Input::SetAccelerometer(Vec3 reading) {
+    S().reading = reading;
+    S().readingFrame = S().frame;
+}
+
+void Input::SetHasAccelerometer(bool has) {
+    S().accelerometer = has;
+}
+
+void Input::SetHasTouchScreen(bool has) {
+    S().touchScreen = has;
+}
+
 bool Input::pauseRequested() {
     return S().pauseFrame == S().frame;
 }
@@ -114,6 +164,10 @@ void Input::SetKey(Key k, bool down) {
     if (s.down[i] == down) return;  // key repeat
     s.down[i] = down;
     (down ? s.downFrame[i] : s.upFrame[i]) = s.frame;
+    if (down) {
+        s.keyPressed = k;
+        s.keyPressedFrame = s.frame;
+    }
     if (down && k == Key::Escape) RequestPause();
 }
 
@@ -123,6 +177,10 @@ void Input::SetButton(GamepadButton b, bool down) {
     State& s = S();
     if (s.buttons[i] == down) return;
     s.buttons[i] = down;
+    if (down) {
+        s.buttonPressed = b;
+        s.buttonPressedFrame = s.frame;
+    }
     if (down && b == GamepadButton::Start) RequestPause();
 }
 

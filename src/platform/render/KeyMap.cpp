@@ -44,6 +44,11 @@ Key KeyFromName(const std::string& name) {
     return KeyFromScancode(SDL_GetScancodeFromName(name.c_str()));
 }
 
+std::string KeyName(Key key) {
+    if (key == Key::Unknown) return "";
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(ScancodeFromKey(key)));
+}
+
 int ScancodeFromKey(Key key) {
     int k = static_cast<int>(key);
     if (key >= Key::A && key <= Key::Z) return SDL_SCANCODE_A + (k - static_cast<int>(Key::A));

@@ -17,6 +17,7 @@
 #include "platform/render/Input.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
@@ -123,12 +124,16 @@ RenderModule::RenderModule(Window& window)
     ok_ = scene_.Init(&why_);
     if (!ok_) Log::Error("render: " + why_);
     OpenFirstGamepad();
+    OpenAccelerometer();
+    Input::SetHasTouchScreen(SDL_GetNumTouchDevices() > 0);
 }
 
 RenderModule::~RenderModule() {
     if (Engine::Exists()) Engine::Get().RemoveModule(this);
     if (pad_) SDL_GameControllerClose(pad_);
     Input::SetGamepadConnected(false);
+    if (accel_) SDL_SensorClose(accel_);
+    if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
     ImGui::SetCurrentContext(imgui_);
     ImGui_ImplOpenGL3_Shutdown();
@@ -149,6 +154,20 @@ void RenderModule::OpenFirstGamepad() {
                 padInstance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
                 Input::SetGamepadConnected(true);
                 Log::Info(std::string("render: gamepad ") + SDL_GameControllerName(pad_));
+                return;
+            }
+}
+
+void RenderModule::OpenAccelerometer() {
+    // Most desktops have none; a machine whose SDL lacks sensors simply has none either.
+    sensorsStarted_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    if (!sensorsStarted_) return;
+    for (int i = 0; i < SDL_NumSensors(); ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
+            if ((accel_ = SDL_SensorOpen(i))) {
+                accelInstance_ = SDL_SensorGetInstanceID(accel_);
+                Input::SetHasAccelerometer(true);
+                Log::Info(std::string("render: accelerometer ") + SDL_SensorGetName(accel_));
                 return;
             }
 }
@@ -243,6 +262,9 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse comes as itself
+            if (e.type == SDL_FINGERDOWN && e.tfinger.touchId != SyntheticEvents::kTouchId)
+                Input::SetHasTouchScreen(true);
             Vec2 s = window_.size();
             Vec2 p{e.tfinger.x * s.x, e.tfinger.y * s.y};
             int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
@@ -254,6 +276,14 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
                 pointer_.Drag(p, id);
             break;
         }
+        case SDL_SENSORUPDATE:
+            // A made-up reading counts as coming from a sensor the device has.
+            if (e.sensor.which == SyntheticEvents::kAccelerometerId)
+                Input::SetHasAccelerometer(true);
+            else if (!accel_ || e.sensor.which != accelInstance_)
+                break;
+            Input::SetAccelerometer({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             OpenFirstGamepad();
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // The window's engine module. Each frame:
-//   BeginFrame  pumps SDL events: keys and the gamepad into Input, the mouse and touches
-//               through UiPointer to the interface (clicks, holds, drags), typing into the
+//   BeginFrame  pumps SDL events: keys, the gamepad and the accelerometer into Input, the
+//               mouse (pointer 0) and each finger (a pointer of its own) through UiPointer to
+//               the interface (clicks, holds, drags), typing into the
 //               selected InputField, F11 fullscreen, F3 the frame-time overlay, backquote the
 //               console, window focus loss as a pause request, the window's close as quit.
 //   Draw        draws the active scene from Camera::main(), then every canvas through Dear
@@ -32,6 +33,7 @@
 union SDL_Event;
 struct ImGuiContext;
 struct _SDL_GameController;
+struct _SDL_Sensor;
 
 namespace th {
 
@@ -110,6 +112,7 @@ private:
     void Capture(int width, int height);
     void DrawNotice(Vec2 screen);
     void OpenFirstGamepad();
+    void OpenAccelerometer();
     std::string ContentDir() const;
 
     Window& window_;
@@ -130,6 +133,9 @@ private:
     std::function<void(const std::string&)> consoleHandler_;
     _SDL_GameController* pad_ = nullptr;
     int padInstance_ = -1;
+    _SDL_Sensor* accel_ = nullptr;
+    int accelInstance_ = -1;
+    bool sensorsStarted_ = false;
 
     Vec2 mouse_;
     bool mouseInside_ = false;

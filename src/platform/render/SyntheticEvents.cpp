@@ -84,6 +84,30 @@ void SyntheticEvents::Focus(bool gained) {
     SDL_PushEvent(&e);
 }
 
+void SyntheticEvents::Finger(FingerAction action, long long finger, Vec2 fraction) {
+    SDL_Event e{};
+    e.type = action == FingerAction::Down   ? SDL_FINGERDOWN
+             : action == FingerAction::Move ? SDL_FINGERMOTION
+                                            : SDL_FINGERUP;
+    e.tfinger.touchId = kTouchId;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = fraction.x;
+    e.tfinger.y = fraction.y;
+    e.tfinger.pressure = action == FingerAction::Up ? 0.0f : 1.0f;
+    e.tfinger.windowID = window_.id();
+    SDL_PushEvent(&e);
+}
+
+void SyntheticEvents::Accelerometer(Vec3 reading) {
+    SDL_Event e{};
+    e.type = SDL_SENSORUPDATE;
+    e.sensor.which = kAccelerometerId;
+    e.sensor.data[0] = reading.x;
+    e.sensor.data[1] = reading.y;
+    e.sensor.data[2] = reading.z;
+    SDL_PushEvent(&e);
+}
+
 void SyntheticEvents::Quit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -1,5 +1,7 @@
 #include "platform/ui/PointerHoldable.h"
 
+#include "platform/ui/RectTransform.h"
+
 namespace th {
 
 void PointerHoldable::Release() {
@@ -9,12 +11,22 @@ void PointerHoldable::Release() {
 
 void PointerHoldable::OnPointerDown(const PointerEvent& e) {
     isHeld = true;
+    ++pressCount;
     pressPosition = e.pressPosition;
+    screenSize = e.screenSize;
     dragDelta = {};
 }
 
 void PointerHoldable::OnDrag(const PointerEvent& e) {
-    if (isHeld) dragDelta = e.position - e.pressPosition;
+    if (!isHeld) return;
+    if (releaseOffControl)
+        if (auto* rt = gameObject()->GetComponent<RectTransform>();
+            rt && !rt->Contains(e.position, e.screenSize)) {
+            Release();
+            return;
+        }
+    dragDelta = e.position - e.pressPosition;
+    screenSize = e.screenSize;
 }
 
 }  // namespace th

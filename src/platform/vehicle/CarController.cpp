@@ -9,6 +9,7 @@
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/MobileController.h"
 #include "platform/vehicle/ThrottleButton.h"
 
 namespace th {
@@ -31,6 +32,7 @@ void CarController::ResetClassSettings() {
     lightsOn = false;
     automaticGear = true;
     controlType = 0;
+    MobileController::ResetClassSettings();
 }
 
 CarController* CarController::FindPlayer() {

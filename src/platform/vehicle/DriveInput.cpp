@@ -10,11 +10,17 @@ struct State {
     bool handbrake = false;
     float vertical = 0, horizontal = 0;
     bool axisHandbrake = false;
+    float touchThrottle = 0, touchSteer = 0;
+    bool touchHandbrake = false;
 };
 State g_input;
 
 bool AxesActive() {
     return g_input.vertical != 0 || g_input.horizontal != 0 || g_input.axisHandbrake;
+}
+
+bool TouchActive() {
+    return g_input.touchThrottle != 0 || g_input.touchSteer != 0 || g_input.touchHandbrake;
 }
 }  // namespace
 
@@ -30,20 +36,29 @@ void DriveInput::SetAxes(float vertical, float horizontal, bool handbrake) {
     g_input.axisHandbrake = handbrake;
 }
 
+void DriveInput::SetTouch(float throttle, float steer, bool handbrake) {
+    g_input.touchThrottle = Clamp(throttle, -1, 1);
+    g_input.touchSteer = Clamp(steer, -1, 1);
+    g_input.touchHandbrake = handbrake;
+}
+
 void DriveInput::Reset() {
     g_input = State{};
 }
 
 float DriveInput::throttle() {
-    return AxesActive() ? g_input.vertical : g_input.throttle;
+    if (AxesActive()) return g_input.vertical;
+    return TouchActive() ? g_input.touchThrottle : g_input.throttle;
 }
 
 float DriveInput::steer() {
-    return AxesActive() ? g_input.horizontal : g_input.steer;
+    if (AxesActive()) return g_input.horizontal;
+    return TouchActive() ? g_input.touchSteer : g_input.steer;
 }
 
 bool DriveInput::handbrake() {
-    return AxesActive() ? g_input.axisHandbrake : g_input.handbrake;
+    if (AxesActive()) return g_input.axisHandbrake;
+    return TouchActive() ? g_input.touchHandbrake : g_input.handbrake;
 }
 
 }  // namespace th

@@ -1,7 +1,9 @@
 #pragma once
 // The player's driving input for the running engine, process-wide: keyboard-style axes (set by
-// the window layer) and a held drive command (set by the script console's `drive` command).
-// A command is held until changed. The axes win while any of them is non-zero.
+// the window layer), the on-screen touch controls (set by MobileController while they show) and
+// a held drive command (set by the script console's `drive` command). A command is held until
+// changed. The axes win while any of them is non-zero, then the touch controls while any of
+// theirs is, then the command.
 namespace th {
 
 class DriveInput {
@@ -10,6 +12,9 @@ public:
     static void SetDrive(float throttle, float steer, bool handbrake = false);
     // The window layer's axes, each frame.
     static void SetAxes(float vertical, float horizontal, bool handbrake);
+    // The touch controls' input, each frame while they show; ClearTouch when they go.
+    static void SetTouch(float throttle, float steer, bool handbrake);
+    static void ClearTouch() { SetTouch(0, 0, false); }
     static void Reset();
 
     static float throttle();

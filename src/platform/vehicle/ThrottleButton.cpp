@@ -21,6 +21,7 @@ void ThrottleButton::OnEnable() {
 }
 
 void ThrottleButton::OnDisable() {
+    Release();
     std::erase(Active(), this);
 }
 

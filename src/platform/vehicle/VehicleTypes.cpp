@@ -8,6 +8,7 @@
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/IndicatorLamps.h"
 #include "platform/vehicle/MirrorCamera.h"
+#include "platform/vehicle/MobileController.h"
 #include "platform/vehicle/ThrottleButton.h"
 #include "platform/vehicle/Trailer.h"
 #include "platform/vehicle/VehicleInfo.h"
@@ -28,6 +29,7 @@ void RegisterVehicleTypes() {
     r.Add<AIDriver>("AIDriver");
     r.Add<DashboardDisplay>("DashboardDisplay");
     r.Add<ThrottleButton>("ThrottleButton");
+    r.Add<MobileController>("MobileController");
     r.Add<FollowCamera>("FollowCamera");
     r.Add<MirrorCamera>("MirrorCamera");
     r.Add<Trailer>("Trailer");
