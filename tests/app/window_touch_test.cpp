@@ -25,10 +25,6 @@ std::string StartLevel(int mode, int level) {
            "\nset GameManager.LevelSelected " + std::to_string(level) + "\nscene New Scene\n";
 }
 
-bool NoWindow(const RunResult& r) {
-    return r.output.find("no window") != std::string::npos;
-}
-
 // The controls hidden on a desktop until a tap on the driving area brings them up.
 const char* kTapToShow =
     "expect MobileController.shown == false\n"
@@ -88,7 +84,7 @@ TEST(WindowTouchTest, ButtonsDriveTurnAndStopWithTwoFingersAndLetGoOnPause) {
                           "expect MobileController.shown == false\n"
                           "key up w\n",
                       dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
@@ -113,7 +109,7 @@ TEST(WindowTouchTest, TheWheelTurnsWithTheFingerAndReturnsWhenLetGo) {
                           "expect MobileController.wheelAngle == 0\n" +
                           kBrakeToAStop,
                       dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
@@ -141,7 +137,7 @@ TEST(WindowTouchTest, TiltIsPassedOverWithoutASensorAndAReadingSteers) {
                           "expect MobileController.steerOutput == 0\n" +
                           kBrakeToAStop,
                       dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
@@ -154,7 +150,7 @@ TEST(WindowTouchTest, TheSchemeAndReboundKeysLastAcrossARestart) {
         "store set DriveBindings string Throttle=I|Up|RB;Brake=K|Down|LB;"
         "Steer Left=J|Left|D-pad left;Steer Right=L|Right|D-pad right;Handbrake=Space||A\n",
         dir);
-    if (NoWindow(first)) GTEST_SKIP() << "no OpenGL here: " << first.output;
+    if (test::NoWindow(first)) TH_SKIP_WITHOUT_WINDOW(first.output);
     ASSERT_EQ(first.status, 0) << first.output;
     auto r = RunSmall(StartLevel(0, 0) +
                           "wait 5.5\n"
@@ -192,7 +188,7 @@ TEST(WindowTouchTest, TheRacesThrottleTakesAFinger) {
         "frames 30\n"
         "expect GameHandler.playervehicle.rawEngineRPM < 1500\n",
         dir);
-    if (NoWindow(r)) GTEST_SKIP() << "no OpenGL here: " << r.output;
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
