@@ -11,6 +11,7 @@
 #include "platform/render/FontSet.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureCache.h"
+#include "platform/ui/RuntimeSprites.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -162,6 +163,8 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         bool rendered = !img->sprite.empty() && img->sprite[0] == '@';
         if (rendered)
             tex = textures_.Find(img->sprite);
+        else if (RuntimeSprites::IsRuntimeName(img->sprite))
+            tex = textures_.FromRuntime(img->sprite);  // downloaded pictures, video frames
         else if (!img->sprite.empty() && !(tex = atlas_.Find(img->sprite)))
             tex = textures_.Get(contentDir_ + "/sprites/" + img->sprite + ".png", false,
                                 "sprite '" + img->sprite + "'", "drawing a plain rectangle");
