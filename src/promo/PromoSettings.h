@@ -42,7 +42,8 @@ struct PromoSettings {
     static bool OverrideEndpoint(const std::string& url, std::string* why);
     static void Reset();  // empty settings (tests)
 
-    // A token is a number, a vertical bar and 40 letters and digits (42 characters in all).
+    // A token is 42 characters: a number, a vertical bar and 40 letters and digits (so the
+    // number is one digit).
     static bool TokenWellFormed(const std::string& token);
 };
 
