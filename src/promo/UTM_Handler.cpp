@@ -89,7 +89,10 @@ std::vector<VideoData>& UTM_Handler::ListOf(UTM_Video_Type t) {
 }
 
 void UTM_Handler::Awake() {
+    // The newest handler wins; the module's object outlives scene loads.
+    if (UTM_Handler* old = Instance.get(); old && old != this) Engine::Get().Destroy(old);
     Instance.Reset(this);
+    Engine::Get().DontDestroyOnLoad(gameObject());
 }
 
 void UTM_Handler::OnDestroy() {
