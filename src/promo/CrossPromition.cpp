@@ -160,9 +160,9 @@ void CrossPromitionVideoAD::ShowPoster(const std::string& why) {
     showingPoster = true;
     if (Image* img = image.get()) img->sprite = posterSprite;
     if (!why.empty())
-        UTM_Handler::ShowDebugLog("Video '" + item_.videoPath + "' cannot be played (" + why +
-                                      "); showing its poster",
-                                  DebugKind::Warning);
+        UTM_Handler::ShowDebugLog(
+            "Video '" + item_.videoPath + "' cannot be played (" + why + "); showing its poster",
+            DebugKind::Warning);
 }
 
 bool CrossPromitionVideoAD::PlayNext() {
@@ -216,9 +216,9 @@ void CrossPromitionVideoAD::Update() {
     const float left = wait - elapsed;
     if (left > 0) {
         if (countdownText)
-            countdownText->text = rewarded ? rewardText + std::to_string(static_cast<int>(std::ceil(left)))
-                                           : skipText + " " +
-                                                 std::to_string(static_cast<int>(std::ceil(left)));
+            countdownText->text =
+                rewarded ? rewardText + std::to_string(static_cast<int>(std::ceil(left)))
+                         : skipText + " " + std::to_string(static_cast<int>(std::ceil(left)));
         return;
     }
     if (closeButton && !closeButton->activeSelf()) {

@@ -75,8 +75,8 @@ class CrossPromitionVideoAD : public Component {
 public:
     UTM_Video_Type type = UTM_Video_Type::iconvideo;
     Screen_Name screenName = Screen_Name::MainMenu;
-    std::string posterSprite;  // shown when there is no video, or it cannot be played
-    Handle<Image> image;       // the Image on this object when not set
+    std::string posterSprite;    // shown when there is no video, or it cannot be played
+    Handle<Image> image;         // the Image on this object when not set
     Handle<VideoPlayer> player;  // on this object (made when missing)
     Handle<Text> countdownText;
     Handle<GameObject> closeButton;

@@ -75,9 +75,9 @@ Routine UTM_Class::ServerRoutine() {
     const float retryWait = UTM_Handler::Instance ? UTM_Handler::Instance->delayOneSecond : 1.0f;
     for (int attempt = 1;; ++attempt) {
         // The header goes with every request, empty for the accounts without a token.
-        WebRequest req = WebRequest::Post(endpoint, RequestForm(),
-                                          {{"Authorization", AuthorizationHeader()}},
-                                          PromoLimits::Get().list);
+        WebRequest req =
+            WebRequest::Post(endpoint, RequestForm(), {{"Authorization", AuthorizationHeader()}},
+                             PromoLimits::Get().list);
         ++attempts;
         Send("UTM_ServerRequest_Send");
         co_await WaitUntil{[&req] { return req.isDone(); }};

@@ -32,10 +32,14 @@ std::string Lower(std::string s) {
 
 const char* DownloadedSuffix(UTM_Type t) {
     switch (t) {
-        case UTM_Type::icon: return " Icon Downloaded";
-        case UTM_Type::smartBanner: return " Banner Downloaded";
-        case UTM_Type::native: return " Native Downloaded";
-        case UTM_Type::interstitial: return " Interstitial Downloaded";
+        case UTM_Type::icon:
+            return " Icon Downloaded";
+        case UTM_Type::smartBanner:
+            return " Banner Downloaded";
+        case UTM_Type::native:
+            return " Native Downloaded";
+        case UTM_Type::interstitial:
+            return " Interstitial Downloaded";
     }
     return " Downloaded";
 }
@@ -63,27 +67,35 @@ bool LinkMayOpen(const std::string& link, const std::string& storeAppDetails) {
         if (c < 0x20 || c == 0x7f) return false;
     if (!storeAppDetails.empty() && link.rfind(storeAppDetails, 0) == 0) return true;
     std::string lower = Lower(link);
-    return (lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0) &&
-           lower.size() > 8;
+    return (lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0) && lower.size() > 8;
 }
 
 std::vector<ImageData>& UTM_Handler::ListOf(UTM_Type t) {
     switch (t) {
-        case UTM_Type::icon: return iconList;
-        case UTM_Type::smartBanner: return smartBannerList;
-        case UTM_Type::native: return nativeList;
-        case UTM_Type::interstitial: return interstitialList;
+        case UTM_Type::icon:
+            return iconList;
+        case UTM_Type::smartBanner:
+            return smartBannerList;
+        case UTM_Type::native:
+            return nativeList;
+        case UTM_Type::interstitial:
+            return interstitialList;
     }
     return iconList;
 }
 
 std::vector<VideoData>& UTM_Handler::ListOf(UTM_Video_Type t) {
     switch (t) {
-        case UTM_Video_Type::iconvideo: return iconVideoList;
-        case UTM_Video_Type::bannervideo: return bannerVideoList;
-        case UTM_Video_Type::nativevideo: return nativeVideoList;
-        case UTM_Video_Type::interstitialvideo: return interstitialVideoList;
-        case UTM_Video_Type::rewardedvideo: return rewardedVideoList;
+        case UTM_Video_Type::iconvideo:
+            return iconVideoList;
+        case UTM_Video_Type::bannervideo:
+            return bannerVideoList;
+        case UTM_Video_Type::nativevideo:
+            return nativeVideoList;
+        case UTM_Video_Type::interstitialvideo:
+            return interstitialVideoList;
+        case UTM_Video_Type::rewardedvideo:
+            return rewardedVideoList;
     }
     return iconVideoList;
 }
@@ -113,9 +125,15 @@ void UTM_Handler::ShowDebugLog(const std::string& text, DebugKind kind) {
     UTM_Class* c = UTM_Class::Instance.get();
     if (!c || !c->debugLog) return;
     switch (kind) {
-        case DebugKind::Log: Log::Info(text); break;
-        case DebugKind::Warning: Log::Warning(text); break;
-        case DebugKind::Error: Log::Error(text); break;
+        case DebugKind::Log:
+            Log::Info(text);
+            break;
+        case DebugKind::Warning:
+            Log::Warning(text);
+            break;
+        case DebugKind::Error:
+            Log::Error(text);
+            break;
     }
 }
 
@@ -161,9 +179,10 @@ bool UTM_Handler::IsVideoDownloadable(const Variables& item, UTM_Video_Type t) {
     if (std::any_of(list.begin(), list.end(),
                     [&](const VideoData& d) { return d.data.id == item.id; }))
         return false;
-    size_t limit = t == UTM_Video_Type::interstitialvideo ? static_cast<size_t>(maxInterstitialVideoLimit)
-                   : t == UTM_Video_Type::rewardedvideo   ? static_cast<size_t>(maxRewardedVideoLimit)
-                                                          : PromoLimits::Get().maxSlotVideos;
+    size_t limit = t == UTM_Video_Type::interstitialvideo
+                       ? static_cast<size_t>(maxInterstitialVideoLimit)
+                   : t == UTM_Video_Type::rewardedvideo ? static_cast<size_t>(maxRewardedVideoLimit)
+                                                        : PromoLimits::Get().maxSlotVideos;
     if (list.size() < limit) return true;
     if (std::none_of(videosOnDemand.begin(), videosOnDemand.end(),
                      [&](const Variables& v) { return v.id == item.id && v.type == item.type; }) &&
@@ -185,9 +204,10 @@ void UTM_Handler::QueueStaleVideos(const UTM_Obj_Class& data) {
     std::string folder = VideoFolder();
     if (folder.empty()) return;
     for (const std::string& file : FileStorage::List(folder)) {
-        bool served = std::any_of(data.UTM_Data.begin(), data.UTM_Data.end(), [&](const Variables& v) {
-            return FormatOf(v.type).kind == Format::Video && VideoFileName(v) == file;
-        });
+        bool served =
+            std::any_of(data.UTM_Data.begin(), data.UTM_Data.end(), [&](const Variables& v) {
+                return FormatOf(v.type).kind == Format::Video && VideoFileName(v) == file;
+            });
         if (!served) videosToDelete.push_back(folder + "/" + file);
     }
 }
@@ -375,8 +395,9 @@ void UTM_Handler::CloseVideoUTM() {
     // A video held back by the limits takes the place of the one just shown.
     const Format f = FormatOf(currentVideo.data.type);
     if (f.kind != Format::Video || chainRunning_) return;
-    auto waiting = std::find_if(videosOnDemand.begin(), videosOnDemand.end(),
-                                [&](const Variables& v) { return v.type == currentVideo.data.type; });
+    auto waiting =
+        std::find_if(videosOnDemand.begin(), videosOnDemand.end(),
+                     [&](const Variables& v) { return v.type == currentVideo.data.type; });
     if (waiting == videosOnDemand.end()) return;
     auto& list = ListOf(f.video);
     std::erase_if(list, [&](const VideoData& d) { return d.videoPath == currentVideo.videoPath; });
@@ -400,8 +421,8 @@ void UTM_Handler::VideoClicked() {
 void UTM_Handler::ButtonClickOpenURL(const std::string& link, const std::string& name,
                                      const std::string& formatName, const std::string& screenName) {
     const PromoSettings& s = PromoSettings::Get();
-    std::string url = RewriteLink(link, s.storeAppDetails, GetProjectAbbreviation(), formatName,
-                                  screenName);
+    std::string url =
+        RewriteLink(link, s.storeAppDetails, GetProjectAbbreviation(), formatName, screenName);
     if (!OpenLinkChecked(url)) return;
     ShowDebugLog("Referral : " + url);
     AnalyticsSent(name + "_" + screenName + "_" + formatName, {{"CTR", "1"}});

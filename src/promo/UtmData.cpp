@@ -18,38 +18,50 @@ void Variables::Reflect(Fields<Variables>& f) {
 
 const char* UTM_TypeName(UTM_Type t) {
     switch (t) {
-        case UTM_Type::icon: return "icon";
-        case UTM_Type::smartBanner: return "smartbanner";
-        case UTM_Type::native: return "native";
-        case UTM_Type::interstitial: return "interstitial";
+        case UTM_Type::icon:
+            return "icon";
+        case UTM_Type::smartBanner:
+            return "smartbanner";
+        case UTM_Type::native:
+            return "native";
+        case UTM_Type::interstitial:
+            return "interstitial";
     }
     return "icon";
 }
 
 const char* UTM_Video_TypeName(UTM_Video_Type t) {
     switch (t) {
-        case UTM_Video_Type::iconvideo: return "iconvideo";
-        case UTM_Video_Type::bannervideo: return "bannervideo";
-        case UTM_Video_Type::nativevideo: return "nativevideo";
-        case UTM_Video_Type::interstitialvideo: return "interstitialvideo";
-        case UTM_Video_Type::rewardedvideo: return "rewardedvideo";
+        case UTM_Video_Type::iconvideo:
+            return "iconvideo";
+        case UTM_Video_Type::bannervideo:
+            return "bannervideo";
+        case UTM_Video_Type::nativevideo:
+            return "nativevideo";
+        case UTM_Video_Type::interstitialvideo:
+            return "interstitialvideo";
+        case UTM_Video_Type::rewardedvideo:
+            return "rewardedvideo";
     }
     return "iconvideo";
 }
 
 const char* UTM_Generic_TypeName(UTM_Generic_Type t) {
     switch (t) {
-        case UTM_Generic_Type::icon: return "icon";
-        case UTM_Generic_Type::banner: return "banner";
-        case UTM_Generic_Type::native: return "native";
+        case UTM_Generic_Type::icon:
+            return "icon";
+        case UTM_Generic_Type::banner:
+            return "banner";
+        case UTM_Generic_Type::native:
+            return "native";
     }
     return "icon";
 }
 
 namespace {
 constexpr const char* kScreens[] = {
-    "MainMenu",     "ModeSelection", "SubModeSelection", "LevelSelection", "CompletePanel",
-    "FailPanel",    "QuitPanel",     "PausePanel",       "SettingPanel",   "Store",
+    "MainMenu",      "ModeSelection", "SubModeSelection", "LevelSelection", "CompletePanel",
+    "FailPanel",     "QuitPanel",     "PausePanel",       "SettingPanel",   "Store",
     "PlayerProfile", "LoadingScreen", "Garage",           "DailyTask",      "MoreGamesPanel",
 };
 }  // namespace

@@ -70,7 +70,8 @@ void UTMRefresher::Change() {
 void UTMRefresher::Show(int index) {
     if (index < 0 || index >= static_cast<int>(utmAllAdsSprite.size())) return;
     shown_ = index;
-    if (Image* img = utmImageSprite.get()) img->sprite = utmAllAdsSprite[static_cast<size_t>(index)];
+    if (Image* img = utmImageSprite.get())
+        img->sprite = utmAllAdsSprite[static_cast<size_t>(index)];
 }
 
 void UTMRefresher::OpenCurrentLink() {

@@ -123,8 +123,8 @@ protected:
         s.projectAbbreviations = {{"com.trailhead.offroad", "THO"}};
         saved_ = PromoLimits::Get();
         // A stalled transfer ends after a second here (the game's figure is ten).
-        for (WebLimits* l : {&PromoLimits::Get().list, &PromoLimits::Get().picture,
-                             &PromoLimits::Get().video}) {
+        for (WebLimits* l :
+             {&PromoLimits::Get().list, &PromoLimits::Get().picture, &PromoLimits::Get().video}) {
             l->stallSeconds = 1;
             l->timeoutMs = 4000;
         }
@@ -170,7 +170,8 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             Frame();
-            if (WebRequest::InFlight() > 0) WebRequest::WaitForAnyCompletion(std::chrono::milliseconds(20));
+            if (WebRequest::InFlight() > 0)
+                WebRequest::WaitForAnyCompletion(std::chrono::milliseconds(20));
         }
         return done();
     }
@@ -187,9 +188,12 @@ protected:
     // Runs the module from start until its chain and server routine have ended.
     bool RunToEnd(int maxFrames = 6000) {
         Seconds(3.6f);
-        return Pump([&] { return utm->attempts > 0 && utm->serverRoutine == 0 && !handler->chainRunning() &&
-                                 WebRequest::InFlight() == 0; },
-                    maxFrames);
+        return Pump(
+            [&] {
+                return utm->attempts > 0 && utm->serverRoutine == 0 && !handler->chainRunning() &&
+                       WebRequest::InFlight() == 0;
+            },
+            maxFrames);
     }
 
     std::vector<std::string> Events() const {

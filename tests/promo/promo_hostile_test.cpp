@@ -46,9 +46,12 @@ TEST_F(PromoTest, BrokenListsEndWithAnErrorEvent) {
 
 TEST_F(PromoTest, WrongTypesKeepDefaultsAndTheRestLoads) {
     server.Set("/a.png", 200, PngBytes(4, 4), "image/png");
-    std::string list = "{\"UTM_Data\": [7, \"x\", null, {\"id\": \"9\", \"title\": 5, \"type\": \"icon\", "
-                       "\"file\": \"" + server.Url("/a.png") + "\", \"duration\": \"long\", "
-                       "\"priority\": 1e300, \"screen\": [1]}, {\"type\": {\"a\": 1}}]}";
+    std::string list =
+        "{\"UTM_Data\": [7, \"x\", null, {\"id\": \"9\", \"title\": 5, \"type\": \"icon\", "
+        "\"file\": \"" +
+        server.Url("/a.png") +
+        "\", \"duration\": \"long\", "
+        "\"priority\": 1e300, \"screen\": [1]}, {\"type\": {\"a\": 1}}]}";
     server.Set("/utm", 200, list, "application/json");
     MakeModule();
     LogCapture log;
@@ -69,20 +72,23 @@ TEST_F(PromoTest, WrongTypesKeepDefaultsAndTheRestLoads) {
 
 TEST_F(PromoTest, HugeBodiesAreCutOff) {
     // A list past its bound, a picture past its bound and a video that never ends.
-    server.Set("/utm", 200, std::string(PromoLimits::Get().list.maxBytes + 1, ' '), "application/json");
+    server.Set("/utm", 200, std::string(PromoLimits::Get().list.maxBytes + 1, ' '),
+               "application/json");
     MakeModule();
     LogCapture log;
     ASSERT_TRUE(RunToEnd());
     auto events = LocalAnalytics::Get().events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().name, "UTM_ServerRequest_Error");
-    EXPECT_EQ(events.back().parameters[0].second,
-              "response larger than " + std::to_string(PromoLimits::Get().list.maxBytes) + " bytes");
+    EXPECT_EQ(
+        events.back().parameters[0].second,
+        "response larger than " + std::to_string(PromoLimits::Get().list.maxBytes) + " bytes");
     engine().Destroy(utm->gameObject());
     Seconds(0.1f);
 
     PromoLimits::Get().video.maxBytes = 200000;
-    server.Set("/big.png", 200, std::string(PromoLimits::Get().picture.maxBytes + 10, 'p'), "image/png");
+    server.Set("/big.png", 200, std::string(PromoLimits::Get().picture.maxBytes + 10, 'p'),
+               "image/png");
     server.Set("/wide.png", 200, PngBytes(PromoLimits::Get().maxPictureSide + 1, 1), "image/png");
     server.Misbehave("/endless", Behaviour::Endless);
     server.Set("/utm", 200,
@@ -95,8 +101,11 @@ TEST_F(PromoTest, HugeBodiesAreCutOff) {
     EXPECT_TRUE(handler->iconList.empty());
     EXPECT_TRUE(handler->nativeList.empty());
     EXPECT_TRUE(handler->bannerVideoList.empty());
-    EXPECT_TRUE(log.Contains("Video 'Endless_ID(3)_.MP4' Failed to Download. Error : response larger than 200000 bytes"));
-    EXPECT_TRUE(log.Contains("is larger than " + std::to_string(PromoLimits::Get().maxPictureSide) + " a side"));
+    EXPECT_TRUE(
+        log.Contains("Video 'Endless_ID(3)_.MP4' Failed to Download. Error : response larger than "
+                     "200000 bytes"));
+    EXPECT_TRUE(log.Contains("is larger than " + std::to_string(PromoLimits::Get().maxPictureSide) +
+                             " a side"));
     EXPECT_EQ(FilesWritten(), std::vector<std::string>{}) << "no part of a refused video stays";
     EXPECT_LT(longestFrame, std::chrono::milliseconds(250));
 }
@@ -138,8 +147,10 @@ TEST_F(PromoTest, RedirectsToOtherSchemesAreRefused) {
     ASSERT_TRUE(RunToEnd());
     ASSERT_EQ(handler->iconList.size(), 1u);
     EXPECT_EQ(handler->iconList[0].data.id, 3);
-    EXPECT_TRUE(log.Contains("Texture 'File' Failed to Download. Error : redirect to a refused address"));
-    EXPECT_TRUE(log.Contains("Texture 'Remote' Failed to Download. Error : redirect to a refused address"));
+    EXPECT_TRUE(
+        log.Contains("Texture 'File' Failed to Download. Error : redirect to a refused address"));
+    EXPECT_TRUE(
+        log.Contains("Texture 'Remote' Failed to Download. Error : redirect to a refused address"));
     EXPECT_EQ(server.CountOf("/ok.png"), 1);
 }
 
@@ -170,7 +181,8 @@ TEST_F(PromoTest, VideoNamesStayInsideTheirFolder) {
         for (unsigned char ch : name)
             EXPECT_GE(ch, 0x20) << f;
     }
-    EXPECT_TRUE(FileStorage::Exists(dataDir() + "/UTM_Videos/" + std::string(64, 'L') + "_ID(5)_.MP4"));
+    EXPECT_TRUE(
+        FileStorage::Exists(dataDir() + "/UTM_Videos/" + std::string(64, 'L') + "_ID(5)_.MP4"));
 }
 
 TEST(SafeFileNameTest, Table) {
@@ -210,7 +222,8 @@ TEST_F(PromoTest, StaleVideosAreDeletedAndLimitsHold) {
 TEST_F(PromoTest, LowStorageSkipsVideos) {
     FileStorage::OverrideFreeSpaceMB(800);
     server.Set("/v", 200, VideoBytes(2, 2, 5, 1));
-    server.Set("/utm", 200, ListJson({{1, "Clip", "iconvideo", server.Url("/v")}}), "application/json");
+    server.Set("/utm", 200, ListJson({{1, "Clip", "iconvideo", server.Url("/v")}}),
+               "application/json");
     MakeModule();
     LogCapture log;
     ASSERT_TRUE(RunToEnd());

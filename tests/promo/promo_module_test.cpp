@@ -25,7 +25,8 @@ TEST_F(PromoTest, EveryFormatIsDownloadedIntoItsList) {
     int id = 1;
     for (const char* t : pictures) {
         server.Set(std::string("/p/") + t + ".png", 200, PngBytes(8, 4), "image/png");
-        items.push_back({id++, std::string("Game ") + t, t, server.Url(std::string("/p/") + t + ".png")});
+        items.push_back(
+            {id++, std::string("Game ") + t, t, server.Url(std::string("/p/") + t + ".png")});
     }
     for (const char* t : videos) {
         server.Set(std::string("/v/") + t, 200, VideoBytes(4, 4, 10, 3));
@@ -40,8 +41,9 @@ TEST_F(PromoTest, EveryFormatIsDownloadedIntoItsList) {
     EXPECT_EQ(handler->smartBannerList.size(), 1u);
     EXPECT_EQ(handler->nativeList.size(), 1u);
     EXPECT_EQ(handler->interstitialList.size(), 1u);
-    for (auto* list : {&handler->iconVideoList, &handler->bannerVideoList, &handler->nativeVideoList,
-                       &handler->interstitialVideoList, &handler->rewardedVideoList})
+    for (auto* list :
+         {&handler->iconVideoList, &handler->bannerVideoList, &handler->nativeVideoList,
+          &handler->interstitialVideoList, &handler->rewardedVideoList})
         EXPECT_EQ(list->size(), 1u);
     // A picture is a runtime sprite of the whole picture.
     const RuntimeSprite* s = RuntimeSprites::Find(handler->iconList[0].sprite);
@@ -54,11 +56,11 @@ TEST_F(PromoTest, EveryFormatIsDownloadedIntoItsList) {
     EXPECT_EQ(handler->rewardedVideoList[0].videoPath,
               dataDir() + "/UTM_Videos/Clip_rewardedvideo_ID(9)_.MP4");
 
-    for (const char* line : {"Game icon Icon Downloaded", "Game smartbanner Banner Downloaded",
-                             "Game native Native Downloaded",
-                             "Game interstitial Interstitial Downloaded",
-                             "Video 'Clip_nativevideo_ID(7)_.MP4' Downloaded", "UTM..............",
-                             "Analytics:UTM_ServerRequest_Successful"})
+    for (const char* line :
+         {"Game icon Icon Downloaded", "Game smartbanner Banner Downloaded",
+          "Game native Native Downloaded", "Game interstitial Interstitial Downloaded",
+          "Video 'Clip_nativevideo_ID(7)_.MP4' Downloaded", "UTM..............",
+          "Analytics:UTM_ServerRequest_Successful"})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_TRUE(log.Contains("API Response : \n{\"UTM_Data\":"));
     auto events = Events();
@@ -162,7 +164,8 @@ TEST_F(PromoTest, AvailableMemoryOfFourHundredMBIsLowAndOneMoreIsNot) {
     struct Case {
         long kb;
         bool low;
-    } cases[] = {{400 * 1024, true}, {401 * 1024, false}, {300 * 1024, true}, {401 * 1024 + 512, false}};
+    } cases[] = {
+        {400 * 1024, true}, {401 * 1024, false}, {300 * 1024, true}, {401 * 1024 + 512, false}};
     for (const Case& c : cases) {
         SetAvailableKB(c.kb);
         EXPECT_EQ(handler->IsMemoryLow(), c.low) << c.kb << " kB";
@@ -199,7 +202,8 @@ TEST_F(PromoTest, AuthorizationHeaderByAccount) {
     ASSERT_TRUE(PromoSettings::TokenWellFormed(token));
     PromoSettings::Get().token = token;
     server.Set("/utm", 200, ListJson({}), "application/json");
-    for (UTM_Account account : {UTM_Account::Account1, UTM_Account::Account2, UTM_Account::Account5}) {
+    for (UTM_Account account :
+         {UTM_Account::Account1, UTM_Account::Account2, UTM_Account::Account5}) {
         MakeModule(account);
         LogCapture log;
         ASSERT_TRUE(RunToEnd());
@@ -244,7 +248,8 @@ TEST(PromoLinkTest, RewriteForPackageIdentifierAndExistingReferrer) {
          "https://store.example/apps/details?id=com.x&referrer=utm_source%3DTHO_icon_MainMenu"},
         {"https://games.example/page?a=1&referrer=utm_source&x=2",
          "https://games.example/page?a=1&referrer=utm_source%3DTHO_icon_MainMenu"},
-        {"https://games.example/my page", "https://games.example/mypage&referrer=utm_source%3DTHO_icon_MainMenu"},
+        {"https://games.example/my page",
+         "https://games.example/mypage&referrer=utm_source%3DTHO_icon_MainMenu"},
     };
     for (auto& c : cases)
         EXPECT_EQ(RewriteLink(c.link, store, "THO", "icon", "MainMenu"), c.want) << c.link;
@@ -255,11 +260,16 @@ TEST(PromoLinkTest, OnlyWebAndStoreLinksMayOpen) {
     struct Case {
         std::string link;
         bool ok;
-    } cases[] = {{"https://games.example/x", true}, {"http://games.example/x", true},
-                 {"HTTPS://games.example/x", true}, {"market://details?id=com.x", true},
-                 {"file:///etc/passwd", false},     {"javascript:alert(1)", false},
-                 {"intent://x", false},             {"https://", false},
-                 {"https://a.example/\nb", false},  {"sh -c 'rm -rf /'", false},
+    } cases[] = {{"https://games.example/x", true},
+                 {"http://games.example/x", true},
+                 {"HTTPS://games.example/x", true},
+                 {"market://details?id=com.x", true},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"intent://x", false},
+                 {"https://", false},
+                 {"https://a.example/\nb", false},
+                 {"sh -c 'rm -rf /'", false},
                  {"", false}};
     for (auto& c : cases)
         EXPECT_EQ(LinkMayOpen(c.link, store), c.ok) << c.link;
@@ -270,7 +280,9 @@ TEST_F(PromoTest, TapOpensTheRewrittenLinkAndCountsTheClick) {
     LogCapture log;
     UTM_Handler::ButtonClickOpenURL("com.example.racer", "Racer", "icon", "MainMenu");
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0], "https://store.example/apps/details?id=com.example.racer&referrer=utm_source%3DTHO_icon_MainMenu");
+    EXPECT_EQ(links[0],
+              "https://store.example/apps/"
+              "details?id=com.example.racer&referrer=utm_source%3DTHO_icon_MainMenu");
     EXPECT_TRUE(log.Contains("Referral : " + links[0]));
     auto events = LocalAnalytics::Get().events();
     ASSERT_EQ(events.size(), 1u);
@@ -279,8 +291,9 @@ TEST_F(PromoTest, TapOpensTheRewrittenLinkAndCountsTheClick) {
     // A link that is neither web nor store is refused, with a line, and counts nothing.
     UTM_Handler::ButtonClickOpenURL("javascript:alert(1)", "Bad", "icon", "MainMenu");
     EXPECT_EQ(links.size(), 1u);
-    EXPECT_TRUE(log.Contains("warning: promotion link refused (not a web or store link): "
-                             "javascript:alert(1)&referrer=utm_source%3DTHO_icon_MainMenu"));
+    EXPECT_TRUE(
+        log.Contains("warning: promotion link refused (not a web or store link): "
+                     "javascript:alert(1)&referrer=utm_source%3DTHO_icon_MainMenu"));
     EXPECT_EQ(LocalAnalytics::Get().events().size(), 1u);
     // Without sendAnalytics nothing is counted.
     utm->sendAnalytics = false;

@@ -118,7 +118,8 @@ TEST_F(PromoTest, PictureSlotShowsDownloadsForItsScreenOrItsDefault) {
     EXPECT_EQ(img->sprite, "promo_1");
     slot->OnClick();
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0], "https://games.example/one&referrer=utm_source%3DTHO_native_MoreGamesPanel");
+    EXPECT_EQ(links[0],
+              "https://games.example/one&referrer=utm_source%3DTHO_native_MoreGamesPanel");
     EXPECT_EQ(LocalAnalytics::Get().events().back().name, "Default_MoreGamesPanel_native");
 
     auto item = [](int id, const char* screen, int priority, float duration) {
@@ -149,14 +150,16 @@ TEST_F(PromoTest, PictureSlotShowsDownloadsForItsScreenOrItsDefault) {
     Time::SetTimeScale(1);
     slot->OnClick();
     EXPECT_EQ(links.back(),
-              "https://store.example/apps/details?id=com.example.t1&referrer=utm_source%3DTHO_native_MoreGamesPanel");
+              "https://store.example/apps/"
+              "details?id=com.example.t1&referrer=utm_source%3DTHO_native_MoreGamesPanel");
 }
 
 TEST_F(PromoTest, VideoSlotPlaysFramesAndFallsBackToItsPoster) {
     MakeModule();
     const std::string folder = UTM_Handler::VideoFolder();
     std::ofstream(folder + "/good.MP4", std::ios::binary) << VideoBytes(4, 2, 10, 5);
-    std::ofstream(folder + "/bad.MP4", std::ios::binary) << "\x00\x00\x00\x18" "ftypmp42 not ours";
+    std::ofstream(folder + "/bad.MP4", std::ios::binary) << "\x00\x00\x00\x18"
+                                                            "ftypmp42 not ours";
     Variables v;
     v.title = "Clip";
     v.link = "https://games.example/clip";
@@ -190,8 +193,9 @@ TEST_F(PromoTest, VideoSlotPlaysFramesAndFallsBackToItsPoster) {
     go->SetActive(true);
     EXPECT_EQ(img->sprite, "poster");
     EXPECT_TRUE(slot->showingPoster);
-    EXPECT_TRUE(log.Contains("warning: Video '" + folder +
-                             "/bad.MP4' cannot be played (not a video of a format the game plays); showing its poster"));
+    EXPECT_TRUE(log.Contains(
+        "warning: Video '" + folder +
+        "/bad.MP4' cannot be played (not a video of a format the game plays); showing its poster"));
 }
 
 TEST_F(PromoTest, FullScreenVideoCountsDownToItsCloseControl) {
@@ -212,7 +216,9 @@ TEST_F(PromoTest, FullScreenVideoCountsDownToItsCloseControl) {
         slot->countdownText.Reset(label->AddComponent<Text>());
         slot->closeButton.Reset(close);
         slot->type = type;
-        (type == UTM_Video_Type::rewardedvideo ? handler->rewardedVideoUTM : handler->interstitialVideoUTM).Reset(go);
+        (type == UTM_Video_Type::rewardedvideo ? handler->rewardedVideoUTM
+                                               : handler->interstitialVideoUTM)
+            .Reset(go);
         Time::SetTimeScale(0.75f);
         if (type == UTM_Video_Type::rewardedvideo)
             handler->ShowRewardedVideoUTM();
@@ -242,13 +248,20 @@ TEST(PromoUrlTest, WhichAddressesRequestsMayGoTo) {
     struct Case {
         std::string url;
         bool ok;
-    } cases[] = {{"https://promo.example/api", true},   {"http://127.0.0.1:8080/x", true},
-                 {"http://localhost/x", true},          {"http://[::1]:9/x", true},
-                 {"http://127.1.2.3/x", true},          {"http://promo.example/api", false},
-                 {"http://10.0.0.1/x", false},          {"http://127.0.0.1.evil.example/", false},
-                 {"http://127.0.0.256/", false},        {"ftp://127.0.0.1/x", false},
-                 {"file:///etc/passwd", false},         {"https://user@promo.example/", false},
-                 {"https://promo.example/a b", false},  {"127.0.0.1:80", false},
+    } cases[] = {{"https://promo.example/api", true},
+                 {"http://127.0.0.1:8080/x", true},
+                 {"http://localhost/x", true},
+                 {"http://[::1]:9/x", true},
+                 {"http://127.1.2.3/x", true},
+                 {"http://promo.example/api", false},
+                 {"http://10.0.0.1/x", false},
+                 {"http://127.0.0.1.evil.example/", false},
+                 {"http://127.0.0.256/", false},
+                 {"ftp://127.0.0.1/x", false},
+                 {"file:///etc/passwd", false},
+                 {"https://user@promo.example/", false},
+                 {"https://promo.example/a b", false},
+                 {"127.0.0.1:80", false},
                  {"", false}};
     for (auto& c : cases)
         EXPECT_EQ(RequestAllowed(c.url, nullptr), c.ok) << c.url;

@@ -167,8 +167,8 @@ private:
             if (e == std::string::npos) break;
             at = e + 2;
         }
-        size_t length = req.headers.count("content-length")
-                            ? std::stoul(req.headers["content-length"]) : 0;
+        size_t length =
+            req.headers.count("content-length") ? std::stoul(req.headers["content-length"]) : 0;
         req.body = in.substr(end + 4);
         while (req.body.size() < length && length < (1u << 20))
             if (!ReadSome(c, &req.body)) break;

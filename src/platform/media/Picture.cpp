@@ -6,8 +6,7 @@
 
 namespace th {
 
-bool DecodePicture(const std::string& bytes, int maxSide, DecodedPicture* out,
-                   std::string* error) {
+bool DecodePicture(const std::string& bytes, int maxSide, DecodedPicture* out, std::string* error) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
         *error = "no picture data";
         return false;
@@ -20,8 +19,8 @@ bool DecodePicture(const std::string& bytes, int maxSide, DecodedPicture* out,
         return false;
     }
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-        *error = "picture of " + std::to_string(w) + "x" + std::to_string(h) +
-                 " is larger than " + std::to_string(maxSide) + " a side";
+        *error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
+                 std::to_string(maxSide) + " a side";
         return false;
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> px(stbi_load_from_memory(data, len, &w, &h, &n, 4),

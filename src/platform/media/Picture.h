@@ -14,7 +14,6 @@ struct DecodedPicture {
 
 // Decodes `bytes`; a picture wider or taller than `maxSide` is refused from its header, before
 // any pixel is made. False with the reason in *error.
-bool DecodePicture(const std::string& bytes, int maxSide, DecodedPicture* out,
-                   std::string* error);
+bool DecodePicture(const std::string& bytes, int maxSide, DecodedPicture* out, std::string* error);
 
 }  // namespace th

@@ -19,8 +19,7 @@ class RuntimeSprites {
 public:
     static bool IsRuntimeName(const std::string& name) { return !name.empty() && name[0] == '~'; }
     // Stores (or replaces) the picture under `name`.
-    static void Put(const std::string& name, int width, int height,
-                    std::vector<std::uint8_t> rgba);
+    static void Put(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba);
     static const RuntimeSprite* Find(const std::string& name);
     static void Remove(const std::string& name);
     static void Clear();

@@ -27,7 +27,7 @@ std::string FileStorage::SafeFileName(const std::string& text, size_t maxLength)
         bool keep = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '(' || c == ')';
         char ch = keep && c < 0x80 ? static_cast<char>(c) : '_';
         if (ch == '.' && !out.empty() && out.back() == '.') continue;  // no ".."
-        if (ch == '.' && out.empty()) ch = '_';                           // no hidden files
+        if (ch == '.' && out.empty()) ch = '_';                        // no hidden files
         out += ch;
     }
     if (maxLength < 1) maxLength = 1;

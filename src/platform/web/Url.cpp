@@ -13,7 +13,8 @@ std::string Lower(std::string s) {
 }
 
 bool AllDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 }  // namespace
@@ -29,7 +30,8 @@ bool ParseUrl(const std::string& url, UrlParts* out) {
         if (c <= 0x20 || c == 0x7f) return false;  // spaces and control characters
     size_t start = colon + 3;
     size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string authority =
+        url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     p.path = end == std::string::npos ? "/" : url.substr(end);
     if (authority.find('@') != std::string::npos) return false;  // no credentials in links
     std::string port;

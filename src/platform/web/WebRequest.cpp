@@ -18,11 +18,16 @@ namespace th {
 
 const char* WebResultName(WebResult r) {
     switch (r) {
-        case WebResult::InProgress: return "InProgress";
-        case WebResult::Success: return "Success";
-        case WebResult::ConnectionError: return "ConnectionError";
-        case WebResult::ProtocolError: return "ProtocolError";
-        case WebResult::DataProcessingError: return "DataProcessingError";
+        case WebResult::InProgress:
+            return "InProgress";
+        case WebResult::Success:
+            return "Success";
+        case WebResult::ConnectionError:
+            return "ConnectionError";
+        case WebResult::ProtocolError:
+            return "ProtocolError";
+        case WebResult::DataProcessingError:
+            return "DataProcessingError";
     }
     return "?";
 }
@@ -271,8 +276,7 @@ void Run(WebRequest::State& s) {
     }
     std::error_code ec;
     if (!part.empty()) {
-        if (s.result == WebResult::Success)
-            std::filesystem::rename(part, spec.saveTo, ec);
+        if (s.result == WebResult::Success) std::filesystem::rename(part, spec.saveTo, ec);
         if (s.result != WebResult::Success || ec) {
             std::filesystem::remove(part, ec);
             if (s.result == WebResult::Success) {
