@@ -323,7 +323,8 @@ def main_panel():
         obj("Promotion Icon", at(1440, 110, 110, 130, "t"), image(CARD, "promo_2"),
             button(call("CrossPromitionAD.OnClick", None, PANELS + "/Main/Promotion Icon")),
             {"type": "CrossPromitionAD", "fields": {"type": 0}, "screenName": 0, "defaultSprite": "promo_2",
-             "defaultURL": PROMO_LINKS[1]}),
+             "defaultURL": PROMO_LINKS[1]},
+            children=[label("Caption", "NEW GAME", -20, 136, 150, 32, 22, ACCENT)]),
         obj("Mode Scroller", band(AD_H, 580, "c"), image("#00000000"), scroller,
             children=[obj("Modes", rect(0, 0, content_w, 560), children=cards)]),
         *row,
@@ -789,7 +790,22 @@ def exit_panel():
             plain_button("Yes", "EXIT", 60, 270, 240, 110, RED, [menu("Exit")]),
             plain_button("Rate", "RATE US", 330, 270, 240, 110, BLUE, [show(CANVAS + "/Rate Prompt")]),
             plain_button("No", "STAY", 600, 270, 240, 110, GREEN, [menu("EnableRefrence", P_MAIN)]),
-        ])], active=False)
+        ]),
+        quit_promotion(),
+    ], active=False)
+
+
+def quit_promotion():
+    """A promotion strip under the exit question; it appears 2 seconds after the panel."""
+    path = PANELS + "/Exit/Promotion"
+    return obj("Promotion", rect(0, 330, 900, 150, (0.5, 0.5)), button(call("CrossPromitionGeneric.OnClick", None, path)),
+               {"type": "CrossPromitionGeneric", "fields": {"type": 1}, "screenName": 6,
+                "link": PROMO_LINKS[1], "title": "DesertJump", "content": ref(path + "/Content")},
+               children=[obj("Content", stretch(), image(CARD, "card_frame"), children=[
+                   obj("Picture", rect(16, 15, 102, 120), image(CARD, "promo_2", False)),
+                   label("Title", "BEFORE YOU GO: TRY DESERT JUMP", 140, 25, 740, 60, 34, LIGHT, 3),
+                   label("Note", "Another off-road game from our studio", 140, 85, 740, 40, 26, MUTED, 3),
+               ])])
 
 
 def loading_panel():
