@@ -27,9 +27,10 @@ TEST(PromoAppTest, PromoUrlMustBeSecureOrLoopback) {
 TEST(PromoAppTest, ServedIconOpensItsStorePageFromTheMenu) {
     test::LoopbackServer server;
     server.Set("/icon.png", 200, PngBytes(16, 16), "image/png");
-    server.Set("/utm", 200,
-               ListJson({{1, "Racer", "icon", server.Url("/icon.png"), "com.example.racer", "MainMenu"}}),
-               "application/json");
+    server.Set(
+        "/utm", 200,
+        ListJson({{1, "Racer", "icon", server.Url("/icon.png"), "com.example.racer", "MainMenu"}}),
+        "application/json");
     test::TempDir dir("promo_app");
     // Frames run far faster than real time headless: ten game minutes of frames leave the
     // loopback server ample time even on a loaded machine, and the icon turns to the served
@@ -50,8 +51,9 @@ TEST(PromoAppTest, ServedIconOpensItsStorePageFromTheMenu) {
         }
         EXPECT_TRUE(Contains(r, "log: Racer Icon Downloaded")) << r.output;
         EXPECT_TRUE(r.Has("analytics: UTM_TextureRequest_Successful"));
-        EXPECT_TRUE(r.Has("link: https://store.example/apps/details?id=com.example.racer"
-                          "&referrer=utm_source%3DTHO_icon_MainMenu"))
+        EXPECT_TRUE(
+            r.Has("link: https://store.example/apps/details?id=com.example.racer"
+                  "&referrer=utm_source%3DTHO_icon_MainMenu"))
             << r.output;
         EXPECT_TRUE(r.Has("analytics: Racer_MainMenu_icon"));
     }
