@@ -201,14 +201,20 @@ std::string UTM_Handler::VideoFileName(const Variables& item) {
 }
 
 void UTM_Handler::QueueStaleVideos(const UTM_Obj_Class& data) {
+    // Stale: named by no video item of this answer and held in no list.
     std::string folder = VideoFolder();
     if (folder.empty()) return;
     for (const std::string& file : FileStorage::List(folder)) {
+        const std::string path = folder + "/" + file;
         bool served =
             std::any_of(data.UTM_Data.begin(), data.UTM_Data.end(), [&](const Variables& v) {
                 return FormatOf(v.type).kind == Format::Video && VideoFileName(v) == file;
             });
-        if (!served) videosToDelete.push_back(folder + "/" + file);
+        for (auto* list : {&iconVideoList, &bannerVideoList, &nativeVideoList,
+                           &interstitialVideoList, &rewardedVideoList})
+            served = served || std::any_of(list->begin(), list->end(),
+                                           [&](const VideoData& d) { return d.videoPath == path; });
+        if (!served) videosToDelete.push_back(path);
     }
 }
 

@@ -81,6 +81,11 @@ inline std::string VideoBytes(int w, int h, int fps, int frames) {
     return s;
 }
 
+// The longest a frame may take while requests are out: far above a frame's own work here, far
+// below any wait on the network (a frame that waited on a stalled server would take its whole
+// stall). Asserted as a ceiling that catches a blocking design, not as a speed goal.
+constexpr std::chrono::milliseconds kFrameBudget{100};
+
 struct Item {
     int id;
     std::string title, type, file, link = "com.example.game", screen = "MainMenu";

@@ -107,7 +107,7 @@ TEST_F(PromoTest, HugeBodiesAreCutOff) {
     EXPECT_TRUE(log.Contains("is larger than " + std::to_string(PromoLimits::Get().maxPictureSide) +
                              " a side"));
     EXPECT_EQ(FilesWritten(), std::vector<std::string>{}) << "no part of a refused video stays";
-    EXPECT_LT(longestFrame, std::chrono::milliseconds(250));
+    EXPECT_LT(longestFrame, promotest::kFrameBudget);
 }
 
 TEST_F(PromoTest, AStalledServerHoldsNoFrame) {
@@ -122,7 +122,7 @@ TEST_F(PromoTest, AStalledServerHoldsNoFrame) {
         Frame();
     EXPECT_EQ(utm->attempts, 1);
     EXPECT_NE(utm->serverRoutine, 0);
-    EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+    EXPECT_LT(longestFrame, promotest::kFrameBudget);
     // The stall ends as a connection error, retried like one.
     ASSERT_TRUE(Pump([&] { return utm->attempts >= 2; }));
     // Destroying the module ends its transfer.
@@ -216,6 +216,32 @@ TEST_F(PromoTest, StaleVideosAreDeletedAndLimitsHold) {
     EXPECT_EQ(handler->rewardedVideoList.size(), 2u) << "maxRewardedVideoLimit";
     EXPECT_EQ(handler->videosOnDemand.size(), 2u);
     EXPECT_FALSE(FileStorage::Exists(dataDir() + "/UTM_Videos/Old_ID(77)_.MP4"));
+    EXPECT_EQ(FilesWritten().size(), 2u);
+}
+
+TEST_F(PromoTest, AVideoHeldBackByTheLimitTakesTheShownOnesPlace) {
+    server.Set("/v", 200, VideoBytes(2, 2, 5, 1));
+    std::vector<Item> items;
+    for (int i = 1; i <= 3; ++i)
+        items.push_back({i, "Reward" + std::to_string(i), "rewardedvideo", server.Url("/v")});
+    server.Set("/utm", 200, ListJson(items), "application/json");
+    MakeModule();
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(handler->rewardedVideoList.size(), 2u);
+    ASSERT_EQ(handler->videosOnDemand.size(), 1u);
+    GameObject* full = engine().CreateObject("Rewarded");
+    full->SetActive(false);
+    handler->rewardedVideoUTM.Reset(full);
+    handler->ShowRewardedVideoUTM();
+    ASSERT_TRUE(full->activeSelf());
+    handler->currentVideo = handler->rewardedVideoList[0];
+    const std::string shown = handler->currentVideo.videoPath;
+    handler->CloseVideoUTM();
+    ASSERT_TRUE(Pump([&] { return !handler->chainRunning() && WebRequest::InFlight() == 0; }));
+    EXPECT_FALSE(FileStorage::Exists(shown));
+    ASSERT_EQ(handler->rewardedVideoList.size(), 2u);
+    EXPECT_EQ(handler->rewardedVideoList[1].data.id, 3);
+    EXPECT_TRUE(handler->videosOnDemand.empty());
     EXPECT_EQ(FilesWritten().size(), 2u);
 }
 

@@ -74,7 +74,7 @@ TEST_F(PromoTest, EveryFormatIsDownloadedIntoItsList) {
     EXPECT_EQ(reqs[0].method, "POST");
     EXPECT_EQ(reqs[0].path, "/utm");
     EXPECT_EQ(reqs[0].body, "package=com.trailhead.offroad&header=0&utm_format=1&is_video=1");
-    EXPECT_LT(longestFrame, std::chrono::milliseconds(250));
+    EXPECT_LT(longestFrame, promotest::kFrameBudget);
 }
 
 TEST_F(PromoTest, NothingHappensBeforeThreeAndAHalfSeconds) {
