@@ -122,6 +122,27 @@ TEST_F(PromoTest, ConnectionFailuresAreRetriedFiveTimesASecondApart) {
     EXPECT_EQ(server.CountOf("/utm"), 6);
 }
 
+TEST_F(PromoTest, PictureConnectionFailuresAreRetriedFiveTimesThenTheChainGoesOn) {
+    server.Misbehave("/gone.png", test::LoopbackServer::Behaviour::Close);
+    server.Set("/b.png", 200, PngBytes(4, 4), "image/png");
+    server.Set("/utm", 200,
+               ListJson({{1, "Gone", "icon", server.Url("/gone.png")},
+                         {2, "Next", "native", server.Url("/b.png")}}),
+               "application/json");
+    MakeModule();
+    LogCapture log;
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(server.CountOf("/gone.png"), 6);
+    EXPECT_TRUE(
+        log.Contains("Network Connection Error (retry - 6 time(s)). Error: Server "
+                     "returned nothing (no headers, no data)"));
+    auto events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "UTM_TextureRequest_Error"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "UTM_TextureRequest_Send"), 7);
+    EXPECT_TRUE(handler->iconList.empty());
+    EXPECT_EQ(handler->nativeList.size(), 1u) << "the chain goes on with the next item";
+}
+
 TEST_F(PromoTest, RateLimitPageEndsTheModule) {
     server.Set("/utm", 429,
                "<html><head><title>Too Many Requests</title></head><body>slow down</body></html>",
@@ -195,6 +216,31 @@ TEST_F(PromoTest, LowMemoryOrNoNetworkSkipsTheRun) {
     }
     Device::SetOffline(false);
     EXPECT_EQ(server.CountOf("/utm"), 0);
+}
+
+TEST_F(PromoTest, TheChainEndsWhenMemoryRunsLowOrTheNetworkGoes) {
+    server.Set("/a.png", 200, PngBytes(4, 4), "image/png");
+    auto data = std::make_shared<UTM_Obj_Class>();
+    data->UTM_Data.push_back({1, 0, "A", server.Url("/a.png"), "com.a", "icon", "", 0});
+    struct Case {
+        long kb;
+        bool offline;
+        const char* line;
+    } cases[] = {{400 * 1024, false, "Available Memory Less Then 400MB"},
+                 {4 << 20, true, "Internet Not Available."},
+                 {4 << 20, false, "A Icon Downloaded"}};
+    MakeModule();
+    for (const Case& c : cases) {
+        SetAvailableKB(c.kb);
+        Device::SetOffline(c.offline);
+        LogCapture log;
+        handler->LoadAndAssignDataByRecursive(data, 0);
+        ASSERT_TRUE(Pump([&] { return !handler->chainRunning(); }));
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+    }
+    Device::SetOffline(false);
+    EXPECT_EQ(server.CountOf("/a.png"), 1);
+    EXPECT_EQ(handler->iconList.size(), 1u);
 }
 
 TEST_F(PromoTest, AuthorizationHeaderByAccount) {
