@@ -27,6 +27,7 @@ generators=(
     tools/gen_mode_table.py
     tools/levelgen/gen_gameplay.py
     tools/gen_menu_scene.py
+    tools/promo/gen_promo_scene.py
     tools/racegen/gen_race.py
     tools/racegen/gen_race_sprites.py
 )

@@ -3,14 +3,14 @@
 # SECONDS (default 60) from its committed corpus in fuzz/corpus/<name>, as many at once as there
 # are cores (FUZZ_JOBS). New inputs go to a scratch folder, not the repository. Any crash, leak, sanitizer report or time-out fails the
 # run; the input that did it is left in build-fuzz/findings/.
-#   tools/fuzz.sh [SECONDS] [target ...]      targets: scene level app_json store_values console
+#   tools/fuzz.sh [SECONDS] [target ...]      targets: scene level app_json store_values console promo
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene level app_json store_values console)
+[ ${#targets[@]} -gt 0 ] || targets=(scene level app_json store_values console promo)
 
 "$root/tools/install-deps.sh" --fuzz
 # FUZZ_BUILD_DIR may name a build already configured with TRAILHEAD_FUZZ=ON (CI's sanitizer

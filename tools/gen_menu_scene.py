@@ -321,6 +321,12 @@ def main_panel():
     return obj("Main", stretch(), children=[
         label("Title", "TRAILHEAD", 60, 130, 900, 90, 72, LIGHT, 3, where="tl"),
         label("Subtitle", "OFF-ROAD DRIVING & PARKING", 64, 214, 900, 40, 28, ACCENT, 3, where="tl"),
+        # A promotion icon, right of the title and clear of the ad corner.
+        obj("Promotion Icon", at(1440, 110, 110, 130, "t"), image(CARD, "promo_2"),
+            button(call("CrossPromitionAD.OnClick", None, PANELS + "/Main/Promotion Icon")),
+            {"type": "CrossPromitionAD", "fields": {"type": 0}, "screenName": 0, "defaultSprite": "promo_2",
+             "defaultURL": PROMO_LINKS[1]},
+            children=[label("Caption", "NEW GAME", -20, 136, 150, 32, 22, ACCENT)]),
         obj("Mode Scroller", band(AD_H, 580, "c"), image("#00000000"), scroller,
             children=[obj("Modes", rect(0, 0, content_w, 560), children=cards)]),
         *row,
@@ -842,7 +848,22 @@ def exit_panel():
             plain_button("Yes", "EXIT", 60, 270, 240, 110, RED, [menu("Exit")]),
             plain_button("Rate", "RATE US", 330, 270, 240, 110, BLUE, [show(CANVAS + "/Rate Prompt")]),
             plain_button("No", "STAY", 600, 270, 240, 110, GREEN, [menu("EnableRefrence", P_MAIN)]),
-        ])], active=False)
+        ]),
+        quit_promotion(),
+    ], active=False)
+
+
+def quit_promotion():
+    """A promotion strip under the exit question; it appears 2 seconds after the panel."""
+    path = PANELS + "/Exit/Promotion"
+    return obj("Promotion", rect(0, 330, 900, 150, (0.5, 0.5)), button(call("CrossPromitionGeneric.OnClick", None, path)),
+               {"type": "CrossPromitionGeneric", "fields": {"type": 1}, "screenName": 6,
+                "link": PROMO_LINKS[1], "title": "DesertJump", "content": ref(path + "/Content")},
+               children=[obj("Content", stretch(), image(CARD, "card_frame"), children=[
+                   obj("Picture", rect(16, 15, 102, 120), image(CARD, "promo_2", False)),
+                   label("Title", "BEFORE YOU GO: TRY DESERT JUMP", 140, 25, 740, 60, 34, LIGHT, 3),
+                   label("Note", "Another off-road game from our studio", 140, 85, 740, 40, 26, MUTED, 3),
+               ])])
 
 
 def loading_panel():
@@ -966,6 +987,43 @@ def rate_prompt():
     return box
 
 
+# ---- cross-promotion ----
+# The tiles and links the MORE GAMES panel shows when no promotion server is configured (or until
+# its pictures are in); with a server, the tiles show its pictures for this screen instead.
+PROMO_LINKS = ["https://games.example/trail-rally", "https://games.example/desert-jump",
+               "https://games.example/harbour-haul"]
+MORE_GAMES = CANVAS + "/More Games"
+
+
+def more_games_panel():
+    box = MORE_GAMES + "/Box"
+    tiles = []
+    for i in range(3):
+        path = f"{box}/Featured/Tile {i + 1}"
+        tiles.append(obj(f"Tile {i + 1}", stretch(), image(CARD, f"promo_{i + 1}"),
+                         button(call("CrossPromitionAD.OnClick", None, path)),
+                         {"type": "CrossPromitionAD", "fields": {"type": 2}, "screenName": 14,
+                          "defaultSprite": f"promo_{i + 1}", "defaultURL": PROMO_LINKS[i]}))
+    featured = obj("Featured", rect(60, 190, 340, 400),
+                   {"type": "UtmManager", "allUtms": [ref(f"{box}/Featured/Tile {i + 1}") for i in range(3)]},
+                   children=tiles)
+    picks = obj("Top Pick", rect(430, 190, 340, 400), image(CARD, "promo_1"),
+                button(call("UTMRefresher.OpenCurrentLink", None, box + "/Top Pick")),
+                {"type": "UTMRefresher", "utmAllAdsSprite": [f"promo_{i + 1}" for i in range(3)],
+                 "utmLinks": PROMO_LINKS, "utmImageSprite": ref(box + "/Top Pick"), "priorityUTM": 1})
+    video = obj("Watch", rect(800, 190, 340, 400), image(CARD, "promo_3"),
+                button(call("CrossPromitionVideoAD.OnClick", None, box + "/Watch")),
+                {"type": "CrossPromitionVideoAD", "fields": {"type": 2}, "screenName": 14, "posterSprite": "promo_3"})
+    captions = [label(f"Caption {i + 1}", s, 60 + i * 370, 600, 340, 50, 28, MUTED)
+                for i, s in enumerate(("FEATURED", "TOP PICK", "WATCH"))]
+    return dialog("More Games", 1200, 700, [
+        label("Title", "MORE GAMES", 0, 40, 1200, 80, 52, LIGHT),
+        label("Subtitle", "MORE OFF-ROAD FUN FROM OUR STUDIO", 0, 120, 1200, 50, 28, ACCENT),
+        featured, picks, video, *captions,
+        plain_button("Close", "X", 1100, 20, 80, 80, CARD, [menu("CloseMoreGamesPanel")], 40),
+    ])
+
+
 def overlays():
     not_enough = dialog("Not Enough", 820, 480, [
         obj("Icon", rect(0, 40, 120, 120, (0.5, 0), (0.5, 0)), image(GOLD, "icon_coin_pile", False)),
@@ -975,11 +1033,7 @@ def overlays():
                      [hide(CANVAS + "/Not Enough"), menu("EnableRefrence", P_SHOP)], 32),
         plain_button("OK", "OK", 430, 330, 330, 110, CARD, [hide(CANVAS + "/Not Enough")], 32),
     ])
-    more_games = dialog("More Games", 1200, 700, [
-        label("Title", "MORE GAMES", 0, 40, 1200, 80, 52, LIGHT),
-        *[obj(f"Tile {i + 1}", rect(60 + i * 370, 160, 340, 400), image(CARD, f"promo_{i + 1}")) for i in range(3)],
-        plain_button("Close", "X", 1100, 20, 80, 80, CARD, [menu("CloseMoreGamesPanel")], 40),
-    ])
+    more_games = more_games_panel()
     indication = dialog("Indication", 900, 420, [
         label("Title", "TIP", 0, 40, 900, 70, 48, ACCENT),
         label("Message", "Win levels to earn coins and open the next modes.", 0, 140, 900, 60, 32, LIGHT),

@@ -45,6 +45,10 @@
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/MobileController.h"
 #include "platform/vehicle/VehicleTypes.h"
+#include "platform/web/FileStorage.h"
+#include "promo/PromoSettings.h"
+#include "promo/PromoTypes.h"
+#include "promo/UTM_Handler.h"
 #include "racing/RacingTypes.h"
 
 namespace th {
@@ -83,6 +87,7 @@ void RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterRacingTypes();
     RegisterCityTypes();
+    RegisterPromoTypes();
 }
 
 namespace {
@@ -120,6 +125,13 @@ bool ReadBuildList(const std::string& contentDir, std::vector<BuildEntry>* out,
 }  // namespace
 
 namespace {
+
+// A window drawn off screen (SDL_VIDEODRIVER=offscreen) or under CI is a test's: links stay traced.
+bool WindowIsForTests() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* ci = std::getenv("CI");
+    return (driver && std::string(driver) == "offscreen") || (ci && std::string(ci) == "true");
+}
 
 // The saved game inside the data folder.
 constexpr const char* kSaveFile = "progress.db";
@@ -269,9 +281,21 @@ int RunApp(const AppOptions& opt) {
 
     Device::OverrideSystemMemoryMB(opt.memoryMB);
     Device::SetOffline(opt.offline);
+    Device::SetNetworkStateSource(Device::SystemNetworkUp);
+    FileStorage::SetDataDir(dataDir);
+    PromoSettings::Load(contentDir + "/promo/promotion.json", dataDir + "/promotion.json");
+    if (!opt.promoUrl.empty()) {
+        std::string why;
+        if (!PromoSettings::OverrideEndpoint(opt.promoUrl, &why)) {
+            std::cerr << "trailhead: --promo-url " << opt.promoUrl << ": " << why << '\n';
+            Log::RemoveSink(sink);
+            return 2;
+        }
+    }
     Trace::SetSink([](const std::string& channel, const std::string& text) {
         std::cout << channel << ": " << text << '\n';
     });
+    // Links are traced; the window (below) also opens them.
     Device::SetLinkHandler([](const std::string& url) { Trace::Emit("link", url); });
     Random::InitState(opt.seed);
     RegisterAllTypes();
@@ -333,6 +357,18 @@ int RunApp(const AppOptions& opt) {
                 engine.AddModule(mixer.get());
                 AudioOutput::SetCurrent(mixer.get());
             }
+        }
+        if (render && !WindowIsForTests()) {
+            // In the window a link opens in the system browser: web links and the store's
+            // app-details address only. Headless runs and tests only trace it.
+            Device::SetLinkHandler([](const std::string& url) {
+                Trace::Emit("link", url);
+                if (!LinkMayOpen(url, PromoSettings::Get().storeAppDetails)) {
+                    Log::Warning("link not opened (not a web or store link): " + url);
+                    return;
+                }
+                if (!Window::OpenInBrowser(url)) Log::Warning("link could not be opened: " + url);
+            });
         }
         if (render) {
             engine.AddModule(render.get());

@@ -19,6 +19,7 @@ struct AppOptions {
     int windowWidth = 0, windowHeight = 0;  // 0: the window's default size
     std::string exportSave;  // --export-save FILE: copy the saved game to FILE and stop
     std::string importSave;  // --import-save FILE: replace the saved game with FILE and stop
+    std::string promoUrl;    // --promo-url URL: the promotion server (plain http to loopback only)
 };
 
 // The data folder the options name (created if missing).

@@ -14,7 +14,8 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: trailhead [--headless] [--data-dir DIR] [--seed N] [--memory-mb N] "
-        "[--offline] [--no-sound] [--content DIR] [--window WIDTHxHEIGHT] [--script FILE|-]\n"
+        "[--offline] [--no-sound] [--content DIR] [--window WIDTHxHEIGHT] [--promo-url URL] "
+        "[--script FILE|-]\n"
         "       trailhead [--data-dir DIR] --export-save FILE | --import-save FILE\n");
 }
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
             opt.exportSave = value("--export-save");
         } else if (a == "--import-save") {
             opt.importSave = value("--import-save");
+        } else if (a == "--promo-url") {
+            opt.promoUrl = value("--promo-url");
         } else if (a == "--offline") {
             opt.offline = true;
         } else if (a == "--no-sound") {

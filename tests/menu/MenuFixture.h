@@ -29,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
+#include "promo/PromoTypes.h"
 #include "racing/RacingTypes.h"
 
 namespace th::menutest {
@@ -58,6 +59,7 @@ inline void RegisterAll() {
     RegisterGarageTypes();
     RegisterRacingTypes();  // the matchmaking screen
     RegisterRenderTypes();  // the garage stage
+    RegisterPromoTypes();   // the MORE GAMES panel's tiles and the promotion slots
 }
 
 // Fresh saved game and clock; the menu's services record what they are asked in `traces`

@@ -6,8 +6,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace th {
+
+// An event's parameters, by name, each value as text.
+using EventParameters = std::vector<std::pair<std::string, std::string>>;
 
 // What the dependency check found. UnavailableOther is an unavailable SDK whose reason is not
 // known (what a check that has not run yet counts as).
@@ -44,6 +49,12 @@ public:
     // Inactivity after which the next event starts a new session.
     virtual void SetSessionTimeoutDuration(std::chrono::milliseconds timeout) = 0;
     virtual void LogEvent(const std::string& name) = 0;
+    // A named event with parameters; a service that keeps none sends the name alone.
+    virtual void LogEventWithParameters(const std::string& name,
+                                        const EventParameters& parameters) {
+        (void)parameters;
+        LogEvent(name);
+    }
 };
 
 }  // namespace th

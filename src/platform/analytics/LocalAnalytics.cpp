@@ -178,6 +178,11 @@ void LocalAnalytics::SetSessionTimeoutDuration(std::chrono::milliseconds timeout
 }
 
 void LocalAnalytics::LogEvent(const std::string& name) {
+    LogEventWithParameters(name, {});
+}
+
+void LocalAnalytics::LogEventWithParameters(const std::string& name,
+                                            const EventParameters& parameters) {
     {
         std::lock_guard lock(mutex_);
         if (!collection_) return;
@@ -185,13 +190,19 @@ void LocalAnalytics::LogEvent(const std::string& name) {
         double timeout = std::chrono::duration<double>(sessionTimeout_).count();
         if (session_ == 0 || now - lastEventAt_ > timeout) ++session_;
         lastEventAt_ = now;
-        events_.push_back({name, userId_, session_});
+        events_.push_back({name, userId_, session_, parameters});
         if (!dataDir_.empty()) {
             nlohmann::ordered_json line = {{"time", UtcTimestamp()},
                                            {"event", name},
                                            {"user_id", userId_},
                                            {"user_properties", properties_},
                                            {"session", session_}};
+            if (!parameters.empty()) {
+                nlohmann::ordered_json p = nlohmann::ordered_json::object();
+                for (const auto& [k, v] : parameters)
+                    p[k] = v;
+                line["parameters"] = p;
+            }
             // A FIFO or folder in the file's place is refused, never waited on; the event
             // stays in memory all the same.
             std::string why;

@@ -39,6 +39,7 @@ public:
         std::string name;
         std::string userId;
         int session = 0;
+        EventParameters parameters;
     };
     std::vector<Record> events() const;
     int checksStarted() const;
@@ -56,6 +57,8 @@ public:
     void SetUserId(const std::string& userId) override;
     void SetSessionTimeoutDuration(std::chrono::milliseconds timeout) override;
     void LogEvent(const std::string& name) override;
+    void LogEventWithParameters(const std::string& name,
+                                const EventParameters& parameters) override;
 
 private:
     LocalAnalytics() = default;

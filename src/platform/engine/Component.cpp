@@ -32,7 +32,15 @@ void Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, fl
 }
 
 bool Component::StartCoroutine(Routine routine) {
+    return Engine::Get().AddRoutine(*this, std::move(routine)) != 0;
+}
+
+long Component::StartCoroutineWithId(Routine routine) {
     return Engine::Get().AddRoutine(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(long id) {
+    if (id != 0) Engine::Get().StopRoutine(*this, id);
 }
 
 void Component::StopAllCoroutines() {

@@ -55,6 +55,10 @@ public:
     // Starts a routine; it runs at once up to its first wait. Returns false (and drops the
     // routine) when the object is inactive.
     bool StartCoroutine(Routine routine);
+    // The same, returning an id for StopCoroutine (0 when it did not start).
+    long StartCoroutineWithId(Routine routine);
+    // Stops one routine of this component (a finished or unknown id is ignored).
+    void StopCoroutine(long id);
     void StopAllCoroutines();
 
 private:

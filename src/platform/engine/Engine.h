@@ -143,8 +143,10 @@ public:
     void OnEnabledChanged(Component& c);
     void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat,
                    bool repeating);
-    bool AddRoutine(Component& c, Routine r);
+    // Returns the routine's id, 0 when it did not start.
+    long AddRoutine(Component& c, Routine r);
     void StopRoutines(Component& c);
+    void StopRoutine(Component& c, long id);
     void Attach(GameObject& go, Scene& scene);  // registers a built tree with the engine
 
 private:

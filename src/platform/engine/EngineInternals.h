@@ -27,6 +27,7 @@ struct Engine::Internals {
         Component* ownerRaw;
         std::unique_ptr<Routine> routine;
         bool stopped = false;
+        long id = 0;
     };
     struct PendingLoad {
         int buildIndex;
@@ -43,6 +44,7 @@ struct Engine::Internals {
     std::uint64_t invokeSeq = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     RoutineEntry* running = nullptr;
+    long routineSeq = 0;
     std::vector<Handle<Object>> destroyQueue;
     std::vector<TimedDestroy> timedDestroys;
     std::optional<PendingLoad> pending;

@@ -18,24 +18,31 @@ void Engine::AddInvoke(Component& c, std::function<void()> fn, float delay, floa
                             in_->invokeSeq++});
 }
 
-bool Engine::AddRoutine(Component& c, Routine r) {
-    if (!r.valid()) return false;
+long Engine::AddRoutine(Component& c, Routine r) {
+    if (!r.valid()) return 0;
     if (!c.go_ || !c.go_->activeInHierarchy()) {
         Log::Warning("routine not started: " + c.go_->name + " is inactive");
-        return false;
+        return 0;
     }
     auto e = std::make_unique<Internals::RoutineEntry>();
     e->owner = Handle<Component>(&c);
     e->ownerRaw = &c;
     e->routine = std::make_unique<Routine>(std::move(r));
+    e->id = ++in_->routineSeq;
     Internals::RoutineEntry* raw = e.get();
     in_->routines.push_back(std::move(e));
     // Run up to the first wait now.
     Internals::RoutineEntry* outer = in_->running;
     in_->running = raw;
+    const long id = raw->id;
     raw->routine->Resume();
     in_->running = outer;
-    return true;
+    return id;
+}
+
+void Engine::StopRoutine(Component& c, long id) {
+    for (auto& e : in_->routines)
+        if (e->ownerRaw == &c && e->id == id) e->stopped = true;
 }
 
 void Engine::StopRoutines(Component& c) {

@@ -569,6 +569,12 @@ public:
         const ComponentType* t = Registry::Get().Find(typeName);
         if (!t) Fail(file, path + "/type", "unknown component type '" + typeName + "'");
         auto comp = t->create();
+        auto setField = [&](const std::string& k, const json& v, const std::string& at) {
+            const FieldDesc* f = t->record.Field(k);
+            if (!f) Fail(file, at, "'" + typeName + "' has no field '" + k + "'");
+            LoadValue(v, f->access(comp.get()), *f->type, file, at, unit);
+            CheckRange(f->access(comp.get()), *f, file, at);
+        };
         for (auto& [k, v] : c.items()) {
             if (k == "type") continue;
             if (k == "enabled") {
@@ -576,10 +582,14 @@ public:
                 SceneLoader::SetEnabledFlag(*comp, v.get<bool>());
                 continue;
             }
-            const FieldDesc* f = t->record.Field(k);
-            if (!f) Fail(file, path + "/" + k, "'" + typeName + "' has no field '" + k + "'");
-            LoadValue(v, f->access(comp.get()), *f->type, file, path + "/" + k, unit);
-            CheckRange(f->access(comp.get()), *f, file, path + "/" + k);
+            if (k == "fields") {
+                // Fields by name, for those whose names the component record itself uses.
+                if (!v.is_object()) Fail(file, path + "/fields", "expected {\"<field>\": <value>}");
+                for (auto& [fk, fv] : v.items())
+                    setField(fk, fv, path + "/fields/" + fk);
+                continue;
+            }
+            setField(k, v, path + "/" + k);
         }
         SceneLoader::AddComponentTo(go, std::move(comp), *t);
     }

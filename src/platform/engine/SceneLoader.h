@@ -13,6 +13,7 @@
 //   { "name": "Pause", "tag": "Untagged", "layer": "Default" | 0, "active": true,
 //     "position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z],
 //     "components": [ { "type": "Button", "enabled": true, "<field>": <value>, ... } ],
+//       (a field named "type", "enabled" or "fields" goes in "fields": {"type": 3})
 //     "children": [ <object>, ... ] }
 //   or { "include": "levels/parking/level01.json", "name"?, "active"?, "position"?,
 //        "rotation"? }: the object tree of that file, with those overrides.

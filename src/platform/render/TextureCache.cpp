@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/PngFile.h"
+#include "platform/ui/RuntimeSprites.h"
 
 namespace th {
 
@@ -42,6 +43,25 @@ const GpuTexture* TextureCache::Put(const std::string& key, int w, int h, const 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBindTexture(GL_TEXTURE_2D, 0);
     return &t;
+}
+
+const GpuTexture* TextureCache::FromRuntime(const std::string& name) {
+    const RuntimeSprite* s = RuntimeSprites::Find(name);
+    auto it = textures_.find(name);
+    if (!s || s->width <= 0 || s->height <= 0 ||
+        s->rgba.size() < static_cast<size_t>(s->width) * s->height * 4) {
+        if (it != textures_.end()) {
+            if (!it->second.borrowed) glDeleteTextures(1, &it->second.id);
+            textures_.erase(it);
+        }
+        runtimeVersions_.erase(name);
+        return nullptr;
+    }
+    auto v = runtimeVersions_.find(name);
+    if (it != textures_.end() && v != runtimeVersions_.end() && v->second == s->version)
+        return &it->second;
+    runtimeVersions_[name] = s->version;
+    return Put(name, s->width, s->height, s->rgba.data(), false);
 }
 
 const GpuTexture* TextureCache::Get(const std::string& path, bool repeat, const std::string& what,

@@ -1,6 +1,7 @@
 #pragma once
 // GPU textures loaded from PNG files on first use and kept for the life of the cache. A file
 // that does not load is remembered as missing and logged once, with what is drawn instead.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -34,9 +35,13 @@ public:
     void Lend(const std::string& key, unsigned id, int width, int height);
     // A texture put or lent under `key`, or null.
     const GpuTexture* Find(const std::string& key) const;
+    // The texture of a runtime sprite ("~name", RuntimeSprites), uploaded again whenever its
+    // picture changed; null (and the texture freed) once the sprite is gone.
+    const GpuTexture* FromRuntime(const std::string& name);
 
 private:
     std::map<std::string, GpuTexture> textures_;
+    std::map<std::string, std::uint64_t> runtimeVersions_;
     std::set<std::string> missing_;
 };
 

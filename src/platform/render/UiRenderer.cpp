@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RuntimeSprites.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -162,6 +163,8 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         bool rendered = !img->sprite.empty() && img->sprite[0] == '@';
         if (rendered)
             tex = textures_.Find(img->sprite);
+        else if (RuntimeSprites::IsRuntimeName(img->sprite))
+            tex = textures_.FromRuntime(img->sprite);  // downloaded pictures, video frames
         else if (!img->sprite.empty() && !(tex = atlas_.Find(img->sprite)))
             tex = textures_.Get(contentDir_ + "/sprites/" + img->sprite + ".png", false,
                                 "sprite '" + img->sprite + "'", "drawing a plain rectangle");

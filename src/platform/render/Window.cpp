@@ -123,3 +123,11 @@ void Window::Swap() {
 }
 
 }  // namespace th
+
+namespace th {
+
+bool Window::OpenInBrowser(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace th

@@ -17,6 +17,8 @@ public:
     // Opens the window, or returns null with one line saying why (no display, no OpenGL 3.3),
     // so that the caller can carry on headless.
     static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* why);
+    // Hands a link to the system's browser (SDL's URL opener); false when it could not.
+    static bool OpenInBrowser(const std::string& url);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
