@@ -11,6 +11,7 @@
 // memory and go to the file with the next write that gets through.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -514,11 +515,60 @@ struct FileId {
     }
 };
 
+// Which opener of a store file may check it byte by byte: a lock (flock, apart from SQLite's
+// own fcntl locks) on the file itself. An opener that holds it alone reads the file, its log and
+// sets them aside as it must; one that finds the file held by a live store waits for any check
+// to end and opens it as it is, since that store's log is being written and is no damaged one.
+// Every open store keeps a shared hold for its lifetime.
+class OpenerLock {
+public:
+    OpenerLock() = default;
+    OpenerLock(const OpenerLock&) = delete;
+    OpenerLock& operator=(const OpenerLock&) = delete;
+    OpenerLock(OpenerLock&& o) noexcept : fd_(o.fd_), alone_(o.alone_) { o.fd_ = -1; }
+    ~OpenerLock() { Release(); }
+
+    // Takes the lock on the file at `path` (which exists); false when it cannot be opened, and
+    // then no other store is told apart (a folder we cannot read from is not ours to check).
+    bool Take(const std::string& path) {
+        for (int tries = 0; tries < 8; ++tries) {
+            Release();
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd_ < 0) return false;
+            alone_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+            if (!alone_) ::flock(fd_, LOCK_SH);  // waits while another opener checks
+            struct stat held {
+            }, named{};
+            if (::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return true;
+            // The file was replaced while we waited (set aside, made anew): take the new one.
+        }
+        Release();
+        return false;
+    }
+    // Alone with the file: no other store has it open.
+    bool alone() const { return fd_ < 0 || alone_; }
+    // From checking to using: other openers may now open the file too.
+    void Share() {
+        if (fd_ >= 0) ::flock(fd_, LOCK_SH);
+        alone_ = false;
+    }
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    bool alone_ = true;
+};
+
 class SqliteStore final : public KeyValueStore {
 public:
     // `problem` is why the file cannot be written (empty when it can).
-    SqliteStore(std::string path, Opened opened, std::string problem)
-        : path_(std::move(path)), values_(std::move(opened.values)) {
+    SqliteStore(std::string path, Opened opened, std::string problem, OpenerLock lock)
+        : path_(std::move(path)), values_(std::move(opened.values)), lock_(std::move(lock)) {
         Adopt(std::move(opened));
         if (!problem.empty()) NotSaving(problem);
     }
@@ -736,6 +786,7 @@ private:
     FileId fileId_, logId_;
     std::string vanished_;  // set once the files are gone: no write is kept after that
     ValueMap values_;
+    OpenerLock lock_;
     // Values the file does not hold yet, in key order; nothing for a delete.
     std::map<std::string, std::optional<StoreValue>> unsaved_;
     std::string problem_;
@@ -819,6 +870,18 @@ std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
         return nullptr;
     }
 
+    OpenerLock lock;
+    lock.Take(path);
+    if (!lock.alone()) {
+        // Another store has the file open and may be writing its log: open it as it is.
+        Opened shared = TryOpen(path);
+        if (!shared.db) {
+            Log::Error("store: cannot open " + path +
+                       ", which another process has open: " + shared.reason);
+            return nullptr;
+        }
+        return std::make_unique<SqliteStore>(path, std::move(shared), "", std::move(lock));
+    }
     Opened opened = CheckAndOpen(path);
     std::string cannotWrite;
     if (!opened.db && !opened.damaged && Exists(file)) {
@@ -839,7 +902,9 @@ std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
         Log::Warning("store: " + path + " cannot be used (" + opened.reason + "); moved it to " +
                      *moved + " and started a fresh store");
         cannotWrite.clear();
+        // The lock went aside with the old file: hold the new one.
         opened = CreateFresh(path, &error) ? TryOpen(path) : Unusable(SQLITE_CANTOPEN, error);
+        lock.Take(path);
     }
     if (!opened.db) {
         Log::Error("store: cannot open " + path + ": " + opened.reason);
@@ -848,7 +913,8 @@ std::unique_ptr<SqliteStore> OpenStore(const std::string& path) {
     if (opened.unreadableRows > 0)
         Log::Warning("store: " + path + " has " + std::to_string(opened.unreadableRows) +
                      " values this version cannot read; they read as defaults");
-    return std::make_unique<SqliteStore>(path, std::move(opened), cannotWrite);
+    lock.Share();
+    return std::make_unique<SqliteStore>(path, std::move(opened), cannotWrite, std::move(lock));
 }
 
 }  // namespace
