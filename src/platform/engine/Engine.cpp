@@ -195,6 +195,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     from->roots_.erase(it);
     persistent_->roots_.push_back(keep);
     root->ForEachInHierarchy([&](GameObject& g) { g.scene_ = persistent_.get(); });
+    NoteHierarchyChange();
 }
 
 Component* Engine::FindComponent(const ComponentType& type, bool includeInactive) const {

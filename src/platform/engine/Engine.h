@@ -139,6 +139,9 @@ public:
     // ---- called by GameObject / Component ----
     // Something changed which components FindObjectsOfType would find.
     static void NoteHierarchyChange() { ++hierarchyVersion_; }
+    // Counts those changes (objects made, destroyed, activated, re-parented or moved to another
+    // scene); the physics world looks at parent chains again only when it moves on.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
     void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& c);
     void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat,

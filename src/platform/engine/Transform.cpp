@@ -14,11 +14,46 @@ const Transform* ParentOf(const Transform& t) {
     GameObject* p = t.gameObject()->parent();
     return p ? &p->transform() : nullptr;
 }
+
+struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+// The world placement of `t`, composed from the root down in one walk: each level as its parent's
+// placement applied to its local one, the same arithmetic in the same order as asking every
+// parent in turn, without asking the upper levels again for each lower one.
+Placement WorldPlacement(const Transform& t) {
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int n = 0;
+    const Transform* top = &t;
+    for (; top && n < kDepth; top = ParentOf(*top))
+        chain[n++] = top;
+    Placement w;
+    int i = n - 1;
+    if (top) {
+        w = WorldPlacement(*top);  // deeper than the chain holds: the rest first
+    } else {
+        const Transform& root = *chain[i--];
+        w = {root.localPosition, root.localRotation, root.localScale};
+    }
+    for (; i >= 0; --i) {
+        const Transform& c = *chain[i];
+        w.position = w.position + w.rotation * Vec3::Scale(w.scale, c.localPosition);
+        w.rotation = (w.rotation * c.localRotation).Normalized();
+        w.scale = Vec3::Scale(w.scale, c.localScale);
+    }
+    return w;
+}
 }  // namespace
 
 Vec3 Transform::position() const {
     const Transform* p = ParentOf(*this);
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    if (!p) return localPosition;
+    Placement w = WorldPlacement(*p);
+    return w.position + w.rotation * Vec3::Scale(w.scale, localPosition);
 }
 
 Quat Transform::rotation() const {
@@ -44,12 +79,14 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::Scale(lossyScale(), local);
+    Placement w = WorldPlacement(*this);
+    return w.position + w.rotation * Vec3::Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 d = rotation().Inverse() * (world - position());
+    Placement w = WorldPlacement(*this);
+    Vec3 s = w.scale;
+    Vec3 d = w.rotation.Inverse() * (world - w.position);
     auto inv = [](float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; };
     return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
 }

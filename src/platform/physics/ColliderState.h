@@ -11,6 +11,7 @@
 
 namespace th {
 
+class Transform;
 class Collider;
 struct BodyState;
 
@@ -53,8 +54,11 @@ struct ColliderState {
     std::uint64_t chain = 0;      // the ancestors the attachment was worked out for
     bool countedTrigger = false;  // counted in the world's triggers while an own object
 
-    // What the pose was last worked out from, for colliders whose pose depends on their own
-    // object's local transform only (a root static, or a body's own object or direct child).
+    // What the pose was last worked out from: the transforms it follows from (its own object up
+    // to the scene root for a static collider, up to but not including the body's object for
+    // one on a body), the transform clock when it was worked out, and its own object's local
+    // placement with the scale of the body's object (so that direct writes to its own fields
+    // are seen too). Moving an ancestor stamps it later than `posedAt`.
     struct Key {
         Vec3 position;
         Quat rotation;
@@ -62,7 +66,8 @@ struct ColliderState {
         Vec3 topScale;
         bool operator==(const Key&) const = default;
     };
-    bool keyed = false;
+    std::vector<const Transform*> poseChain;
+    std::uint64_t posedAt = 0;
     Key key;
 };
 

@@ -147,6 +147,7 @@ struct PhysicsWorld::Impl {
     int nextSerial = 1;
     int triggers = 0;  // own-object triggers in the world
     bool topologyDirty = true;
+    std::uint64_t seenHierarchy = ~std::uint64_t{0};  // Engine::hierarchyVersion() at the last sync
     bool aabbsStale = false;
     std::vector<physics_detail::RetiredShape> retired;
     std::vector<TriggerPair> triggerPairs;   // sorted by key
@@ -168,7 +169,7 @@ struct PhysicsWorld::Impl {
     ColliderState::Place Desired(const ColliderState& cs) const;
     void Place(ColliderState& cs, ColliderState::Place to);
     void RecomputeAttachments();
-    static bool PoseKey(const ColliderState& cs, const GameObject* go, ColliderState::Key& key);
+    static ColliderState::Key OwnKey(const ColliderState& cs, const GameObject* go);
     void SyncCollider(Collider& c);
     void FollowBody(ColliderState& cs);
 
