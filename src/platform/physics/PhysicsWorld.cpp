@@ -221,10 +221,10 @@ void PhysicsWorld::FixedStep(float dt) {
     for (auto& [t, h] : hooks_)
         h->AfterStep(dt);
     w.CollectContacts();
-    if (w.AnyTrigger()) {
-        w.RefreshAabbs();
-        w.TestTriggers();
-    }
+    // Bounding boxes are brought up to date after every step, so that a query before the next
+    // one (a camera's ray, whether anything draws or not) leaves the broadphase as it is.
+    w.RefreshAabbs();
+    if (w.AnyTrigger()) w.TestTriggers();
     w.Dispatch(alive);
 }
 

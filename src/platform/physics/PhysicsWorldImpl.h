@@ -154,6 +154,24 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> contactKeys;  // sorted
     std::vector<Pending> pending;
 
+    // Work lists of the contact and trigger passes, kept between steps so that a step allocates
+    // nothing once they have grown.
+    struct Touch {
+        std::uint64_t key;
+        Collider* c0;  // on the manifold's body 0
+        Collider* c1;
+        const btPersistentManifold* manifold;
+        int manifoldIndex;
+        int point;
+    };
+    std::vector<Touch> touches;
+    std::vector<std::uint64_t> keysNow;
+    std::vector<TriggerPair> pairsNow;
+    std::vector<Pending> exits, enters, stays;
+    std::vector<btCollisionObject*> movers;  // bodies and triggers that follow them
+    std::vector<btCollisionObject*> found;
+    std::vector<int> hitIndices;
+
     // Registration (PhysicsWorld.cpp).
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
@@ -198,9 +216,8 @@ struct PhysicsWorld::Impl {
     // Contacts, triggers and their dispatch (PhysicsContacts.cpp).
     static bool OwnsObject(const Collider& c, const btCollisionObject* o);
     void CollectContacts();
-    struct PairTest;
-    struct Gather;
     void TestTriggers();
+    void TestTrigger(Collider& c, btCollisionObject* other);
     bool Live(Collider* c, int serial) const;
     bool Dispatch(const std::shared_ptr<bool>& alive);
     bool AnyTrigger() const { return triggers > 0 || !triggerPairs.empty(); }
