@@ -67,6 +67,7 @@ Drive Play(int mode, int level) {
     const bool city = mode == kModeCity;
     if (city) PlayerData::SetMode("CityDrivingSignals");
     Engine engine(GameConfig());
+    engine.SetHeadless(true);
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->ModeSelected = mode;
     gm->LevelSelected = level;

@@ -78,6 +78,10 @@ public:
     void Frame(float unscaledDeltaTime);
     void AddModule(EngineModule* m) { modules_.push_back(m); }
     void RemoveModule(EngineModule* m);
+    // Nothing shows the scenes (a headless run): frames leave out the LateUpdate of components
+    // that only serve the view (kViewOnly in Component.h), which changes no outcome.
+    void SetHeadless(bool headless);
+    bool headless() const { return headless_; }
 
     // ---- scenes ----
     Scene& activeScene() { return *active_; }
@@ -159,7 +163,7 @@ private:
     void RunStarts();
     void RunFixedSteps();
     template <class F>
-    void ForEachRunning(F&& call);
+    void ForEachRunning(unsigned callback, F&& call);
     void RunInvokes();
     void ResumeRoutines(bool endOfFrame);
     void FlushDestroys();
@@ -187,9 +191,12 @@ private:
         std::vector<void*> found;
     };
     mutable std::unordered_map<std::type_index, FoundList[2]> found_;
-    // Indices into live_ of the components on active objects, for one hierarchy version.
-    std::vector<size_t> onActive_;
+    // Indices into live_ of the components on active objects that have each frame callback
+    // (by bit of ComponentType::Callback), for one hierarchy version.
+    static constexpr int kFrameCallbacks = 4;
+    std::vector<size_t> onActive_[kFrameCallbacks];
     std::uint64_t onActiveVersion_ = ~std::uint64_t{0};
+    bool headless_ = false;
     static inline std::uint64_t hierarchyVersion_ = 0;
 };
 

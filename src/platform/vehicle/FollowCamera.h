@@ -15,6 +15,7 @@ namespace th {
 
 class FollowCamera : public Component {
 public:
+    static constexpr bool kViewOnly = true;  // it only places the camera
     Handle<GameObject> playerCar;
     float distance = 6.5f;
     float height = 2.2f;
