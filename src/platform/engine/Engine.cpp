@@ -81,6 +81,8 @@ void Engine::Register(Component& c) {
     if (c.liveIndex_ >= 0) return;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    for (auto& [type, list] : found_)
+        if (void* t = list.cast(&c)) list.all.push_back({&c, t});
     NoteHierarchyChange();
 }
 
@@ -323,6 +325,9 @@ void Engine::DestroyComponentNow(Component& c) {
         needCompact_ = true;
     }
     c.liveIndex_ = -1;
+    for (auto& [type, list] : found_)
+        if (list.cast(&c))
+            std::erase_if(list.all, [&c](const Found& f) { return f.component == &c; });
 }
 
 void Engine::DestroyNow(GameObject& go) {

@@ -184,13 +184,22 @@ private:
     long sceneLoads_ = 0;
     std::vector<EngineModule*> modules_;
 
-    // FindObjectsOfType's answers by type, active-only [0] and with inactive [1], each valid for
-    // one hierarchy version.
-    struct FoundList {
-        std::uint64_t version = ~std::uint64_t{0};
-        std::vector<void*> found;
+    // FindObjectsOfType's lists by type: every registered component of the type in creation
+    // order, kept as components come and go (Register, DestroyComponentNow), and those of them
+    // on active objects, worked out from it again for each hierarchy version.
+    struct Found {
+        Component* component;
+        void* asType;
     };
-    mutable std::unordered_map<std::type_index, FoundList[2]> found_;
+    struct FoundList {
+        void* (*cast)(Component*) = nullptr;  // the component as the type, or null
+        std::vector<Found> all;
+        std::uint64_t activeVersion = ~std::uint64_t{0};
+        std::vector<void*> active;
+    };
+    template <class T>
+    FoundList& FoundListOf() const;
+    mutable std::unordered_map<std::type_index, FoundList> found_;
     // Indices into live_ of the components on active objects that have each frame callback
     // (by bit of ComponentType::Callback), for one hierarchy version.
     static constexpr int kFrameCallbacks = 4;
@@ -212,21 +221,37 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    FoundList& list = found_[std::type_index(typeid(T))][includeInactive ? 1 : 0];
-    if (list.version != hierarchyVersion_) {
-        list.found.clear();
-        for (Component* c : live_) {
-            if (!c || c->destroyPending()) continue;
-            // The cheap test first: most components of a big scene sit in inactive levels.
-            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) list.found.push_back(t);
-        }
-        list.version = hierarchyVersion_;
+Engine::FoundList& Engine::FoundListOf() const {
+    auto [it, made] = found_.try_emplace(std::type_index(typeid(T)));
+    FoundList& list = it->second;
+    if (made) {
+        list.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        for (Component* c : live_)
+            if (c)
+                if (void* t = list.cast(c)) list.all.push_back({c, t});
     }
+    return list;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    FoundList& list = FoundListOf<T>();
     std::vector<T*> out;
-    out.reserve(list.found.size());
-    for (void* p : list.found)
+    if (includeInactive) {
+        out.reserve(list.all.size());
+        for (const Found& f : list.all)
+            if (!f.component->destroyPending()) out.push_back(static_cast<T*>(f.asType));
+        return out;
+    }
+    if (list.activeVersion != hierarchyVersion_) {
+        list.active.clear();
+        for (const Found& f : list.all)
+            if (!f.component->destroyPending() && f.component->gameObject()->activeInHierarchy())
+                list.active.push_back(f.asType);
+        list.activeVersion = hierarchyVersion_;
+    }
+    out.reserve(list.active.size());
+    for (void* p : list.active)
         out.push_back(static_cast<T*>(p));
     return out;
 }

@@ -78,10 +78,30 @@ public:
     static std::uint64_t clock() { return clock_; }
 
 private:
+    // The world placement as last worked out, and what it was worked out from: the local fields
+    // (bit for bit), the parent and the parent's placement (by its generation, a number from one
+    // counter that no two workings-out share). Asking again with all of them unchanged gives the
+    // same answer without the arithmetic; any difference works it out again, from the root down
+    // as far as needed.
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 fromPosition;
+        Quat fromRotation;
+        Vec3 fromScale;
+        const Transform* fromParent = nullptr;
+        std::uint64_t fromParentGeneration = 0;
+        std::uint64_t generation = 0;  // 0 until first worked out
+    };
+    const World& world() const;
+
     std::vector<std::shared_ptr<GameObject>>* siblings() const;
     GameObject* go_;
     std::uint64_t version_ = 0;
+    mutable World world_;
     static inline std::uint64_t clock_ = 0;
+    static inline std::uint64_t generations_ = 0;
 };
 
 }  // namespace th
