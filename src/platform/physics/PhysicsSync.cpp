@@ -186,16 +186,31 @@ ColliderState::Key PhysicsWorld::Impl::OwnKey(const ColliderState& cs, const Gam
     return {t.localPosition, t.localRotation, t.localScale, topScale};
 }
 
+// Nothing that decides the collider's shape or pose has changed since it was last placed: the
+// test every collider takes at every sync, so it reads no more than it must.
+bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderState& cs) const {
+    if (!cs.posed || !cs.built || c.isTrigger != cs.builtTrigger) return false;
+    const GameObject* go = c.gameObject();
+    const GameObject* top = cs.body ? cs.body->owner->gameObject() : nullptr;
+    if (go != top) {
+        const Transform& t = go->transform();
+        if (t.localPosition != cs.key.position || t.localRotation != cs.key.rotation ||
+            t.localScale != cs.key.scale)
+            return false;
+    }
+    if (top && top->transform().lossyScale() != cs.key.topScale) return false;
+    if (!c.SameShape(cs.builtShape) || Moved(cs.poseChain, cs.posedAt)) return false;
+    return cs.place == Desired(cs) &&
+           (cs.place != ColliderState::Place::BodyPart || cs.partOf == cs.body);
+}
+
 void PhysicsWorld::Impl::SyncCollider(Collider& c) {
     using P = ColliderState::Place;
     ColliderState& cs = *c.state_;
+    if (Unchanged(c, cs)) return;
     GameObject* go = c.gameObject();
     ColliderShape s = c.shape();
     ColliderState::Key key = OwnKey(cs, go);
-    if (cs.posed && cs.built && key == cs.key && s == cs.builtShape &&
-        c.isTrigger == cs.builtTrigger && Desired(cs) == cs.place &&
-        (cs.place != P::BodyPart || cs.partOf == cs.body) && !Moved(cs.poseChain, cs.posedAt))
-        return;  // nothing that decides its shape or pose has changed
     cs.key = key;
     cs.posedAt = Transform::clock();
     Pose pose;

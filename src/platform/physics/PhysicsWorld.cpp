@@ -221,10 +221,10 @@ void PhysicsWorld::FixedStep(float dt) {
     for (auto& [t, h] : hooks_)
         h->AfterStep(dt);
     w.CollectContacts();
-    // Bounding boxes are brought up to date after every step, so that a query before the next
-    // one (a camera's ray, whether anything draws or not) leaves the broadphase as it is.
-    w.RefreshAabbs();
-    if (w.AnyTrigger()) w.TestTriggers();
+    if (w.AnyTrigger()) {
+        w.RefreshAabbs();
+        w.TestTriggers();
+    }
     w.Dispatch(alive);
 }
 
@@ -233,6 +233,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, unsig
     impl_->Sync();
     impl_->RefreshAabbs();
     return impl_->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
+}
+
+bool PhysicsWorld::RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance,
+                                    unsigned layerMask, RaycastHit* hit) {
+    return impl_->Raycast(origin, direction, maxDistance, layerMask, hit, false);
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {

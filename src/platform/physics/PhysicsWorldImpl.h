@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
     void Place(ColliderState& cs, ColliderState::Place to);
     void RecomputeAttachments();
     static ColliderState::Key OwnKey(const ColliderState& cs, const GameObject* go);
+    bool Unchanged(const Collider& c, const ColliderState& cs) const;
     void SyncCollider(Collider& c);
     void FollowBody(ColliderState& cs);
 
