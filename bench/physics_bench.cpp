@@ -5,14 +5,16 @@
 //
 // BM_PhysicsOverhead drives the engine's cars with exactly the bare cars' wheel inputs, so both
 // sides simulate the same thing (the vehicle tests check they agree), and reports both costs and
-// their ratio (layer_us / bullet_us): the layer's own overhead, which should stay within a few
-// percent. BM_PhysicsLayerWithControllers is the engine scene with full CarControllers (engine,
-// gearbox, brakes, steering), the cost a real game pays.
+// their ratio: the layer's own overhead, to stay within 5 %. BM_PhysicsLayerWithControllers is the
+// engine scene with full CarControllers (engine, gearbox, brakes, steering), the cost a real game
+// pays.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
@@ -126,31 +128,43 @@ void BM_PhysicsBareBulletStep(benchmark::State& state) {
     state.counters["vehicles"] = static_cast<double>(state.range(0));
 }
 
-// Both in one run, in alternating batches, so that both see the same machine state.
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
+// Both in one run, in alternating batches, so that both see the same machine state, each batch
+// timed in this thread's CPU time (another process taking the core does not count). `ratio` is
+// the median of the batches' ratios, steadier on a busy machine than the ratio of the means
+// (`mean_ratio`).
 void BM_PhysicsOverhead(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     LayerScene scene(n, false);
     BareVehicleWorld bare(n, kObstacles);
     Warm(scene, bare);
-    using Clock = std::chrono::steady_clock;
     double layer = 0, bullet = 0;
     long steps = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         constexpr int kBatch = 25;
-        auto t0 = Clock::now();
+        double t0 = ThreadCpuMicros();
         for (int i = 0; i < kBatch; ++i)
             scene.Step();
-        auto t1 = Clock::now();
+        double t1 = ThreadCpuMicros();
         for (int i = 0; i < kBatch; ++i)
             bare.Step();
-        auto t2 = Clock::now();
-        layer += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        bullet += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        double t2 = ThreadCpuMicros();
+        layer += t1 - t0;
+        bullet += t2 - t1;
+        if (t2 > t1) ratios.push_back((t1 - t0) / (t2 - t1));
         steps += kBatch;
     }
+    std::sort(ratios.begin(), ratios.end());
     state.counters["layer_us"] = layer / static_cast<double>(steps);
     state.counters["bullet_us"] = bullet / static_cast<double>(steps);
-    state.counters["ratio"] = bullet > 0 ? layer / bullet : 0;
+    state.counters["mean_ratio"] = bullet > 0 ? layer / bullet : 0;
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 BENCHMARK(BM_PhysicsLayerStep)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);

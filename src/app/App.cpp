@@ -349,6 +349,8 @@ int RunApp(const AppOptions& opt) {
                 std::cout << "trailhead: no window (" << why
                           << "); running the demo script headless\n";
         }
+        // Nothing shows the scenes: the frames leave out what only serves the view.
+        engine.SetHeadless(!render);
         // Sound plays with the window; headless runs only keep the sources' state.
         std::unique_ptr<AudioMixer> mixer;
         if (render && !opt.noSound) {

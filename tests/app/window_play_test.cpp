@@ -144,5 +144,47 @@ TEST(WindowPlayTest, HeldKeysDriveOnlyWhileTheLevelRuns) {
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
+// The player's car where the autopilot has taken it, once a second of game time, and the
+// traffic at the end: the lines a script prints for `get CarController.position`, `.heading`
+// and `get TrafficSystem.carCount`.
+std::vector<std::string> CarTrack(const RunResult& r) {
+    std::vector<std::string> track;
+    for (const std::string& l : r.lines)
+        if (l.rfind("CarController.", 0) == 0 || l.rfind("TrafficSystem.", 0) == 0)
+            track.push_back(l);
+    return track;
+}
+
+// The same script drives the same way in the window as headless, to the last bit of every
+// reported position: the window's drawing, and the view-only work headless frames leave out,
+// change nothing that is played. A trolley level (a towed trailer) and a city route among the
+// traffic.
+TEST(WindowPlayTest, TheWindowPlaysExactlyAsHeadless) {
+    std::string samples;
+    for (int s = 0; s < 16; ++s)
+        samples += "wait 1\nget CarController.position\nget CarController.heading\n";
+    const std::string trolley =
+        "draw every 30\nset GameManager.ModeSelected 3\n"
+        "set GameManager.LevelSelected 1\nscene New Scene\nwait 5.2\n"
+        "autopilot goal\n" +
+        samples;
+    const std::string city =
+        "draw every 30\nstore set Mode string CityDrivingSignals\n"
+        "set GameManager.ModeSelected 1\nset GameManager.LevelSelected 1\nscene New Scene\n"
+        "call CinematicCameraManager.SkipButton\nwait 3.3\nautopilot goal\n" +
+        samples + "get TrafficSystem.carCount\n";
+    for (const std::string& script : {trolley, city}) {
+        TempDir windowDir("window"), headlessDir("headless");
+        auto inWindow = RunInWindow(script, windowDir, "320x180");
+        if (test::NoWindow(inWindow)) TH_SKIP_WITHOUT_WINDOW(inWindow.output);
+        ASSERT_EQ(inWindow.status, 0) << inWindow.output;
+        auto headless = RunGame(script, headlessDir.str());
+        ASSERT_EQ(headless.status, 0) << headless.output;
+        std::vector<std::string> track = CarTrack(inWindow);
+        EXPECT_GE(track.size(), 32u) << inWindow.output;
+        EXPECT_EQ(track, CarTrack(headless));
+    }
+}
+
 }  // namespace
 }  // namespace th

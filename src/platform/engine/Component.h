@@ -34,6 +34,10 @@ public:
 
     // Callbacks, in the order the engine runs them within a frame: FixedUpdate and the contact
     // callbacks during fixed steps, Update, LateUpdate, OnGUI (the interface pass).
+    //
+    // A class whose LateUpdate only places what the player sees (a camera, a drawn wheel, a
+    // marker on the screen) and changes nothing else declares `static constexpr bool kViewOnly =
+    // true;`: frames that nothing shows (Engine::SetHeadless) leave that LateUpdate out.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

@@ -78,6 +78,8 @@ void Engine::Register(Component& c) {
     if (c.liveIndex_ >= 0) return;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    for (auto& [type, list] : found_)
+        if (void* t = list.cast(&c)) list.all.push_back({&c, t});
     NoteHierarchyChange();
 }
 
@@ -192,6 +194,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     from->roots_.erase(it);
     persistent_->roots_.push_back(keep);
     root->ForEachInHierarchy([&](GameObject& g) { g.scene_ = persistent_.get(); });
+    NoteHierarchyChange();
 }
 
 Component* Engine::FindComponent(const ComponentType& type, bool includeInactive) const {
@@ -319,6 +322,9 @@ void Engine::DestroyComponentNow(Component& c) {
         needCompact_ = true;
     }
     c.liveIndex_ = -1;
+    for (auto& [type, list] : found_)
+        if (list.cast(&c))
+            std::erase_if(list.all, [&c](const Found& f) { return f.component == &c; });
 }
 
 void Engine::DestroyNow(GameObject& go) {

@@ -78,6 +78,10 @@ public:
     void Frame(float unscaledDeltaTime);
     void AddModule(EngineModule* m) { modules_.push_back(m); }
     void RemoveModule(EngineModule* m);
+    // Nothing shows the scenes (a headless run): frames leave out the LateUpdate of components
+    // that only serve the view (kViewOnly in Component.h), which changes no outcome.
+    void SetHeadless(bool headless);
+    bool headless() const { return headless_; }
 
     // ---- scenes ----
     Scene& activeScene() { return *active_; }
@@ -139,6 +143,9 @@ public:
     // ---- called by GameObject / Component ----
     // Something changed which components FindObjectsOfType would find.
     static void NoteHierarchyChange() { ++hierarchyVersion_; }
+    // Counts those changes (objects made, destroyed, activated, re-parented or moved to another
+    // scene); the physics world looks at parent chains again only when it moves on.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
     void OnActiveChanged(GameObject& go, bool wasActiveInHierarchy);
     void OnEnabledChanged(Component& c);
     void AddInvoke(Component& c, std::function<void()> fn, float delay, float repeat,
@@ -158,7 +165,7 @@ private:
     void RunStarts();
     void RunFixedSteps();
     template <class F>
-    void ForEachRunning(F&& call);
+    void ForEachRunning(unsigned callback, F&& call);
     void RunInvokes();
     void ResumeRoutines(bool endOfFrame);
     void FlushDestroys();
@@ -179,16 +186,28 @@ private:
     long sceneLoads_ = 0;
     std::vector<EngineModule*> modules_;
 
-    // FindObjectsOfType's answers by type, active-only [0] and with inactive [1], each valid for
-    // one hierarchy version.
-    struct FoundList {
-        std::uint64_t version = ~std::uint64_t{0};
-        std::vector<void*> found;
+    // FindObjectsOfType's lists by type: every registered component of the type in creation
+    // order, kept as components come and go (Register, DestroyComponentNow), and those of them
+    // on active objects, worked out from it again for each hierarchy version.
+    struct Found {
+        Component* component;
+        void* asType;
     };
-    mutable std::unordered_map<std::type_index, FoundList[2]> found_;
-    // Indices into live_ of the components on active objects, for one hierarchy version.
-    std::vector<size_t> onActive_;
+    struct FoundList {
+        void* (*cast)(Component*) = nullptr;  // the component as the type, or null
+        std::vector<Found> all;
+        std::uint64_t activeVersion = ~std::uint64_t{0};
+        std::vector<void*> active;
+    };
+    template <class T>
+    FoundList& FoundListOf() const;
+    mutable std::unordered_map<std::type_index, FoundList> found_;
+    // Indices into live_ of the components on active objects that have each frame callback
+    // (by bit of ComponentType::Callback), for one hierarchy version.
+    static constexpr int kFrameCallbacks = 4;
+    std::vector<size_t> onActive_[kFrameCallbacks];
     std::uint64_t onActiveVersion_ = ~std::uint64_t{0};
+    bool headless_ = false;
     static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
@@ -204,21 +223,37 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    FoundList& list = found_[std::type_index(typeid(T))][includeInactive ? 1 : 0];
-    if (list.version != hierarchyVersion_) {
-        list.found.clear();
-        for (Component* c : live_) {
-            if (!c || c->destroyPending()) continue;
-            // The cheap test first: most components of a big scene sit in inactive levels.
-            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) list.found.push_back(t);
-        }
-        list.version = hierarchyVersion_;
+Engine::FoundList& Engine::FoundListOf() const {
+    auto [it, made] = found_.try_emplace(std::type_index(typeid(T)));
+    FoundList& list = it->second;
+    if (made) {
+        list.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        for (Component* c : live_)
+            if (c)
+                if (void* t = list.cast(c)) list.all.push_back({c, t});
     }
+    return list;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    FoundList& list = FoundListOf<T>();
     std::vector<T*> out;
-    out.reserve(list.found.size());
-    for (void* p : list.found)
+    if (includeInactive) {
+        out.reserve(list.all.size());
+        for (const Found& f : list.all)
+            if (!f.component->destroyPending()) out.push_back(static_cast<T*>(f.asType));
+        return out;
+    }
+    if (list.activeVersion != hierarchyVersion_) {
+        list.active.clear();
+        for (const Found& f : list.all)
+            if (!f.component->destroyPending() && f.component->gameObject()->activeInHierarchy())
+                list.active.push_back(f.asType);
+        list.activeVersion = hierarchyVersion_;
+    }
+    out.reserve(list.active.size());
+    for (void* p : list.active)
         out.push_back(static_cast<T*>(p));
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/EngineInternals.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Registry.h"
 
 namespace th {
 
@@ -155,22 +156,49 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::SetHeadless(bool headless) {
+    headless_ = headless;
+    onActiveVersion_ = ~std::uint64_t{0};  // the LateUpdate list changes
+}
+
+namespace {
+int CallbackSlot(unsigned callback) {
+    return callback == ComponentType::kFixedUpdate  ? 0
+           : callback == ComponentType::kUpdate     ? 1
+           : callback == ComponentType::kLateUpdate ? 2
+                                                    : 3;
+}
+}  // namespace
+
 template <class F>
-void Engine::ForEachRunning(F&& call) {
-    // Calls `call` on every live component, in creation order, that has started and is active
-    // and enabled when its turn comes, exactly as a walk over all of them would (components made
-    // during the walk wait for the next one). Most components of a big scene sit in inactive
-    // levels, so the walk goes through the list of those on active objects, kept per hierarchy
-    // version; when the hierarchy changes during the walk, it finishes over the whole list.
+void Engine::ForEachRunning(unsigned callback, F&& call) {
+    // Calls `call` on every live component, in creation order, that has the callback (its class
+    // overrides it; a headless frame leaves out the view-only LateUpdates), has started and is
+    // active and enabled when its turn comes, exactly as a walk over all of them would
+    // (components made during the walk wait for the next one). Most components of a big scene
+    // sit in inactive levels and most have few callbacks, so the walk goes through the list of
+    // those with the callback on active objects, kept per hierarchy version; when the hierarchy
+    // changes during the walk, it finishes over the whole list.
     const size_t n = live_.size();
+    auto wanted = [this](const Component& c, unsigned bit) {
+        const ComponentType& t = c.type();
+        return (t.callbacks & bit) &&
+               !(headless_ && bit == ComponentType::kLateUpdate && t.viewOnly);
+    };
     if (onActiveVersion_ != hierarchyVersion_) {
-        onActive_.clear();
-        for (size_t i = 0; i < n; ++i)
-            if (live_[i] && live_[i]->gameObject()->activeInHierarchy()) onActive_.push_back(i);
+        for (auto& list : onActive_)
+            list.clear();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = live_[i];
+            if (!c || !c->gameObject()->activeInHierarchy()) continue;
+            for (unsigned bit : {ComponentType::kFixedUpdate, ComponentType::kUpdate,
+                                 ComponentType::kLateUpdate, ComponentType::kOnGUI})
+                if (wanted(*c, bit)) onActive_[CallbackSlot(bit)].push_back(i);
+        }
         onActiveVersion_ = hierarchyVersion_;
     }
     size_t from = 0;
-    for (size_t i : onActive_) {
+    for (size_t i : onActive_[CallbackSlot(callback)]) {
         if (onActiveVersion_ != hierarchyVersion_) break;
         from = i + 1;
         Component* c = live_[i];
@@ -179,7 +207,7 @@ void Engine::ForEachRunning(F&& call) {
     if (onActiveVersion_ == hierarchyVersion_) return;
     for (size_t i = from; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) call(*c);
+        if (c && wanted(*c, callback) && c->started_ && c->isActiveAndEnabled()) call(*c);
     }
 }
 
@@ -188,7 +216,7 @@ void Engine::RunFixedSteps() {
     while (time_.fixedTime + dt <= time_.time + 1e-9) {
         time_.fixedTime += dt;
         time_.inFixedStep = true;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(ComponentType::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (Scene* s : {active_.get(), persistent_.get()}) {
             auto systems = s->systems();
             for (SceneSystem* sys : systems)
@@ -219,16 +247,16 @@ void Engine::Frame(float unscaledDt) {
     // 5. starts of objects made during the fixed steps
     RunStarts();
     // 6. Update
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(ComponentType::kUpdate, [](Component& c) { c.Update(); });
     // 7. delayed calls and routines
     RunInvokes();
     ResumeRoutines(false);
     // 8. LateUpdate
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(ComponentType::kLateUpdate, [](Component& c) { c.LateUpdate(); });
     // 9. drawing and the interface pass
     for (auto* m : modules_)
         m->Draw();
-    ForEachRunning([](Component& c) { c.OnGUI(); });
+    ForEachRunning(ComponentType::kOnGUI, [](Component& c) { c.OnGUI(); });
     // 10. end of frame
     ResumeRoutines(true);
     for (auto* m : modules_)

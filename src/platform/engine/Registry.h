@@ -99,7 +99,26 @@ struct ComponentType {
     TypeDesc record;
     std::vector<Operation> ops;
     const Operation* Op(const std::string& n) const;
+
+    // The frame callbacks the class overrides, so that the frame loop makes no empty calls.
+    enum Callback : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    unsigned callbacks = kFixedUpdate | kUpdate | kLateUpdate | kOnGUI;
+    // The class declares `static constexpr bool kViewOnly = true` (see Component.h).
+    bool viewOnly = false;
 };
+
+// The callbacks of ComponentType::Callback that T (or a base between it and Component)
+// overrides.
+template <class T>
+constexpr unsigned FrameCallbacksOf() {
+    using Empty = void (Component::*)();
+    unsigned m = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Empty>) m |= ComponentType::kFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), Empty>) m |= ComponentType::kUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Empty>) m |= ComponentType::kLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnGUI), Empty>) m |= ComponentType::kOnGUI;
+    return m;
+}
 
 template <class T>
 const TypeDesc& TypeOf();
@@ -190,6 +209,8 @@ public:
         ct->name = name;
         ct->type = std::type_index(typeid(T));
         ct->create = [] { return std::make_shared<T>(); };
+        ct->callbacks = FrameCallbacksOf<T>();
+        if constexpr (requires { T::kViewOnly; }) ct->viewOnly = T::kViewOnly;
         ct->record.kind = ValueKind::Record;
         ct->record.name = name;
         Fields<T> f(ct->record, &ct->ops);

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -14,21 +15,50 @@ const Transform* ParentOf(const Transform& t) {
     GameObject* p = t.gameObject()->parent();
     return p ? &p->transform() : nullptr;
 }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
-Vec3 Transform::position() const {
+const Transform::World& Transform::world() const {
     const Transform* p = ParentOf(*this);
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    World& w = world_;
+    const World* pw = p ? &p->world() : nullptr;
+    if (w.generation != 0 && w.fromParent == p &&
+        w.fromParentGeneration == (pw ? pw->generation : 0) &&
+        SameBits(w.fromPosition, localPosition) && SameBits(w.fromRotation, localRotation) &&
+        SameBits(w.fromScale, localScale))
+        return w;
+    if (pw) {
+        w.position = pw->position + pw->rotation * Vec3::Scale(pw->scale, localPosition);
+        w.rotation = (pw->rotation * localRotation).Normalized();
+        w.scale = Vec3::Scale(pw->scale, localScale);
+    } else {
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.scale = localScale;
+    }
+    w.fromPosition = localPosition;
+    w.fromRotation = localRotation;
+    w.fromScale = localScale;
+    w.fromParent = p;
+    w.fromParentGeneration = pw ? pw->generation : 0;
+    w.generation = ++generations_;
+    return w;
+}
+
+Vec3 Transform::position() const {
+    return world().position;
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = ParentOf(*this);
-    return p ? (p->rotation() * localRotation).Normalized() : localRotation;
+    return world().rotation;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = ParentOf(*this);
-    return p ? Vec3::Scale(p->lossyScale(), localScale) : localScale;
+    return world().scale;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -44,12 +74,14 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::Scale(lossyScale(), local);
+    const World& w = world();
+    return w.position + w.rotation * Vec3::Scale(w.scale, local);
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 d = rotation().Inverse() * (world - position());
+Vec3 Transform::InverseTransformPoint(Vec3 point) const {
+    const World& w = world();
+    Vec3 s = w.scale;
+    Vec3 d = w.rotation.Inverse() * (point - w.position);
     auto inv = [](float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; };
     return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
 }

@@ -2,6 +2,7 @@
 // The Bullet side of one Rigidbody. Internal to the physics library.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace th {
 
+class Transform;
 class Rigidbody;
 struct ColliderState;
 
@@ -24,6 +26,7 @@ struct BodyState {
     std::vector<ColliderState*> parts;  // solid colliders in the body's shape, by child index
     ObjectTag tag;
     int serial = 0;
+    std::uint64_t chain = 0;  // the ancestors its pose chain was worked out for
     bool inWorld = false;
     bool shapeDirty = true;
 
@@ -39,13 +42,20 @@ struct BodyState {
 
     // The transform as the body last wrote it (or as last seen); a difference is a teleport.
     bool synced = false;
-    unsigned seenVersion = 0;
+    std::uint64_t seenVersion = 0;
     Vec3 seenPosition;
     Quat seenRotation;
 
-    // A kinematic body on its way to `target` during the step.
+    // A kinematic body on its way to `target` during the step. The target is worked out again
+    // when a transform of `poseChain` (its object and every ancestor) is stamped after
+    // `targetAt`, its own local placement differs from `targetFrom`, or it is `targetStale`.
     bool sweeping = false;
     btTransform target = btTransform::getIdentity();
+    std::vector<const Transform*> poseChain;
+    std::uint64_t targetAt = 0;
+    Vec3 targetFromPosition;
+    Quat targetFromRotation;
+    bool targetStale = true;
 
     // Linear velocity just before the step, for contact reports.
     btVector3 preVelocity{0, 0, 0};

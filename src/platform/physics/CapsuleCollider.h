@@ -12,6 +12,10 @@ public:
     int direction = 1;
 
     ColliderShape shape() const override;
+    bool SameShape(const ColliderShape& s) const override {
+        return s.center == center && s.radius == radius && s.height == height &&
+               s.direction == direction;
+    }
 
     static void Reflect(Fields<CapsuleCollider>& f) {
         f.base<Collider>()

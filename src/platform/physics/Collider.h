@@ -35,6 +35,9 @@ public:
 
     // The geometry, in the object's local space before scaling.
     virtual ColliderShape shape() const = 0;
+    // Whether shape() still gives `s`, a description this collider gave earlier; told without
+    // making a whole new one (every collider is asked at every step).
+    virtual bool SameShape(const ColliderShape& s) const { return shape() == s; }
 
     void OnEnable() override;
     void OnDisable() override;

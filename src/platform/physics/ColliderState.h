@@ -11,6 +11,7 @@
 
 namespace th {
 
+class Transform;
 class Collider;
 struct BodyState;
 
@@ -21,6 +22,30 @@ struct ColliderState {
     enum class Place { None, BodyPart, OwnObject };
 
     Collider* owner;
+
+    // What the pose was last worked out from: the transforms it follows from (its own object up
+    // to the scene root for a static collider, up to but not including the body's object for
+    // one on a body), the transform clock when it was worked out, and its own object's local
+    // placement with the scale of the body's object (so that direct writes to its own fields
+    // are seen too). Moving an ancestor stamps it later than `posedAt`.
+    struct Key {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 topScale;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<const Transform*> poseChain;
+    std::uint64_t posedAt = 0;
+    Key key;
+    bool posed = false;
+
+    // What the shape was built from.
+    bool built = false;
+    bool builtTrigger = false;
+    ColliderShape builtShape;
+    Vec3 builtScale;
+
     int serial = 0;               // while in a world; 0 otherwise
     BodyState* body = nullptr;    // the body it belongs to, or null (static)
     BodyState* partOf = nullptr;  // the body whose shape holds it now (a BodyPart)
@@ -38,32 +63,13 @@ struct ColliderState {
     bool objectInWorld = false;
     ObjectTag tag;
 
-    // What the shape was built from.
-    bool built = false;
-    ColliderShape builtShape;
-    Vec3 builtScale;
-    bool builtTrigger = false;
-
     // Pose: of the object in the body frame (BodyPart, and triggers following a body), or in
     // the world (static).
     btTransform rel = btTransform::getIdentity();
-    bool posed = false;
     Vec3 seenPosition;
     Quat seenRotation;
     std::uint64_t chain = 0;      // the ancestors the attachment was worked out for
     bool countedTrigger = false;  // counted in the world's triggers while an own object
-
-    // What the pose was last worked out from, for colliders whose pose depends on their own
-    // object's local transform only (a root static, or a body's own object or direct child).
-    struct Key {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-        Vec3 topScale;
-        bool operator==(const Key&) const = default;
-    };
-    bool keyed = false;
-    Key key;
 };
 
 }  // namespace th

@@ -12,6 +12,13 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned l
     return w && w->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
 }
 
+bool Physics::RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
+                               RaycastHit* hit) {
+    if (!Engine::Exists()) return false;
+    PhysicsWorld* w = PhysicsWorld::Find(Engine::Get().activeScene());
+    return w && w->RaycastAsStepped(origin, direction, maxDistance, layerMask, hit);
+}
+
 Vec3 Physics::gravity() {
     return PhysicsWorld::For(Engine::Get().activeScene()).gravity();
 }

@@ -19,6 +19,12 @@ public:
                         unsigned layerMask = kDefaultRaycastLayers) {
         return Raycast(origin, direction, maxDistance, layerMask, hit);
     }
+    // The same ray (triggers skipped) against the world as the last step and query left it: it
+    // takes in nothing that moved since and changes nothing, so casting it or not never changes
+    // what is played. For work that only serves the view, such as a camera keeping out of
+    // walls; what moved since is seen where it was.
+    static bool RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
+                                 RaycastHit* hit);
 
     static Vec3 gravity();
     static void SetGravity(Vec3 g);

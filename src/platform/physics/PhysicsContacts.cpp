@@ -13,14 +13,9 @@ bool PhysicsWorld::Impl::OwnsObject(const Collider& c, const btCollisionObject* 
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-    struct Group {
-        std::uint64_t key;
-        Collider* c0;
-        Collider* c1;
-        const btPersistentManifold* m;
-        std::vector<int> points;
-    };
-    std::vector<Group> groups;
+    // Every touching point of two solid colliders, then sorted by collider pair: a pair's
+    // points in the order of their manifolds and of the points within each.
+    touches.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -29,51 +24,47 @@ void PhysicsWorld::Impl::CollectContacts() {
         ObjectTag* t0 = ObjectTag::Of(m->getBody0());
         ObjectTag* t1 = ObjectTag::Of(m->getBody1());
         if (!t0 || !t1 || t0->isTrigger() || t1->isTrigger()) continue;
-        size_t first = groups.size();
         for (int k = 0; k < pts; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             Collider* c0 = t0->ColliderAt(p.m_index0);
             Collider* c1 = t1->ColliderAt(p.m_index1);
             if (!c0 || !c1) continue;
-            std::uint64_t key = PairKey(c0->state_->serial, c1->state_->serial);
-            auto it = std::find_if(groups.begin() + static_cast<long>(first), groups.end(),
-                                   [&](const Group& g) { return g.key == key; });
-            if (it == groups.end()) {
-                groups.push_back({key, c0, c1, m, {}});
-                it = groups.end() - 1;
-            }
-            it->points.push_back(k);
+            touches.push_back({PairKey(c0->state_->serial, c1->state_->serial), c0, c1, m, i, k});
         }
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const Group& a, const Group& b) { return a.key < b.key; });
-    std::vector<std::uint64_t> now;
-    now.reserve(groups.size());
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const Group& g = groups[i];
-        if (!now.empty() && now.back() == g.key) continue;  // the same pair in another manifold
-        now.push_back(g.key);
-        if (std::binary_search(contactKeys.begin(), contactKeys.end(), g.key)) continue;
-        // Begun this step: one report to each side.
-        for (int side = 0; side < 2; ++side) {
-            Collider* me = side == 0 ? g.c0 : g.c1;
-            Collider* other = side == 0 ? g.c1 : g.c0;
-            Pending e{Pending::CollisionEnter, me, me->state_->serial, other,
-                      other->state_->serial,   {}};
-            e.collision.collider = other;
-            e.collision.gameObject = other->gameObject();
-            e.collision.rigidbody = other->attachedRigidbody();
-            Rigidbody* mine = me->attachedRigidbody();
-            btVector3 vo = e.collision.rigidbody ? e.collision.rigidbody->state_->preVelocity
-                                                 : btVector3(0, 0, 0);
-            btVector3 vm = mine ? mine->state_->preVelocity : btVector3(0, 0, 0);
-            e.collision.relativeVelocity = FromBt(vo - vm);
-            for (size_t gi = i; gi < groups.size() && groups[gi].key == g.key; ++gi) {
-                const Group& gg = groups[gi];
-                // Bullet's normal is on body 1, pointing at body 0.
-                bool body0 = OwnsObject(*me, gg.m->getBody0());
-                for (int k : gg.points) {
-                    const btManifoldPoint& p = gg.m->getContactPoint(k);
+    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.manifoldIndex != b.manifoldIndex) return a.manifoldIndex < b.manifoldIndex;
+        return a.point < b.point;
+    });
+    keysNow.clear();
+    for (size_t i = 0; i < touches.size();) {
+        const Touch& first = touches[i];
+        size_t end = i + 1;
+        while (end < touches.size() && touches[end].key == first.key)
+            ++end;
+        keysNow.push_back(first.key);
+        if (!std::binary_search(contactKeys.begin(), contactKeys.end(), first.key)) {
+            // Begun this step: one report to each side, the first point's body 0 side first.
+            for (int side = 0; side < 2; ++side) {
+                Collider* me = side == 0 ? first.c0 : first.c1;
+                Collider* other = side == 0 ? first.c1 : first.c0;
+                Pending e{Pending::CollisionEnter, me, me->state_->serial, other,
+                          other->state_->serial,   {}};
+                e.collision.collider = other;
+                e.collision.gameObject = other->gameObject();
+                e.collision.rigidbody = other->attachedRigidbody();
+                Rigidbody* mine = me->attachedRigidbody();
+                btVector3 vo = e.collision.rigidbody ? e.collision.rigidbody->state_->preVelocity
+                                                     : btVector3(0, 0, 0);
+                btVector3 vm = mine ? mine->state_->preVelocity : btVector3(0, 0, 0);
+                e.collision.relativeVelocity = FromBt(vo - vm);
+                e.collision.contacts.reserve(end - i);
+                for (size_t k = i; k < end; ++k) {
+                    const Touch& t = touches[k];
+                    // Bullet's normal is on body 1, pointing at body 0.
+                    bool body0 = OwnsObject(*me, t.manifold->getBody0());
+                    const btManifoldPoint& p = t.manifold->getContactPoint(t.point);
                     ContactPoint cp;
                     cp.point = FromBt(body0 ? p.getPositionWorldOnB() : p.getPositionWorldOnA());
                     cp.normal = FromBt(body0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
@@ -82,16 +73,21 @@ void PhysicsWorld::Impl::CollectContacts() {
                     cp.otherCollider = other;
                     e.collision.contacts.push_back(cp);
                 }
+                pending.push_back(std::move(e));
             }
-            pending.push_back(std::move(e));
         }
+        i = end;
     }
-    contactKeys = std::move(now);
+    contactKeys.swap(keysNow);
 }
 
-struct PhysicsWorld::Impl::PairTest : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* other = nullptr;
-    std::vector<int> indices;
+namespace {
+
+// The shape indices of `other` that touch the trigger (at a distance of zero or less).
+struct PairTest : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other;
+    std::vector<int>& indices;
+    PairTest(const btCollisionObject* o, std::vector<int>& out) : other(o), indices(out) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0) return 0;
@@ -102,71 +98,104 @@ struct PhysicsWorld::Impl::PairTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
-struct PhysicsWorld::Impl::Gather : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
+struct Gather : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>& found;
+    explicit Gather(std::vector<btCollisionObject*>& out) : found(out) {}
     bool process(const btBroadphaseProxy* p) override {
         found.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
         return true;
     }
 };
 
+bool Overlap(const btVector3& mn, const btVector3& mx, const btCollisionObject* o) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    return p && mn.x() <= p->m_aabbMax.x() && mx.x() >= p->m_aabbMin.x() &&
+           mn.y() <= p->m_aabbMax.y() && mx.y() >= p->m_aabbMin.y() && mn.z() <= p->m_aabbMax.z() &&
+           mx.z() >= p->m_aabbMin.z();
+}
+
+}  // namespace
+
+// The exact test of one trigger against one collision object that may touch it.
+void PhysicsWorld::Impl::TestTrigger(Collider& c, btCollisionObject* o) {
+    ColliderState& cs = *c.state_;
+    if (o == cs.object.get()) return;
+    ObjectTag* tag = ObjectTag::Of(o);
+    if (!tag) return;
+    BodyState* ob = tag->body ? tag->body : (tag->collider ? tag->collider->body : nullptr);
+    if (ob && ob == cs.body) return;  // parts of the same body
+    if (!ob && !cs.body) return;      // two static things never report
+    // Two triggers find each other twice; test the pair once.
+    if (tag->isTrigger() && tag->collider->serial < cs.serial) return;
+    hitIndices.clear();
+    PairTest test(o, hitIndices);
+    world.contactPairTest(cs.object.get(), o, test);
+    for (int idx : hitIndices) {
+        Collider* oc = tag->ColliderAt(idx);
+        if (!oc) continue;
+        int os = oc->state_->serial;
+        if (cs.serial < os)
+            pairsNow.push_back({PairKey(cs.serial, os), &c, cs.serial, oc, os});
+        else
+            pairsNow.push_back({PairKey(cs.serial, os), oc, os, &c, cs.serial});
+    }
+}
+
 void PhysicsWorld::Impl::TestTriggers() {
-    std::vector<TriggerPair> now;
-    Gather gather;
+    pairsNow.clear();
+    // A trigger that stands still can only meet bodies and the triggers that follow them: those
+    // are tested against it directly. One that follows a body asks the broadphase.
+    movers.clear();
+    for (Rigidbody* rb : bodies)
+        if (rb->state_->inWorld) movers.push_back(rb->state_->body.get());
+    for (Collider* c : colliders) {
+        ColliderState& cs = *c->state_;
+        if (cs.place == ColliderState::Place::OwnObject && cs.body && cs.objectInWorld)
+            movers.push_back(cs.object.get());
+    }
     for (Collider* c : colliders) {
         ColliderState& cs = *c->state_;
         if (cs.place != ColliderState::Place::OwnObject || !cs.builtTrigger || !cs.objectInWorld)
             continue;
         btVector3 mn, mx;
         cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), mn, mx);
-        gather.found.clear();
-        broadphase.aabbTest(mn, mx, gather);
-        for (btCollisionObject* o : gather.found) {
-            if (o == cs.object.get()) continue;
-            ObjectTag* tag = ObjectTag::Of(o);
-            if (!tag) continue;
-            BodyState* ob = tag->body ? tag->body : (tag->collider ? tag->collider->body : nullptr);
-            if (ob && ob == cs.body) continue;  // parts of the same body
-            if (!ob && !cs.body) continue;      // two static things never report
-            // Two triggers find each other twice; test the pair once.
-            if (tag->isTrigger() && tag->collider->serial < cs.serial) continue;
-            PairTest test;
-            test.other = o;
-            world.contactPairTest(cs.object.get(), o, test);
-            for (int idx : test.indices) {
-                Collider* oc = tag->ColliderAt(idx);
-                if (!oc) continue;
-                int os = oc->state_->serial;
-                if (cs.serial < os)
-                    now.push_back({PairKey(cs.serial, os), c, cs.serial, oc, os});
-                else
-                    now.push_back({PairKey(cs.serial, os), oc, os, c, cs.serial});
-            }
+        if (!cs.body) {
+            for (btCollisionObject* o : movers)
+                if (Overlap(mn, mx, o)) TestTrigger(*c, o);
+            continue;
         }
+        found.clear();
+        Gather gather(found);
+        broadphase.aabbTest(mn, mx, gather);
+        for (btCollisionObject* o : found)
+            TestTrigger(*c, o);
     }
-    std::sort(now.begin(), now.end(),
+    std::sort(pairsNow.begin(), pairsNow.end(),
               [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
-    now.erase(
-        std::unique(now.begin(), now.end(),
+    pairsNow.erase(
+        std::unique(pairsNow.begin(), pairsNow.end(),
                     [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
-        now.end());
-    std::vector<Pending> exits, enters, stays;
+        pairsNow.end());
+    exits.clear();
+    enters.clear();
+    stays.clear();
     auto both = [](std::vector<Pending>& out, Pending::Kind k, const TriggerPair& p) {
         out.push_back({k, p.a, p.aSerial, p.b, p.bSerial, {}});
         out.push_back({k, p.b, p.bSerial, p.a, p.aSerial, {}});
     };
     size_t i = 0, k = 0;
-    while (i < triggerPairs.size() || k < now.size()) {
-        if (k == now.size() || (i < triggerPairs.size() && triggerPairs[i].key < now[k].key)) {
+    while (i < triggerPairs.size() || k < pairsNow.size()) {
+        if (k == pairsNow.size() ||
+            (i < triggerPairs.size() && triggerPairs[i].key < pairsNow[k].key)) {
             both(exits, Pending::TriggerExit, triggerPairs[i++]);
-        } else if (i == triggerPairs.size() || now[k].key < triggerPairs[i].key) {
-            both(enters, Pending::TriggerEnter, now[k++]);
+        } else if (i == triggerPairs.size() || pairsNow[k].key < triggerPairs[i].key) {
+            both(enters, Pending::TriggerEnter, pairsNow[k++]);
         } else {
-            both(stays, Pending::TriggerStay, now[k]);
+            both(stays, Pending::TriggerStay, pairsNow[k]);
             ++i, ++k;
         }
     }
-    triggerPairs = std::move(now);
+    triggerPairs.swap(pairsNow);
     for (auto* list : {&exits, &enters, &stays})
         for (auto& e : *list)
             pending.push_back(std::move(e));
@@ -178,8 +207,11 @@ bool PhysicsWorld::Impl::Live(Collider* c, int serial) const {
 
 // Runs the collected callbacks. Returns false when the world went away during one.
 bool PhysicsWorld::Impl::Dispatch(const std::shared_ptr<bool>& alive) {
-    auto list = std::move(pending);
-    pending.clear();
+    if (pending.empty()) return *alive;
+    // Taken out of the world, which a callback may throw away; handed back (with its room)
+    // when it is still there.
+    std::vector<Pending> list;
+    list.swap(pending);
     for (Pending& e : list) {
         // A callback may have thrown the scene away, this world with it: nothing here may
         // be touched then.
@@ -192,9 +224,12 @@ bool PhysicsWorld::Impl::Dispatch(const std::shared_ptr<bool>& alive) {
             if (!go) continue;
             if (!*alive) return false;
             if (!Live(e.self, e.selfSerial) || !Live(e.other, e.otherSerial)) break;
-            auto comps = go->components();
-            for (auto& c : comps) {
+            // By index over the components there at the start: added ones wait for the next
+            // contact, and none leaves the list before the end of the frame.
+            const size_t count = go->components().size();
+            for (size_t ci = 0; ci < count && ci < go->components().size(); ++ci) {
                 if (!*alive) return false;
+                Component* c = go->components()[ci].get();
                 if (!Live(e.self, e.selfSerial) || !Live(e.other, e.otherSerial)) break;
                 if (!c->isActiveAndEnabled()) continue;
                 switch (e.kind) {
@@ -214,7 +249,10 @@ bool PhysicsWorld::Impl::Dispatch(const std::shared_ptr<bool>& alive) {
             }
         }
     }
-    return *alive;
+    if (!*alive) return false;
+    list.clear();
+    if (pending.empty()) pending.swap(list);
+    return true;
 }
 
 }  // namespace th

@@ -101,7 +101,6 @@ void PhysicsWorld::Impl::Place(ColliderState& cs, ColliderState::Place to) {
         --triggers;
         cs.countedTrigger = false;
     }
-    cs.keyed = false;
     cs.place = P::None;
     cs.posed = false;
     // Enter.
@@ -133,10 +132,33 @@ void PhysicsWorld::Impl::Place(ColliderState& cs, ColliderState::Place to) {
     }
 }
 
+namespace {
+
+// The transforms a pose follows from: `go` and its ancestors, up to but not including `top`.
+void ChainOf(const GameObject* go, const GameObject* top, std::vector<const Transform*>& out) {
+    out.clear();
+    for (const GameObject* g = go; g && g != top; g = g->parent())
+        out.push_back(&g->transform());
+}
+
+// One of them was changed through its setters after the clock read `since`.
+bool Moved(const std::vector<const Transform*>& chain, std::uint64_t since) {
+    for (const Transform* t : chain)
+        if (t->version() > since) return true;
+    return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RecomputeAttachments() {
     std::unordered_map<const GameObject*, BodyState*> bodyAt;
-    for (Rigidbody* rb : bodies)
-        bodyAt.emplace(rb->gameObject(), rb->state_.get());
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        bodyAt.emplace(rb->gameObject(), &b);
+        b.chain = ChainHash(rb->gameObject());
+        ChainOf(rb->gameObject(), nullptr, b.poseChain);
+        b.targetStale = true;
+    }
     for (Collider* c : colliders) {
         ColliderState& cs = *c->state_;
         cs.chain = ChainHash(c->gameObject());
@@ -149,42 +171,52 @@ void PhysicsWorld::Impl::RecomputeAttachments() {
             cs.body = found;
             cs.posed = false;
         }
+        ChainOf(c->gameObject(), found ? found->owner->gameObject() : nullptr, cs.poseChain);
     }
     topologyDirty = false;
 }
 
-// The pose key of a collider whose pose follows from its own object's local transform
-// alone; false for deeper hierarchies (worked out in full every step).
-bool PhysicsWorld::Impl::PoseKey(const ColliderState& cs, const GameObject* go,
-                                 ColliderState::Key& key) {
+// The collider's own local placement (none for one on its body's own object) and the scale of
+// its body's object: read every sync, so that writing the fields directly is seen as well.
+ColliderState::Key PhysicsWorld::Impl::OwnKey(const ColliderState& cs, const GameObject* go) {
     const GameObject* top = cs.body ? cs.body->owner->gameObject() : nullptr;
-    if (top && top->parent()) return false;
+    Vec3 topScale = top ? top->transform().lossyScale() : Vec3::One();
+    if (go == top) return {Vec3{}, Quat{}, Vec3::One(), topScale};
     const Transform& t = go->transform();
-    if (go == top) {
-        key = {Vec3{}, Quat{}, Vec3::One(), top->transform().localScale};
-        return true;
+    return {t.localPosition, t.localRotation, t.localScale, topScale};
+}
+
+// Nothing that decides the collider's shape or pose has changed since it was last placed: the
+// test every collider takes at every sync, so it reads no more than it must.
+bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderState& cs) const {
+    if (!cs.posed || !cs.built || c.isTrigger != cs.builtTrigger) return false;
+    const GameObject* go = c.gameObject();
+    const GameObject* top = cs.body ? cs.body->owner->gameObject() : nullptr;
+    if (go != top) {
+        const Transform& t = go->transform();
+        if (t.localPosition != cs.key.position || t.localRotation != cs.key.rotation ||
+            t.localScale != cs.key.scale)
+            return false;
     }
-    if (go->parent() != top) return false;
-    key = {t.localPosition, t.localRotation, t.localScale,
-           top ? top->transform().localScale : Vec3::One()};
-    return true;
+    if (top && top->transform().lossyScale() != cs.key.topScale) return false;
+    if (!c.SameShape(cs.builtShape) || Moved(cs.poseChain, cs.posedAt)) return false;
+    return cs.place == Desired(cs) &&
+           (cs.place != ColliderState::Place::BodyPart || cs.partOf == cs.body);
 }
 
 void PhysicsWorld::Impl::SyncCollider(Collider& c) {
     using P = ColliderState::Place;
     ColliderState& cs = *c.state_;
+    if (Unchanged(c, cs)) return;
     GameObject* go = c.gameObject();
     ColliderShape s = c.shape();
-    ColliderState::Key key;
-    bool keyed = PoseKey(cs, go, key);
-    if (keyed && cs.keyed && key == cs.key && cs.posed && cs.built && s == cs.builtShape &&
-        c.isTrigger == cs.builtTrigger && Desired(cs) == cs.place &&
-        (cs.place != P::BodyPart || cs.partOf == cs.body))
-        return;  // nothing that decides its shape or pose has changed
+    ColliderState::Key key = OwnKey(cs, go);
+    cs.key = key;
+    cs.posedAt = Transform::clock();
     Pose pose;
     if (cs.body) {
         GameObject* top = cs.body->owner->gameObject();
-        pose = PoseUnder(go, top, WorldPose(top).scale);
+        pose = PoseUnder(go, top, key.topScale);
     } else {
         pose = WorldPose(go);
     }
@@ -209,7 +241,10 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c) {
         cs.warned = true;
     }
     if (want != cs.place || (want == P::BodyPart && cs.partOf != cs.body)) Place(cs, want);
-    if (cs.place == P::None) return;
+    if (cs.place == P::None) {
+        cs.posed = true;  // nothing in the world to place until its shape or place changes
+        return;
+    }
 
     if (cs.body) {
         // Pose in the body object's frame.
@@ -237,8 +272,6 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c) {
         cs.seenRotation = pose.rot;
         cs.posed = true;
     }
-    cs.keyed = keyed;
-    cs.key = key;
 }
 
 // Places a trigger that follows a body where the body now is.
@@ -356,6 +389,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b, bool repose) {
         b.body->setInterpolationWorldTransform(t);
     }
     b.com = com;
+    b.targetStale = true;
     ApplySettings(b);
     int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
     int mask = b.kinematic ? kGroupDynamic : (kGroupDynamic | kGroupStatic | kGroupKinematic);
@@ -379,6 +413,17 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& rb) {
     GameObject* go = rb.gameObject();
     const Transform& t = go->transform();
     if (b.kinematic) {
+        // Worked out again only when the object or an ancestor moved: otherwise it is where it
+        // was, and so is any sweep set up for the step.
+        if (b.synced && !b.targetStale && t.localPosition == b.targetFromPosition &&
+            t.localRotation == b.targetFromRotation && !Moved(b.poseChain, b.targetAt)) {
+            b.preVelocity = b.body->getLinearVelocity();
+            return;
+        }
+        b.targetStale = false;
+        b.targetAt = Transform::clock();
+        b.targetFromPosition = t.localPosition;
+        b.targetFromRotation = t.localRotation;
         btTransform target = BodyFrame(WorldPose(go), b.com);
         const btTransform& now = b.body->getWorldTransform();
         b.sweeping = false;
@@ -444,9 +489,18 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 void PhysicsWorld::Impl::Sync() {
-    Migrate();
-    for (Collider* c : colliders)
-        if (!topologyDirty && ChainHash(c->gameObject()) != c->state_->chain) topologyDirty = true;
+    // Members that went to another scene, and re-parented ones, are looked for only when the
+    // hierarchy has changed since the last sync.
+    if (Engine::hierarchyVersion() != seenHierarchy) {
+        Migrate();
+        for (Collider* c : colliders)
+            if (!topologyDirty && ChainHash(c->gameObject()) != c->state_->chain)
+                topologyDirty = true;
+        for (Rigidbody* rb : bodies)
+            if (!topologyDirty && ChainHash(rb->gameObject()) != rb->state_->chain)
+                topologyDirty = true;
+        seenHierarchy = Engine::hierarchyVersion();
+    }
     if (topologyDirty) RecomputeAttachments();
     for (Collider* c : colliders)
         SyncCollider(*c);

@@ -235,6 +235,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, unsig
     return impl_->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
 }
 
+bool PhysicsWorld::RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance,
+                                    unsigned layerMask, RaycastHit* hit) {
+    return impl_->Raycast(origin, direction, maxDistance, layerMask, hit, false);
+}
+
 void PhysicsWorld::Add(Rigidbody& rb) {
     if (rb.world_ == this) return;
     if (rb.world_) rb.world_->Remove(rb);

@@ -55,6 +55,10 @@ public:
     // unless asked for. `hit` may be null.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
                  RaycastHit* hit, bool hitTriggers = false);
+    // The same (triggers skipped) against the world as it stands, taking in nothing game code
+    // changed since: see Physics::RaycastAsStepped.
+    bool RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
+                          RaycastHit* hit);
 
     // The world's hook of that type, made when first asked for.
     template <class H>

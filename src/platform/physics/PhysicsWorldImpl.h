@@ -147,11 +147,30 @@ struct PhysicsWorld::Impl {
     int nextSerial = 1;
     int triggers = 0;  // own-object triggers in the world
     bool topologyDirty = true;
+    std::uint64_t seenHierarchy = ~std::uint64_t{0};  // Engine::hierarchyVersion() at the last sync
     bool aabbsStale = false;
     std::vector<physics_detail::RetiredShape> retired;
     std::vector<TriggerPair> triggerPairs;   // sorted by key
     std::vector<std::uint64_t> contactKeys;  // sorted
     std::vector<Pending> pending;
+
+    // Work lists of the contact and trigger passes, kept between steps so that a step allocates
+    // nothing once they have grown.
+    struct Touch {
+        std::uint64_t key;
+        Collider* c0;  // on the manifold's body 0
+        Collider* c1;
+        const btPersistentManifold* manifold;
+        int manifoldIndex;
+        int point;
+    };
+    std::vector<Touch> touches;
+    std::vector<std::uint64_t> keysNow;
+    std::vector<TriggerPair> pairsNow;
+    std::vector<Pending> exits, enters, stays;
+    std::vector<btCollisionObject*> movers;  // bodies and triggers that follow them
+    std::vector<btCollisionObject*> found;
+    std::vector<int> hitIndices;
 
     // Registration (PhysicsWorld.cpp).
     void AddBody(Rigidbody& rb);
@@ -168,7 +187,8 @@ struct PhysicsWorld::Impl {
     ColliderState::Place Desired(const ColliderState& cs) const;
     void Place(ColliderState& cs, ColliderState::Place to);
     void RecomputeAttachments();
-    static bool PoseKey(const ColliderState& cs, const GameObject* go, ColliderState::Key& key);
+    static ColliderState::Key OwnKey(const ColliderState& cs, const GameObject* go);
+    bool Unchanged(const Collider& c, const ColliderState& cs) const;
     void SyncCollider(Collider& c);
     void FollowBody(ColliderState& cs);
 
@@ -197,9 +217,8 @@ struct PhysicsWorld::Impl {
     // Contacts, triggers and their dispatch (PhysicsContacts.cpp).
     static bool OwnsObject(const Collider& c, const btCollisionObject* o);
     void CollectContacts();
-    struct PairTest;
-    struct Gather;
     void TestTriggers();
+    void TestTrigger(Collider& c, btCollisionObject* other);
     bool Live(Collider* c, int serial) const;
     bool Dispatch(const std::shared_ptr<bool>& alive);
     bool AnyTrigger() const { return triggers > 0 || !triggerPairs.empty(); }

@@ -9,6 +9,9 @@ public:
     float radius = 0.5f;
 
     ColliderShape shape() const override;
+    bool SameShape(const ColliderShape& s) const override {
+        return s.center == center && s.radius == radius;
+    }
 
     static void Reflect(Fields<SphereCollider>& f) {
         f.base<Collider>().field("radius", &SphereCollider::radius).range(0, 1e5f);

@@ -31,14 +31,14 @@ Vec3 FollowCamera::Unblocked(Vec3 target, Vec3 wanted) const {
     float length = ray.Length();
     RaycastHit hit;
     if (length > 0.01f &&
-        Physics::Raycast(target, ray / length, length + clearance, kSolidLevel, &hit)) {
+        Physics::RaycastAsStepped(target, ray / length, length + clearance, kSolidLevel, &hit)) {
         float keep = std::max(0.3f, hit.distance - clearance);
         if (keep < length) pos = target + ray / length * keep;
     }
     // Never under the ground (or a roof edge): look down from above the camera.
     const float above = 3.0f;
-    if (Physics::Raycast(pos + Vec3::Up() * above, Vec3{0, -1, 0}, above + clearance + 2.0f,
-                         kSolidLevel, &hit) &&
+    if (Physics::RaycastAsStepped(pos + Vec3::Up() * above, Vec3{0, -1, 0},
+                                  above + clearance + 2.0f, kSolidLevel, &hit) &&
         hit.point.y > pos.y - clearance && hit.point.y < pos.y + above - 0.01f)
         pos.y = hit.point.y + clearance;
     return pos;

@@ -6,7 +6,9 @@
 // the middle of the picture with the way ahead above it - on slopes, ramps and lifts alike,
 // since the aim follows the car. Between the car and where the camera wants to be it casts a
 // ray against the level (not vehicles or triggers) and pulls in in front of whatever is there,
-// and it never goes below the ground under it. The field of view of a Camera on the same
+// and it never goes below the ground under it. Its rays see the world as the physics last
+// stepped it and change nothing, so the camera never changes what is played (headless frames
+// leave it out). The field of view of a Camera on the same
 // object widens from minimumFOV at rest to maximumFOV at the car's top speed. Without a
 // `playerCar` it follows the player's CarController.
 #include "platform/engine/Registry.h"
@@ -15,6 +17,7 @@ namespace th {
 
 class FollowCamera : public Component {
 public:
+    static constexpr bool kViewOnly = true;  // it only places the camera
     Handle<GameObject> playerCar;
     float distance = 6.5f;
     float height = 2.2f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BulletAccess.h"
@@ -116,18 +117,22 @@ void VehicleSystem::Regroup() {
 
 void VehicleSystem::BeforeStep(float dt) {
     // Wheels whose object went to another scene go to that scene's world; a wheel moved in the
-    // hierarchy may belong to another body now.
-    std::vector<WheelCollider*> away;
-    for (WheelCollider* w : wheels_) {
-        const GameObject* go = w->gameObject();
-        if (go->scene() != &world_.scene())
-            away.push_back(w);
-        else if (ChainHash(go) != w->chain_)
-            dirty_ = true;
-    }
-    for (WheelCollider* w : away) {
-        Remove(*w);
-        if (Scene* s = w->gameObject()->scene()) For(PhysicsWorld::For(*s)).Add(*w);
+    // hierarchy may belong to another body now. Both are looked for only when the hierarchy
+    // has changed since the last step.
+    if (Engine::hierarchyVersion() != seenHierarchy_) {
+        seenHierarchy_ = Engine::hierarchyVersion();
+        std::vector<WheelCollider*> away;
+        for (WheelCollider* w : wheels_) {
+            const GameObject* go = w->gameObject();
+            if (go->scene() != &world_.scene())
+                away.push_back(w);
+            else if (ChainHash(go) != w->chain_)
+                dirty_ = true;
+        }
+        for (WheelCollider* w : away) {
+            Remove(*w);
+            if (Scene* s = w->gameObject()->scene()) For(PhysicsWorld::For(*s)).Add(*w);
+        }
     }
     if (world_.bodyChanges() != bodyChanges_) {
         bodyChanges_ = world_.bodyChanges();
@@ -190,6 +195,7 @@ void VehicleSystem::Step(Car& car, float dt) {
     if (wake) car.chassis->activate(true);
     bool push = car.chassis->isActive() && !rb.isKinematic;
     v.Simulate(dt, push);
+    const float g = std::max(0.1f, car.chassis->getGravity().length());
     for (size_t i = 0; i < car.wheels.size(); ++i) {
         WheelCollider& w = *car.wheels[i];
         const TireVehicle::Wheel& tw = v.wheels[i];
@@ -197,7 +203,6 @@ void VehicleSystem::Step(Car& car, float dt) {
         w.rpm = tw.omega * 60 / (2 * kPi);
         w.spin_ = tw.spin;
         w.compression = tw.travel > 0 ? std::clamp(tw.compression / tw.travel, 0.0f, 1.0f) : 0;
-        float g = std::max(0.1f, car.chassis->getGravity().length());
         w.sprungMass = tw.grounded ? tw.load / g : 0;
         WheelHit& h = w.hit_;
         h = WheelHit{};

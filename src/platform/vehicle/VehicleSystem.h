@@ -2,6 +2,7 @@
 // The vehicles of one physics world: every Rigidbody with WheelColliders under it gets one Bullet
 // ray-cast vehicle, rebuilt when its wheels come or go. Stepped by the world before each
 // simulation step, after game code's FixedUpdate has set the wheels' torques and steering.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     std::vector<std::unique_ptr<Car>> cars_;
     bool dirty_ = true;
     long bodyChanges_ = -1;
+    std::uint64_t seenHierarchy_ = ~std::uint64_t{0};
 };
 
 }  // namespace th

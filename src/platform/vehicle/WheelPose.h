@@ -8,6 +8,7 @@ namespace th {
 
 class WheelPose : public Component {
 public:
+    static constexpr bool kViewOnly = true;  // it only places the drawn tyre
     Handle<WheelCollider> wheel;
 
     void LateUpdate() override {
