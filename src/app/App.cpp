@@ -35,6 +35,7 @@
 #include "platform/render/KeyMap.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTypes.h"
+#include "props/PropsTypes.h"
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
 #include "platform/store/Prefs.h"
@@ -79,6 +80,7 @@ void RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterRacingTypes();
     RegisterCityTypes();
+    RegisterPropsTypes();
 }
 
 namespace {

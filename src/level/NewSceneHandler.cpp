@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
+#include "core/PlayerData.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -48,6 +49,8 @@ void NewSceneHandler::Start() {
         LevelSelected = gm->LevelSelected;
         CarSelected = gm->CarSelected;
     }
+    // The mini-map camera follows the stored vehicle: the one driven now.
+    PlayerData::SetMapVehicle(CarSelected);
     choiceTaken = true;
     if (ModeSelected < 0 || ModeSelected >= static_cast<int>(Mode.size())) return;
     Modes& mode = Mode[static_cast<size_t>(ModeSelected)];
