@@ -4,6 +4,7 @@
 #include "props/AnimalMovement.h"
 #include "props/AnimatedUVs.h"
 #include "props/CarLights.h"
+#include "props/LevelLighting.h"
 #include "props/DrawWithMouse.h"
 #include "props/LightBlink.h"
 #include "props/SceneTools.h"
@@ -36,6 +37,7 @@ void RegisterPropsTypes() {
     r.Add<DrawWithMouse>("DrawWithMouse");
     r.Add<Replacer>("Replacer");
     r.Add<CAmeraTest>("CAmeraTest");
+    r.Add<LevelLighting>("LevelLighting");
 }
 
 }  // namespace th

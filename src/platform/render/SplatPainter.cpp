@@ -12,7 +12,9 @@ namespace th {
 
 SplatPainter::~SplatPainter() {
     for (auto& [serial, g] : gpu_)
-        Free(g);
+        Free(g.map);
+    for (auto& [key, t] : scratch_)
+        Free(t);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -29,40 +31,47 @@ std::string SplatPainter::CacheName(const RenderTexture& rt) {
     return "@rt" + std::to_string(rt.serial());
 }
 
-void SplatPainter::Free(Gpu& g) {
-    for (unsigned* t : {&g.tex, &g.scratch})
-        if (*t) glDeleteTextures(1, t);
-    for (unsigned* f : {&g.fbo, &g.scratchFbo})
-        if (*f) glDeleteFramebuffers(1, f);
-    g = {};
+void SplatPainter::Free(Target& t) {
+    if (t.tex) glDeleteTextures(1, &t.tex);
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    t = {};
+}
+
+SplatPainter::Target SplatPainter::MakeTarget(int width, int height, bool isFloat) {
+    Target t;
+    glGenTextures(1, &t.tex);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, isFloat ? GL_RGBA32F : GL_RGBA8, width, height, 0, GL_RGBA,
+                 isFloat ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
 }
 
 SplatPainter::Gpu& SplatPainter::Make(const RenderTexture& rt) {
     Gpu& g = gpu_[rt.serial()];
-    if (g.tex) return g;
+    if (g.map.tex) return g;
     g.width = rt.width();
     g.height = rt.height();
     g.isFloat = rt.format() == RenderTextureFormat::ARGBFloat;
-    GLint internal = g.isFloat ? GL_RGBA32F : GL_RGBA8;
-    GLenum type = g.isFloat ? GL_FLOAT : GL_UNSIGNED_BYTE;
-    auto makeTarget = [&](unsigned* tex, unsigned* fbo) {
-        glGenTextures(1, tex);
-        glBindTexture(GL_TEXTURE_2D, *tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, g.width, g.height, 0, GL_RGBA, type, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenFramebuffers(1, fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *tex, 0);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    };
-    makeTarget(&g.tex, &g.fbo);
-    makeTarget(&g.scratch, &g.scratchFbo);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    g.map = MakeTarget(g.width, g.height, g.isFloat);
     return g;
+}
+
+const SplatPainter::Target& SplatPainter::Scratch(const Gpu& g) {
+    std::uint64_t key = (static_cast<std::uint64_t>(g.width) << 32) |
+                        (static_cast<std::uint64_t>(g.height) << 1) | (g.isFloat ? 1u : 0u);
+    Target& t = scratch_[key];
+    if (!t.tex) t = MakeTarget(g.width, g.height, g.isFloat);
+    return t;
 }
 
 void SplatPainter::Paint(Gpu& g, const BrushStamp& s) {
@@ -78,11 +87,12 @@ void SplatPainter::Paint(Gpu& g, const BrushStamp& s) {
         if (x0 >= x1 || y0 >= y1) return;  // wholly off the map: nothing changes
     }
     // The copy: the map's texels under the brush (or all of them) into the scratch texture.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.scratchFbo);
+    const Target& scratch = Scratch(g);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.map.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch.fbo);
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // Drawn back through the brush.
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.map.fbo);
     glViewport(0, 0, g.width, g.height);
     auto ndc = [](int v, int size) { return 2.0f * static_cast<float>(v) / size - 1.0f; };
     brush_.Set("uRect", ndc(x0, g.width), ndc(y0, g.height), ndc(x1, g.width), ndc(y1, g.height));
@@ -92,7 +102,7 @@ void SplatPainter::Paint(Gpu& g, const BrushStamp& s) {
     brush_.Set("uStrength", s.strength);
     brush_.Set("uColor", s.color.r, s.color.g, s.color.b, s.color.a);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.scratch);
+    glBindTexture(GL_TEXTURE_2D, scratch.tex);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stampsPainted;
 }
@@ -108,7 +118,7 @@ void SplatPainter::Update(TextureCache& textures) {
             continue;
         }
         textures.Lend("@rt" + std::to_string(it->first), 0, 0, 0);
-        Free(it->second);
+        Free(it->second.map);
         it = gpu_.erase(it);
     }
     if (live.empty()) return;
@@ -118,7 +128,7 @@ void SplatPainter::Update(TextureCache& textures) {
     bool painting = false;
     for (RenderTexture* rt : live) {
         Gpu& g = Make(*rt);
-        textures.Lend(CacheName(*rt), g.tex, g.width, g.height);
+        textures.Lend(CacheName(*rt), g.map.tex, g.width, g.height);
         if (rt->pending().empty()) continue;
         if (!painting) {
             painting = true;
@@ -143,7 +153,7 @@ void SplatPainter::Update(TextureCache& textures) {
 
 unsigned SplatPainter::TextureOf(const RenderTexture& rt) const {
     auto it = gpu_.find(rt.serial());
-    return it == gpu_.end() ? 0 : it->second.tex;
+    return it == gpu_.end() ? 0 : it->second.map.tex;
 }
 
 bool SplatPainter::Read(const RenderTexture& rt, std::vector<float>* out) const {
@@ -153,7 +163,7 @@ bool SplatPainter::Read(const RenderTexture& rt, std::vector<float>* out) const 
     out->assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) * 4, 0.0f);
     GLint fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.map.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_FLOAT, out->data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));

@@ -4,7 +4,8 @@
 // OpenGL 3.3 context for its whole life.
 //
 // Each stamp copies the splat map into a scratch texture of the same size and format and draws
-// the copy back through the brush. By default only the brush's square (its radius and a texel
+// the copy back through the brush (maps of one size and format share one scratch texture: only
+// the part just copied is ever read). By default only the brush's square (its radius and a texel
 // round it) is copied and drawn: outside it the brush adds exactly nothing, so the picture is
 // the same as copying and redrawing the whole map, at a small fraction of the cost on a
 // 1024 × 1024 float map. `wholeTexture` does the whole map (the tests compare the two).
@@ -45,19 +46,24 @@ public:
     static std::string CacheName(const RenderTexture& rt);
 
 private:
-    struct Gpu {
+    struct Target {
         unsigned tex = 0, fbo = 0;
-        unsigned scratch = 0, scratchFbo = 0;
+    };
+    struct Gpu {
+        Target map;
         int width = 0, height = 0;
         bool isFloat = true;
     };
     Gpu& Make(const RenderTexture& rt);
+    const Target& Scratch(const Gpu& g);
     void Paint(Gpu& g, const BrushStamp& s);
-    static void Free(Gpu& g);
+    static Target MakeTarget(int width, int height, bool isFloat);
+    static void Free(Target& t);
 
     GlShader brush_;
     unsigned vao_ = 0;
     std::unordered_map<std::uint64_t, Gpu> gpu_;
+    std::unordered_map<std::uint64_t, Target> scratch_;  // by width, height and format
 };
 
 }  // namespace th
