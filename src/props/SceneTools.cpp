@@ -59,7 +59,8 @@ void Rotator::Update() {
         Vec3 origin, dir;
         cam->ViewportPointToRay({p.x / s.x, p.y / s.y}, &origin, &dir);
         RaycastHit hit;
-        if (!Physics::Raycast(origin, dir, cam->farClipPlane, Physics::kDefaultRaycastLayers, &hit) ||
+        if (!Physics::Raycast(origin, dir, cam->farClipPlane, Physics::kDefaultRaycastLayers,
+                              &hit) ||
             hit.collider != own)
             return;
         dragging_ = true;

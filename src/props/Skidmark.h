@@ -15,8 +15,10 @@ public:
     Handle<WheelCollider> rightWheel;
     Handle<TrailRenderer> skidLeft;
     Handle<TrailRenderer> skidRight;
-    float slipStart = 2.5f;  // m/s of slip where a mark starts to show
-    float slipFull = 7.0f;   // m/s of slip for the darkest mark
+    // A rolling tyre slips well under 0.1 m/s and one cornering hard about 0.5; a wheel locked
+    // by the handbrake or the brakes slides at several metres a second.
+    float slipStart = 1.0f;  // m/s of slip where a mark starts to show
+    float slipFull = 4.0f;   // m/s of slip for the darkest mark
 
     void Update() override;
     // The trail strength for a tyre slipping along and across its rolling direction (m/s).

@@ -45,8 +45,9 @@ void WheelTracks::Update() {
     for (const Handle<GameObject>& w : wheels) {
         GameObject* wheel = w.get();
         if (!wheel || !wheel->activeInHierarchy()) continue;
+        // Trigger volumes count: a patch of mud is one, so that it is no step for the wheels.
         if (!Physics::Raycast(wheel->transform().position(), {0, -1, 0}, kRayLength,
-                              static_cast<unsigned>(layerMask), &groundHit))
+                              static_cast<unsigned>(layerMask), &groundHit, true))
             continue;
         // The hit's texture coordinate is the terrain's only when the ray met the terrain.
         if (!groundHit.collider || groundHit.collider->gameObject() != t) continue;

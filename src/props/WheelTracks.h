@@ -1,10 +1,11 @@
 #pragma once
 // Ruts in mud or snow: on start a 1024 × 1024 float splat map goes to the terrain's material as
 // "_Splat"; each frame every wheel in `wheels` casts a ray straight down, at most 0.8 m, against
-// the "Ground" layer, and where it meets the terrain the brush paints a stamp at that point's
-// texture coordinate ("_Coordinate", "_Strength" = brushStrength, "_Size" = brushSize texels).
-// The terrain's surface shows the map as darker, pressed-in ground. A wheel lifted higher, over
-// another layer, over other ground than the terrain, or on an inactive object paints nothing.
+// the "Ground" layer (trigger volumes too), and where it meets the terrain the brush paints a stamp
+// at that point's texture coordinate ("_Coordinate", "_Strength" = brushStrength, "_Size" =
+// brushSize texels). The terrain's surface shows the map as darker, pressed-in ground. A wheel
+// lifted higher, over another layer, over other ground than the terrain, or on an inactive object
+// paints nothing.
 #include <memory>
 #include <string>
 #include <vector>

@@ -294,7 +294,7 @@ TEST_F(PropsTest, TheTurntableSpinsAgainstTheDragAndOnlyWhileDraggedOverIt) {
     ScreenPointer::Set({960, 540}, true);
     Frames(1);
     ScreenPointer::Set({1160, 540}, true);  // 200 px to the right: Mouse X 20
-    Frames(2);                               // the torque acts in the next physics step
+    Frames(2);                              // the torque acts in the next physics step
     EXPECT_LT(rb->angularVelocity().y, 0);
     ScreenPointer::Set({1160, 540}, false);
     ScreenPointer::NewFrame();

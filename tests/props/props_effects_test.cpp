@@ -43,7 +43,8 @@ TEST_F(PropsTest, EmergencyLightsSwapEveryThreeTenthsAndStayDarkWhenBothStartAtZ
         Engine fresh;
         Light* red = nullptr;
         Light* blue = nullptr;
-        for (auto [light, value, name] : {std::tuple{&red, c.red, "Red"}, {&blue, c.blue, "Blue"}}) {
+        for (auto [light, value, name] :
+             {std::tuple{&red, c.red, "Red"}, {&blue, c.blue, "Blue"}}) {
             *light = fresh.CreateObject(name)->AddComponent<Light>();
             (*light)->lightType = "point";
             (*light)->intensity = value;
@@ -136,8 +137,8 @@ TEST_F(PropsTest, ASkidMarkIsOnlyAsDarkAsTheTyreSlips) {
     Skidmark skid;
     struct {
         float forward, sideways, strength;
-    } cases[] = {{0, 0, 0},     {1.5f, 1.0f, 0},  {2.5f, 0, 0},  {4.75f, 0, 0.5f},
-                 {0, 7, 1},     {-12, 0, 1},      {2.85f, 3.8f, 0.5f}, {0, -4.75f, 0.5f}};
+    } cases[] = {{0, 0, 0}, {0.5f, 0.3f, 0}, {1, 0, 0},       {2.5f, 0, 0.5f},
+                 {0, 4, 1}, {-12, 0, 1},     {1.5f, 2, 0.5f}, {0, -2.5f, 0.5f}};
     for (auto& c : cases)
         EXPECT_NEAR(skid.StrengthForSlip(c.forward, c.sideways), c.strength, 1e-5)
             << c.forward << ", " << c.sideways;

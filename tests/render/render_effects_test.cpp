@@ -166,10 +166,10 @@ TEST_F(RenderEffectsTest, PaintingTheBrushSquareGivesTheSameMapAsRedrawingTheWho
     // Stamps in the middle, overlapping until they clamp at 1, across the edges and corners, one
     // wholly off the map, a tiny one and one in another colour.
     const BrushStamp stamps[] = {
-        {{0.5f, 0.5f}, 0.6f, 20, {1, 0, 0, 0}},    {{0.51f, 0.5f}, 0.6f, 20, {1, 0, 0, 0}},
-        {{0.52f, 0.49f}, 0.9f, 30, {1, 0, 0, 0}},  {{0.0f, 0.3f}, 1, 16, {1, 0, 0, 0}},
-        {{0.999f, 0.999f}, 1, 40, {1, 0, 0, 0}},   {{1.2f, 0.5f}, 1, 30, {1, 0, 0, 0}},
-        {{0.25f, 0.75f}, 0.5f, 0.5f, {1, 0, 0, 0}}, {{0.3f, 0.7f}, 0.7f, 12, {1, 0, 0, 1}},
+        {{0.5f, 0.5f}, 0.6f, 20, {1, 0, 0, 0}},        {{0.51f, 0.5f}, 0.6f, 20, {1, 0, 0, 0}},
+        {{0.52f, 0.49f}, 0.9f, 30, {1, 0, 0, 0}},      {{0.0f, 0.3f}, 1, 16, {1, 0, 0, 0}},
+        {{0.999f, 0.999f}, 1, 40, {1, 0, 0, 0}},       {{1.2f, 0.5f}, 1, 30, {1, 0, 0, 0}},
+        {{0.25f, 0.75f}, 0.5f, 0.5f, {1, 0, 0, 0}},    {{0.3f, 0.7f}, 0.7f, 12, {1, 0, 0, 1}},
         {{0.2f, 0.2f}, 0.3f, 64, {0.5f, 0.25f, 1, 1}},
     };
     SplatPainter& painter = module->scene().splats();

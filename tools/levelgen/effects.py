@@ -151,9 +151,11 @@ def lamp_glows(node):
             lamp.setdefault("components", []).append(
                 comp("LensFlare", brightness=1, size=0.35, color=[1.0, 1.0, 0.95, 0.7]))
         elif n.startswith("Head"):
-            lamp.setdefault("children", []).append(obj("Beam", rot=(7, 0, 0), comps=[
+            # Aimed a little down the road: the beam meets the ground from a couple of metres
+            # ahead, brightest far out along its axis.
+            lamp.setdefault("children", []).append(obj("Beam", rot=(3.5, 0, 0), comps=[
                 {"type": "Light", "enabled": False, "lightType": "spot", "color": [1.0, 0.93, 0.8, 1],
-                 "intensity": 55, "range": 34, "spotAngle": 52},
+                 "intensity": 110, "range": 42, "spotAngle": 36},
             ]))
             lamp.setdefault("components", []).append(
                 comp("LensFlare", brightness=1, size=0.5, color=[1.0, 0.95, 0.85, 0.6]))

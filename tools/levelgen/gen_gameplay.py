@@ -122,7 +122,8 @@ def main():
             modes_field.append({"ModeHandler": ref(CITY_ROOT), "Levels": level_entries})
         else:
             kids.append(ambience("ambient_countryside"))
-            mode_nodes.append(obj(name, active=False, comps=comps, kids=[mode_look(folder)] + kids))
+            # The mode's look after its levels: a level's own (dusk, night) comes first and wins.
+            mode_nodes.append(obj(name, active=False, comps=comps, kids=kids + [mode_look(folder)]))
             modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
 
     city["children"] += city_routes.city_controller()
@@ -140,10 +141,9 @@ def main():
         "name": "New Scene",
         "templates": {
             **city_templates,
-            "HitWarningSign": obj("Hit Warning", kids=[
-                obj("Sign", comps=[mesh("box", (1.2, 1.2, 0.1), rgba(1, 0.85, 0.1), unlit=True)]),
-                obj("Mark", pos=(0, 0.1, -0.06), comps=[mesh("box", (0.2, 0.6, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
-                obj("Dot", pos=(0, -0.4, -0.06), comps=[mesh("box", (0.2, 0.2, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
+            # Shown over an obstacle that was hit, turned to the follow camera.
+            "HitWarningSign": obj("Hit Warning", comps=[comp("hitWarningLookAt")], kids=[
+                obj("Sign", comps=[model("props/hit_warning", shadows=False)]),
             ]),
         },
         "objects": [

@@ -127,8 +127,8 @@ Animator::PartRest* Animator::Rest(const std::string& path) {
         partRests_.push_back({path, nullptr, {}, {}});
         return nullptr;
     }
-    partRests_.push_back({path, Handle<GameObject>(t->gameObject()), t->localPosition,
-                          t->localRotation});
+    partRests_.push_back(
+        {path, Handle<GameObject>(t->gameObject()), t->localPosition, t->localRotation});
     return &partRests_.back();
 }
 

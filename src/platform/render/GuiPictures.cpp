@@ -25,11 +25,11 @@ void DrawGuiPictures(ImDrawList* list, TextureCache& textures, const SpriteAtlas
                                "sprite '" + p.texture + "'", "drawing nothing");
         if (!tex || !tex->id) continue;
         ImVec2 lo{p.rect.x, p.rect.y}, hi{p.rect.xMax(), p.rect.yMax()};
-        ImVec2 uv0{tex->u0, rendered ? tex->v1 : tex->v0}, uv1{tex->u1, rendered ? tex->v0 : tex->v1};
-        auto c = IM_COL32(static_cast<int>(Clamp01(p.tint.r) * 255),
-                          static_cast<int>(Clamp01(p.tint.g) * 255),
-                          static_cast<int>(Clamp01(p.tint.b) * 255),
-                          static_cast<int>(Clamp01(p.tint.a) * 255));
+        ImVec2 uv0{tex->u0, rendered ? tex->v1 : tex->v0},
+            uv1{tex->u1, rendered ? tex->v0 : tex->v1};
+        auto c = IM_COL32(
+            static_cast<int>(Clamp01(p.tint.r) * 255), static_cast<int>(Clamp01(p.tint.g) * 255),
+            static_cast<int>(Clamp01(p.tint.b) * 255), static_cast<int>(Clamp01(p.tint.a) * 255));
         list->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex->id)), lo, hi,
                        uv0, uv1, c);
     }

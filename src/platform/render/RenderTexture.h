@@ -41,7 +41,8 @@ public:
     // Unique for the life of the process (the renderer's key: addresses get reused).
     std::uint64_t serial() const { return serial_; }
 
-    // Paints one stamp with the brush figures of a draw material: "_Coordinate" (x, y), "_Strength",
+    // Paints one stamp with the brush figures of a draw material: "_Coordinate" (x, y),
+    // "_Strength",
     // "_Size" and "_Color" (red by default).
     void Stamp(const Material& drawMaterial);
     void Stamp(const BrushStamp& stamp);

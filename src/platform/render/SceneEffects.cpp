@@ -8,8 +8,8 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/LensFlare.h"
-#include "platform/render/Material.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -44,7 +44,8 @@ void SceneRenderer::GatherLights() {
         if (kind == LightType::Spot) {
             float half = Clamp(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad;
             p.outerCos = std::cos(half);
-            p.innerCos = std::cos(half * 0.7f);
+            // Full brightness only near the axis, fading over the outer half of the cone.
+            p.innerCos = std::cos(half * 0.5f);
             p.direction = t.forward().Normalized();
         }
         frameLights_.push_back(p);

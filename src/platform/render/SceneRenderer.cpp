@@ -627,7 +627,7 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     splatOn_ = true;  // set on the first draw
     {
         float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {},
-              dir[kMaxPointLights * 4] = {};
+                                    dir[kMaxPointLights * 4] = {};
         for (size_t i = 0; i < viewLights_.size(); ++i) {
             const PointLight& l = viewLights_[i];
             float* p = pos + i * 4;

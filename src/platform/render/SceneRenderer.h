@@ -3,9 +3,10 @@
 // view; one of what stands still, redrawn only when the view moves on or it changes, and one of
 // what moves, redrawn every frame), the sky, opaque meshes and models lit by the sun and the
 // view's point and spot lights, trails, see-through meshes (farthest first), particles and lens
-// flares. Render textures get their brush stamps (SplatPainter) before anything is drawn. The window gets Camera::main(); every enabled camera with a target texture
-// is drawn into its own picture first and lent to the texture cache as "@<name>" for the interface
-// to show. Needs a current OpenGL 3.3 context for its whole life.
+// flares. Render textures get their brush stamps (SplatPainter) before anything is drawn. The
+// window gets Camera::main(); every enabled camera with a target texture is drawn into its own
+// picture first and lent to the texture cache as "@<name>" for the interface to show. Needs a
+// current OpenGL 3.3 context for its whole life.
 #include <map>
 #include <memory>
 #include <string>
@@ -109,7 +110,7 @@ private:
     struct PointLight {
         Vec3 position;
         float range = 0;
-        Vec3 color;          // linear, times intensity
+        Vec3 color;           // linear, times intensity
         float outerCos = -2;  // spot lights: where the cone ends; -2 for a point light
         Vec3 direction;
         float innerCos = 1;

@@ -111,8 +111,9 @@ void SplatPainter::Update(TextureCache& textures) {
     const auto& live = RenderTexture::Live();
     // Forget the textures of render textures that are gone.
     for (auto it = gpu_.begin(); it != gpu_.end();) {
-        bool alive = std::any_of(live.begin(), live.end(),
-                                 [&](const RenderTexture* rt) { return rt->serial() == it->first; });
+        bool alive = std::any_of(live.begin(), live.end(), [&](const RenderTexture* rt) {
+            return rt->serial() == it->first;
+        });
         if (alive) {
             ++it;
             continue;

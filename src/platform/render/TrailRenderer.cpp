@@ -47,8 +47,7 @@ void TrailPoints::Emit(Vec3 p, float now, float strength, float minDistance) {
     }
     TrailPoint& last = Mut(count_ - 1);
     // The newest point follows the emitter until it is far enough from the fixed one before it.
-    if (!last.starts && count_ >= 2 &&
-        Vec3::Distance(at(count_ - 2).position, p) < minDistance) {
+    if (!last.starts && count_ >= 2 && Vec3::Distance(at(count_ - 2).position, p) < minDistance) {
         last.position = p;
         last.time = now;
         last.strength = strength;
