@@ -35,13 +35,13 @@
 #include "platform/render/KeyMap.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTypes.h"
-#include "props/PropsTypes.h"
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/VehicleTypes.h"
+#include "props/PropsTypes.h"
 #include "racing/RacingTypes.h"
 
 namespace th {
