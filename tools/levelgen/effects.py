@@ -97,6 +97,23 @@ def street_lamp(name, pos, preset):
         comp("LensFlare", brightness=0.15 * strength, size=3.0, color=[1.0, 0.85, 0.6, 0.85])])
 
 
+def road_works(name, path, pos, yaw):
+    """Road works on a pavement: a barrier, cones, two lit beacons blinking, and a sign that
+    turns the way the camera looks. Drawn only (nothing to hit): it stands where nobody drives.
+    `pos` is on the pavement, `yaw` the road's heading."""
+    cones = [obj("Cone %d" % k, pos=(0.6 * (k - 1.5), 0, -2.2 + 1.5 * (k % 2)),
+                 comps=[comp("ModelRenderer", model="props/cone")]) for k in range(4)]
+    return obj(name, pos=pos, rot=(0, yaw, 0), kids=[
+        obj("Barrier", pos=(0, 0.5, 0), rot=(0, 90, 0), comps=[comp("ModelRenderer", model="props/barrier")]),
+        beacon("Beacon Front", path + "/Beacon Front", (0, 1.0, -0.9)),
+        beacon("Beacon Back", path + "/Beacon Back", (0, 1.0, 0.9)),
+        obj("Sign", pos=(0, 1.6, 2.0), comps=[
+            comp("MeshRenderer", shape="box", size=[0.9, 0.6, 0.04],
+                 material={"color": [1.0, 0.7, 0.1, 1], "unlit": True}),
+            comp("BillBoard")]),
+    ] + cones)
+
+
 # ---- road and ground ----
 
 def arrow_marking(name, path, pos, yaw, length=6.0, width=2.4):
