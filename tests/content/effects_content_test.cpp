@@ -142,7 +142,9 @@ TEST(EffectsContentTest, LanesHaveMovingArrowsAndGatesAndRoadWorksBlink) {
             auto n = Count(Read(p));
             arrows += n["ArrowMove"];
             beacons += n["LightBlink"];
-            if (std::string(mode) == "urban") EXPECT_EQ(n["ArrowMove"], 1) << p;
+            if (std::string(mode) == "urban") {
+                EXPECT_EQ(n["ArrowMove"], 1) << p;
+            }
         }
     EXPECT_GE(arrows, 50) << "every street, and every lane that ends at a row of bays";
     EXPECT_GT(beacons, 10) << "the narrow gates";
