@@ -107,20 +107,22 @@ TEST_F(LevelEffectsTest, OffroadAnimalsRunFromTheVehicleTheMonkeyRidesAndTheMudT
     for (int f = 0; f < 90 * 60 && !ui.PanelAt(2)->activeSelf(); ++f) {
         Frames(1);
         for (size_t k = 0; k < animals.size(); ++k) {
-            scared[k] = scared[k] || animals[k]->gameObject()->GetComponent<Animator>()->GetBool(
-                                         "isScared");
-            farthest[k] = std::max(
-                farthest[k], Vec3::Distance(animals[k]->transform().position(), starts[k]));
+            scared[k] = scared[k] ||
+                        animals[k]->gameObject()->GetComponent<Animator>()->GetBool("isScared");
+            farthest[k] = std::max(farthest[k],
+                                   Vec3::Distance(animals[k]->transform().position(), starts[k]));
         }
         if (!riding && monkey->parent() && Car()->transform().Find("Body") &&
             monkey->transform().parent() == Car()->transform().Find("Body")) {
             riding = true;
-            rideOffset = Vec3::Distance(monkey->transform().position(), Car()->transform().position());
+            rideOffset =
+                Vec3::Distance(monkey->transform().position(), Car()->transform().position());
         }
         if (riding)
-            rideDrift = std::max(rideDrift, std::fabs(Vec3::Distance(monkey->transform().position(),
-                                                                     Car()->transform().position()) -
-                                                      rideOffset));
+            rideDrift =
+                std::max(rideDrift, std::fabs(Vec3::Distance(monkey->transform().position(),
+                                                             Car()->transform().position()) -
+                                              rideOffset));
     }
     EXPECT_TRUE(ui.PanelAt(2)->activeSelf()) << "the level is still won";
     for (size_t k = 0; k < animals.size(); ++k) {

@@ -128,8 +128,10 @@ def arrow_marking(name, path, pos, yaw, length=6.0, width=2.4):
 
 def ruts(terrain_path, tyre_paths):
     """Ruts in mud under every wheel of every player vehicle (the parked ones paint nothing)."""
-    return comp("WheelTracks", terrain=ref(terrain_path), wheels=[ref(p) for p in tyre_paths], brushSize=14,
-                brushStrength=0.09)
+    # A stamp every frame: at walking pace a point of the rut takes a few, at speed one or two.
+    # The brush about a tyre's width across (the map's texels are 8 mm across an 8 m patch).
+    return comp("WheelTracks", terrain=ref(terrain_path), wheels=[ref(p) for p in tyre_paths], brushSize=20,
+                brushStrength=0.35)
 
 
 # ---- the player's vehicles ----

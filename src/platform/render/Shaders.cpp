@@ -146,14 +146,13 @@ void main() {
     float smoothness = vSurface.y < 0.0 ? uSmoothness : vSurface.y;
     vec3 n = normalize(vNormal);
     if (uHasSplat != 0) {
-        // Ruts: where the splat map is painted the ground is darker and duller, and the rut's
-        // sides (the map's slope) lean the normal, so its edges catch the light.
+        // Ruts: where the splat map is painted the ground is pressed down, wet and dark, and the
+        // rut's sides (the map's slope) lean the normal, so its edges catch the light.
         vec2 suv = (vUv - uTexST.zw) / uTexST.xy;
         float s = texture(uSplat, suv).r;
         float sx = texture(uSplat, suv + vec2(uSplatTexel, 0.0)).r - s;
         float sz = texture(uSplat, suv + vec2(0.0, uSplatTexel)).r - s;
-        albedo *= 1.0 - 0.55 * s;
-        smoothness *= 1.0 - 0.8 * s;
+        albedo *= 1.0 - 0.75 * s;
         n = normalize(n + vec3(sx, 0.0, -sz) * 6.0);
     }
     vec3 lit;
