@@ -49,6 +49,7 @@
 #include "promo/PromoSettings.h"
 #include "promo/PromoTypes.h"
 #include "promo/UTM_Handler.h"
+#include "props/PropsTypes.h"
 #include "racing/RacingTypes.h"
 
 namespace th {
@@ -88,6 +89,7 @@ void RegisterAllTypes() {
     RegisterRacingTypes();
     RegisterCityTypes();
     RegisterPromoTypes();
+    RegisterPropsTypes();
 }
 
 namespace {

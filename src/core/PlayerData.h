@@ -78,6 +78,11 @@ public:
     static int MapVehicle() {
         return ReadInt(key::CurrentTarvo, 0);
     }
+    // The gameplay scene stores the vehicle being driven when a level starts, so the mini-map
+    // follows it in every mode.
+    static void SetMapVehicle(int vehicle) {
+        WriteInt(key::CurrentTarvo, vehicle);
+    }
     static void SetChosenVehicle(int vehicle) {
         WriteInt(key::RaceCurrentTarvo, vehicle);
         WriteInt(key::CurrentTarvo, vehicle);

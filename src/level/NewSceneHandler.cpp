@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
+#include "core/PlayerData.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -46,6 +47,8 @@ int NewSceneHandler::LevelCount(int mode) const {
 void NewSceneHandler::Start() {
     if (GameManager* gm = GameManager::instance.get()) gm->TakeChoice();
     const PlayChoice play = GameManager::Playing();
+    // The mini-map camera follows the stored vehicle: the one driven now.
+    PlayerData::SetMapVehicle(play.vehicle);
     if (play.mode < 0 || play.mode >= static_cast<int>(Mode.size())) return;
     Modes& mode = Mode[static_cast<size_t>(play.mode)];
     SetActive(mode.ModeHandler.get(), true);

@@ -126,3 +126,83 @@ TEST_F(AnimatorTest, ClipsStillPlayFromTheirTriggers) {
 
 }  // namespace
 }  // namespace th
+
+namespace th {
+namespace {
+
+// A walking animal: the object carries the animator; its legs are keyframed.
+const char* kAnimal = R"({"objects": [
+  {"name": "Marks", "components": [{"type": "Marks"}]},
+  {"name": "Deer", "position": [5, 0, 0], "components": [{"type": "Animator", "entry": "Idle",
+    "parameters": [{"name": "isWalk"}, {"name": "isJump"}],
+    "states": [{"name": "Idle"},
+               {"name": "Walk", "loop": true,
+                "tracks": [{"part": "Body/Leg", "keys": [{"time": 0, "rotation": [20, 0, 0]},
+                                                        {"time": 0.5, "rotation": [-20, 0, 0]},
+                                                        {"time": 1, "rotation": [20, 0, 0]}]},
+                           {"part": "Missing", "keys": [{"time": 0}]}],
+                "events": [{"time": 0.5, "fire": [{"call": "Marks.Mark", "arg": "hoof", "target": "Marks"}]}]},
+               {"name": "Jump", "tracks": [{"part": "Body", "keys": [{"time": 0}, {"time": 0.4, "offset": [0, 1, 0]},
+                                                                    {"time": 0.8, "offset": [0, 0.5, 0]}]}]}],
+    "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "isWalk"}]},
+                    {"to": "Jump", "conditions": [{"parameter": "isJump"}]}]}],
+   "children": [{"name": "Body", "position": [0, 1, 0], "children": [{"name": "Leg", "position": [0.3, -0.2, 0.5]}]}]}]})";
+
+class KeyframedPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllTypes();
+        test::RegisterMarks();
+        std::string error;
+        ASSERT_TRUE(engine.LoadSceneFromText(kAnimal, "animal.json", &error)) << error;
+        deer = engine.FindPath("Deer");
+        anim = deer->GetComponent<Animator>();
+        leg = &engine.FindPath("Deer/Body/Leg")->transform();
+        body = &engine.FindPath("Deer/Body")->transform();
+        engine.Frame(kFrame);
+    }
+    // Runs until the state's clock reads `t`.
+    void StateTime(float t) {
+        while (anim->stateTime < t - 1e-4f)
+            engine.Frame(kFrame);
+    }
+    Engine engine;
+    GameObject* deer = nullptr;
+    Animator* anim = nullptr;
+    Transform* leg = nullptr;
+    Transform* body = nullptr;
+};
+
+TEST_F(KeyframedPartsTest, PartsBlendBetweenKeysAndLoopWhileTheObjectGoesItsOwnWay) {
+    anim->SetBool("isWalk", true);
+    engine.Frame(kFrame);
+    ASSERT_EQ(anim->currentState, "Walk");
+    StateTime(0.25f);
+    EXPECT_NEAR(leg->localEulerAngles().x, 0, 1.0f) << "half way from 20 to -20";
+    StateTime(0.5f);
+    EXPECT_NEAR(leg->localEulerAngles().x, 360 - 20, 1.0f);
+    StateTime(1.25f);
+    EXPECT_NEAR(leg->localEulerAngles().x, 0, 1.0f) << "round again";
+    EXPECT_FLOAT_EQ(leg->localPosition.x, 0.3f) << "the part keeps its place";
+    // The object itself is not posed: whatever moves it keeps it where it put it.
+    deer->transform().SetPosition({40, 0, 12});
+    engine.Frame(kFrame);
+    EXPECT_FLOAT_EQ(deer->transform().position().x, 40);
+    StateTime(1.55f);
+    EXPECT_EQ(test::MarkList().size(), 2u) << "an event each time round the keys: 0.5, 1.5";
+}
+
+TEST_F(KeyframedPartsTest, AStateThatDoesNotLoopHoldsItsLastKey) {
+    anim->SetBool("isJump", true);
+    engine.Frame(kFrame);
+    ASSERT_EQ(anim->currentState, "Jump");
+    StateTime(0.4f);
+    EXPECT_NEAR(body->localPosition.y, 2, 0.05f);
+    StateTime(0.6f);
+    EXPECT_NEAR(body->localPosition.y, 1.75f, 0.05f);
+    StateTime(3);
+    EXPECT_NEAR(body->localPosition.y, 1.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace th

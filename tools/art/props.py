@@ -35,6 +35,11 @@ MATS = {
     "hill_far": dict(color=(0.42, 0.5, 0.46), rough=1.0),
     "grass_tuft": dict(color=(0.36, 0.52, 0.2), rough=1.0),
     "paint": dict(color=(0.9, 0.9, 0.9), rough=0.5),
+    "lens_red": dict(color=(0.9, 0.1, 0.08), rough=0.2, emissive=(0.35, 0.02, 0.02)),
+    "lens_blue": dict(color=(0.1, 0.25, 0.95), rough=0.2, emissive=(0.02, 0.06, 0.35)),
+    "lens_amber": dict(color=(1.0, 0.62, 0.1), rough=0.2, emissive=(0.6, 0.32, 0.03)),
+    "sign_red": dict(color=(0.85, 0.08, 0.06), rough=0.5, emissive=(0.5, 0.05, 0.04)),
+    "sign_white": dict(color=(0.97, 0.97, 0.95), rough=0.5, emissive=(0.7, 0.7, 0.68)),
 }
 
 
@@ -269,6 +274,46 @@ def urban_scenery():
     return [("Buildings", b), ("Posts", posts)]
 
 
+def light_bar():
+    """An emergency light bar for a car roof, 1.2 m across: a dark base, a red lens on the left
+    and a blue one on the right (the lights in the scene do the shining)."""
+    m = Mesh()
+    m.box("metal_dark", (0, 0.04, 0), (1.2, 0.08, 0.3), bottom=False)
+    m.box("lens_red", (-0.33, 0.13, 0), (0.5, 0.1, 0.24), taper=0.02)
+    m.box("lens_blue", (0.33, 0.13, 0), (0.5, 0.1, 0.24), taper=0.02)
+    m.box("white", (0, 0.12, 0), (0.14, 0.08, 0.22))
+    return m
+
+
+def beacon():
+    """A warning beacon on a barrier or a post: a short black base and an amber dome, 0.3 m tall."""
+    m = Mesh()
+    m.cylinder("black", (0, 0.04, 0), 0.09, 0.08, segments=8, caps="end")
+    m.cylinder("lens_amber", (0, 0.15, 0), 0.08, 0.14, segments=8, radius2=0.05)
+    return m
+
+
+def hit_warning():
+    """The hit-warning sign: a red-rimmed white triangle with a black exclamation mark, facing
+    +z, 1.3 m across, centred."""
+    m = Mesh()
+    h = 1.13
+    tri = [(-0.65, -h / 3), (0.65, -h / 3), (0.0, 2 * h / 3)]
+
+    def face(pts, z, mat):
+        m.poly(mat, [(x, y, z) for x, y in pts], (0, 0, 1))
+
+    def inset(pts, d):
+        c = (sum(p[0] for p in pts) / 3, sum(p[1] for p in pts) / 3)
+        return [(c[0] + (p[0] - c[0]) * (1 - d), c[1] + (p[1] - c[1]) * (1 - d)) for p in pts]
+    face(tri, 0.0, "sign_red")
+    face(inset(tri, 0.22), 0.01, "sign_white")
+    m.poly("sign_red", [(x, y, -0.02) for x, y in tri], (0, 0, -1))
+    m.box("black", (0, 0.08, 0.025), (0.1, 0.34, 0.02), bottom=False)
+    m.box("black", (0, -0.17, 0.025), (0.1, 0.1, 0.02), bottom=False)
+    return m
+
+
 PROPS = {
     "cone": lambda: [("Cone", cone())],
     "barrier": lambda: [("Barrier", barrier())],
@@ -280,6 +325,9 @@ PROPS = {
     "bush": lambda: [("Bush", bush(2))],
     "fence": lambda: [("Fence", fence())],
     "lamp_post": lambda: [("Lamp Post", lamp_post())],
+    "light_bar": lambda: [("Light Bar", light_bar())],
+    "beacon": lambda: [("Beacon", beacon())],
+    "hit_warning": lambda: [("Sign", hit_warning())],
 }
 
 SCENERY = {

@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import animals  # noqa: E402
 import props  # noqa: E402
 import textures  # noqa: E402
 import ui  # noqa: E402
@@ -42,6 +43,7 @@ def main():
     written = []
     written += [p for p, _ in vehicles.generate(CONTENT, os.path.join(out, "models", "vehicles"))]
     written += [p for p, _ in props.generate(os.path.join(out, "models"))]
+    written += [p for p, _ in animals.generate(os.path.join(out, "models"))]
     written += [p for p, _ in textures.generate(os.path.join(out, "textures"))]
     written += ui.generate(os.path.join(out, "sprites"))
     written += gen_race_sprites.generate(os.path.join(out, "sprites"))

@@ -218,6 +218,25 @@ def facade(size):
     return paint(size, px)
 
 
+def arrows(size):
+    """Direction markings: two yellow chevrons pointing along +u (to the right of the picture) on
+    worn asphalt; laid on the road and scrolled along, they move the way to go."""
+    n = noise_field(size, 3, 81, base_period=8)
+
+    def px(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        g = 0.2 + 0.05 * n[y][x]
+        base = (g, g * 1.02, g * 1.06)
+        # Each half of the picture holds a chevron: a V opening to the left.
+        local = (u * 2) % 1.0
+        d = abs(v - 0.5)
+        arm = local - (0.55 - d * 0.7)
+        if 0.0 <= arm <= 0.18 and d < 0.36:
+            return (0.96, 0.78, 0.14)
+        return base
+    return paint(size, px)
+
+
 TEXTURES = {
     "asphalt": (asphalt, 512),
     "concrete": (concrete, 512),
@@ -229,6 +248,7 @@ TEXTURES = {
     "checker": (checker, 64),
     "kerb": (kerb, 64),
     "facade": (facade, 256),
+    "arrows": (arrows, 128),
 }
 
 

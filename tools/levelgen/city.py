@@ -9,6 +9,7 @@ free drive, so the map exists only in those two modes. gen_gameplay.py calls cit
 import math
 import random
 
+import effects
 from nodes import CARD, GOLD, LIGHT, button, call, comp, image_comp, obj, panel, rect, ref, rgba, stretch, text
 from props import ASPHALT, CONCRETE, GRASS, LINE, box_collider, mesh, model
 
@@ -509,6 +510,7 @@ def car_park(name, path, edge, h, lane_lat=None):
         obj("Car Park Surface", pos=at(11, PAVE + 8, 0.05), rot=(0, yaw, 0), comps=[
             mesh("box", (14, 0.1, 14), rgba(0.3, 0.31, 0.33)), box_collider((14, 0.1, 14))]),
         obj("Gate Post", pos=at(5, PAVE + 0.8, 0.6), comps=[mesh("box", (0.4, 1.2, 0.4), rgba(0.85, 0.85, 0.8))]),
+        effects.beacon("Gate Beacon", path + "/Gate Beacon", at(5, PAVE + 0.8, 1.2)),
         # The arm lies along the road across the driveway and swings up when opened.
         obj("Barrier", pos=at(5.2, PAVE + 0.8, 1.1), rot=(0, yaw - 90, 0), comps=[
             comp("Animator", entry="Back", parameters=[{"name": "isButtonPress"}], states=arm_states,
@@ -604,6 +606,17 @@ def intro_route(grid, i, j, turn):
     zebra_z = (sz + ez) / 2
     return {"points": pts, "start": start, "end": end, "end_heading": turn_h, "lane_x": sx, "zebra_z": zebra_z,
             "stop_z": ez, "turn_lane": turn_lane, "segment": key, "signal": grid.signal_index[(i, j + 1, N)]}
+
+
+def kerb_pose(k, along, lat=PAVE * 0.5):
+    """A place on the pavement beside the road city level k starts on: `along` metres from that
+    road's start, `lat` metres right of its edge; the position and the road's heading as a yaw."""
+    grid = Grid()
+    r = intro_route(grid, *INTROS[k])
+    out_lane = grid.lanes[r["turn_lane"]]["next"][0]
+    edge, h, _ = lane_edge(grid, out_lane)
+    side = right_of(h)
+    return world(edge[0] + h[0] * along + side[0] * lat, edge[1] + h[1] * along + side[1] * lat, KERB), yaw_of(h)
 
 
 def stop_point(name, x, z, kind, yaw=0.0, size=(3.5, 2.0, 1.5)):

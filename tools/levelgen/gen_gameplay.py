@@ -14,7 +14,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 from canvas import canvas, goal_beacon, goal_pointer_controller, mini_map_camera, ui_manager_fields  # noqa: E402
-from city import ROOT as CITY_ROOT, city_world, intro_vehicle  # noqa: E402
+from city import ROOT as CITY_ROOT, city_world, intro_vehicle, kerb_pose as city_kerb_pose  # noqa: E402
+import effects  # noqa: E402
 import city_routes  # noqa: E402
 from levels import offroad_level, parking_level, urban_level  # noqa: E402
 from nodes import comp, effects_player, obj, ref, rgba  # noqa: E402
@@ -70,6 +71,20 @@ def city_level(k, spawns):
     return obj("Level %02d" % (k + 1), active=False, kids=[obj("SpawnPoint", pos=pos, rot=(0, yaw, 0))])
 
 
+def city_effects(node, index, n):
+    """What a city or free-drive level brings to the map: road works on the pavement ahead of its
+    start (city levels), and on every fourth city level and every fifth free drive, dusk with a
+    police car flashing at the kerb just ahead."""
+    k = n - 1
+    if index == 1:
+        pos, yaw = city_kerb_pose(k, 85)
+        node["children"].append(effects.road_works("Road Works", "./Road Works", pos, yaw))
+    if (index == 1 and n % 4 == 0) or (index == 6 and n % 5 == 0):
+        node["children"].insert(0, effects.look("dusk"))
+        pos, yaw = city_kerb_pose(k, 62, lat=1.2)
+        node["children"].append(effects.police_car("Police Car", "./Police Car", pos, yaw))
+
+
 def intro_cars():
     """Demonstration copies of the garage vehicles for the city intros, each in its own file so
     its "./" references stay relative to the car."""
@@ -106,6 +121,7 @@ def main():
             else:
                 node = (city_routes.city_level(n - 1, city_spawns[n - 1]) if index == 1
                         else city_level(n - 1, city_spawns))
+                city_effects(node, index, n)
             rel = "levels/%s/level%02d.json" % (folder, n)
             write(rel, node)
             kids.append({"include": rel})
@@ -122,7 +138,8 @@ def main():
             modes_field.append({"ModeHandler": ref(CITY_ROOT), "Levels": level_entries})
         else:
             kids.append(ambience("ambient_countryside"))
-            mode_nodes.append(obj(name, active=False, comps=comps, kids=[mode_look(folder)] + kids))
+            # The mode's look after its levels: a level's own (dusk, night) comes first and wins.
+            mode_nodes.append(obj(name, active=False, comps=comps, kids=kids + [mode_look(folder)]))
             modes_field.append({"ModeHandler": ref("Modes/" + name), "Levels": level_entries})
 
     city["children"] += city_routes.city_controller()
@@ -140,10 +157,9 @@ def main():
         "name": "New Scene",
         "templates": {
             **city_templates,
-            "HitWarningSign": obj("Hit Warning", kids=[
-                obj("Sign", comps=[mesh("box", (1.2, 1.2, 0.1), rgba(1, 0.85, 0.1), unlit=True)]),
-                obj("Mark", pos=(0, 0.1, -0.06), comps=[mesh("box", (0.2, 0.6, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
-                obj("Dot", pos=(0, -0.4, -0.06), comps=[mesh("box", (0.2, 0.2, 0.02), rgba(0.1, 0.1, 0.1), unlit=True)]),
+            # Shown over an obstacle that was hit, turned to the follow camera.
+            "HitWarningSign": obj("Hit Warning", comps=[comp("hitWarningLookAt")], kids=[
+                obj("Sign", comps=[model("props/hit_warning", shadows=False)]),
             ]),
         },
         "objects": [

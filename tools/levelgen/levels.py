@@ -7,9 +7,14 @@ around the bay, walls, narrow gates, and reverse parking on every other level fr
 """
 import math
 
+import effects
 from nodes import comp, obj, ref
 from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, dirt_path, mesh,
                    model, parked_car, parking_bay, parking_goal, slab, strip, wall)
+from vehicles import GARAGE_MODELS
+
+# Every wheel of every player vehicle (only the one being driven is active).
+TYRES = effects.tyre_paths(["Vehicles/Car %d" % k for k in range(len(GARAGE_MODELS))])
 
 CAR_HALF_WIDTH = 1.05
 
@@ -71,10 +76,16 @@ def parking_level(n, mode_name="Parking", time_mode=False):
             gap = max(2 * CAR_HALF_WIDTH + 1.3, 4.2 - 0.04 * n)
             gz = lane + 0.5
             gx = goal_x * 0.5
-            kids.append(barrier("Narrow Gate Left", (gx - gap / 2 - 1.0, 0, gz), 2.0))
-            kids.append(barrier("Narrow Gate Right", (gx + gap / 2 + 1.0, 0, gz), 2.0))
+            for side, sx in (("Left", -1), ("Right", 1)):
+                name = "Narrow Gate " + side
+                gate = barrier(name, (gx + sx * (gap / 2 + 1.0), 0, gz), 2.0)
+                # A beacon on the end by the gap, blinking.
+                gate["children"].append(effects.beacon("Beacon", "./%s/Beacon" % name, (-sx * 0.8, 0.5, 0), lit=False))
+                kids.append(gate)
             route_pts.append(("F", gx, gz))
         route_pts += [("F", goal_x, row_z - 6.5), ("F", goal_x, row_z)]
+        # Arrows on the lane, moving towards the bay.
+        kids.append(effects.arrow_marking("Lane Arrows", "./Lane Arrows", (goal_x, 0, row_z - 12.5), -90, length=5.0))
         kids.append(parking_goal((goal_x, 0, row_z), 0))
         kids.append(arrow("Arrow", (goal_x, 3.2, row_z - 1), 0))
         end_z = row_z + 6
@@ -169,6 +180,19 @@ def urban_level(n):
             z = 18 + k * 7.0
             kids.append(cone("Cone %d" % (k + 1), (side * 3.6, 0, z)))
     approach = goal_z - 7.5
+    kids.append(effects.arrow_marking("Street Arrows", "./Street Arrows", (-side * 3.2, 0, 12), -90, length=6.0,
+                                      width=2.2))
+    preset = effects.level_preset("urban", n)
+    if preset:
+        kids.insert(0, effects.look(preset))
+        # The street lamps light up: their heads over the road either side.
+        for k in range(14):
+            z = -20 + k * 18
+            if z > street + 40:
+                break
+            for sx in (-1, 1):
+                kids.append(effects.street_lamp("Street Lamp %d%s" % (k + 1, "L" if sx < 0 else "R"),
+                                                (sx * 11.4, 6.7, z), preset))
     route_pts = [("F", 0, 6), ("F", -side * 1.5, approach - 10), ("F", -side * 2.0, approach),
                  ("F", side * 2.2, goal_z - 1.0), ("F", bay_x - side * 0.5, goal_z)]
     kids.append(parking_goal((bay_x, 0, goal_z), 90 * side))
@@ -213,8 +237,12 @@ def offroad_track(n, trolley=False):
             z += 2 * length + 10
         elif kind == "mud":
             length = 10 + min(n, 12)
-            kids.append(obj("Mud %d" % (s + 1), pos=(x, 0.01, z + length / 2),
-                            comps=[mesh("box", (8, 0.02, length), MUD, smoothness=0.7)]))
+            # A trigger volume on the "Ground" layer: the wheels' rays find it and paint ruts in it,
+            # and it is no step to drive over.
+            mud_name = "Mud %d" % (s + 1)
+            kids.append(obj(mud_name, pos=(x, 0.01, z + length / 2), layer="Ground",
+                            comps=[mesh("box", (8, 0.02, length), MUD, smoothness=0.7),
+                                   box_collider((8, 0.02, length), trigger=True), effects.ruts("./" + mud_name, TYRES)]))
             kids.append(obj("Mud %d Enter" % (s + 1), tag="MudTrackEnter", pos=(x, 1, z + 0.5),
                             comps=[box_collider((8, 2, 1), trigger=True)]))
             kids.append(obj("Mud %d Exit" % (s + 1), tag="MudTrackExit", pos=(x, 1, z + length + 1.5),
@@ -244,6 +272,7 @@ def offroad_track(n, trolley=False):
                 kids.append(obj("Water %d %s" % (s + 1, side), pos=(pond_x, WATER_TOP - WATER_DEPTH / 2, mid), layer="Water",
                                 comps=[mesh("box", (POND_WIDTH, WATER_DEPTH, length), WATER, transparent=True,
                                             smoothness=0.9),
+                                       comp("WaterEffect", speed=0.06 * wx),
                                        box_collider((POND_WIDTH, WATER_FAIL_HEIGHT, length), trigger=True,
                                                     center=(0, WATER_FAIL_HEIGHT / 2 - WATER_DEPTH / 2, 0)),
                                        comp("FailedWater")]))
@@ -282,17 +311,48 @@ def finish(x, z, y=0.0):
         obj("Finish Banner", pos=(x, y, z), kids=[
             obj("Post L", pos=(-5.2, 2, 0), comps=[mesh("box", (0.3, 4, 0.3), CONCRETE)]),
             obj("Post R", pos=(5.2, 2, 0), comps=[mesh("box", (0.3, 4, 0.3), CONCRETE)]),
+            # The chequers run along the banner.
             obj("Banner", pos=(0, 4, 0), comps=[mesh("box", (10.7, 0.8, 0.1), [0.95, 0.95, 0.95, 1], texture="checker",
-                                                      textureScale=[8, 1], unlit=True)]),
+                                                      textureScale=[8, 1], unlit=True),
+                                                 comp("AnimatedUVs", speedx=0.25, speedY=0)]),
         ]),
         arrow("Arrow", (x, y + 3.2, z - 4), 0),
     ]
 
 
+def wildlife(n, track, route_pts):
+    """The animals beside an off-road track: a deer a third of the way along, a boar two thirds
+    along on the other side from level 3, each scared off by the vehicle passing; from level 3,
+    every fourth level a monkey waits on a branch over the first stretch of mud and rides along."""
+    ground = [(px, pz) for kind, px, pz in route_pts if kind == "F"]
+    side = 1 if n % 2 else -1
+    out = []
+    dx, dz = ground[max(1, len(ground) // 3)]
+    out += effects.animal("Deer", "./Deer", "deer", (dx + side * 11.5, 0, dz), None, behaviour=1 if n % 2 else 2,
+                          yaw=-90 * side, speed=9)
+    if n >= 3:
+        bx, bz = ground[max(2, 2 * len(ground) // 3)]
+        out += effects.animal("Boar", "./Boar", "boar", (bx - side * 11.5, 0, bz), None, behaviour=3 if n % 3 == 0 else 1,
+                              yaw=90 * side, speed=7)
+    mud = next((k for k in track if k["name"].startswith("Mud ") and k.get("layer") == "Ground"), None)
+    if n >= 3 and n % 4 == 3 and mud:
+        mx, _, mz = mud["position"]
+        branch_y = 2.55
+        out.append(obj("Monkey Tree", pos=(mx + 5.5, 0, mz), comps=[model("props/tree")]))
+        out.append(obj("Branch", pos=(mx + 2.6, branch_y - 0.08, mz), rot=(0, 0, 4),
+                       comps=[mesh("box", (6.2, 0.14, 0.16), [0.33, 0.23, 0.15, 1])]))
+        out.append(effects.monkey("Monkey", (mx, branch_y, mz)))
+    return out
+
+
 def offroad_level(n):
     kids = [obj("SpawnPoint", pos=(0, 0.8, 0))]
+    preset = effects.level_preset("offroad", n)
+    if preset:
+        kids.insert(0, effects.look(preset))
     track, route_pts, x, z = offroad_track(n)
     kids += track
+    kids += wildlife(n, track, route_pts)
     if n % 10 == 0:
         # A lift takes the vehicle up to a ledge; the finish waits up there.
         lift_z = z + 4

@@ -5,6 +5,7 @@ import copy
 import json
 import os
 
+import effects
 from nodes import comp, obj, ref
 from props import box_collider, mesh, rgba
 
@@ -152,6 +153,8 @@ def player_vehicles():
         with open(os.path.join(CONTENT, "vehicles", model + ".json")) as f:
             node = json.load(f)
         node = make_drawable(copy.deepcopy(node))
+        effects.skid_marks(node)
+        effects.lamp_glows(node)
         name = "Car %d" % index
         node["name"] = name
         node["active"] = False

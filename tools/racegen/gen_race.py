@@ -21,6 +21,7 @@ from nodes import (ACCENT, CARD, LIGHT, MUTED, SHADE, SLATE, button, call, comp,
                    image_comp, obj, panel, rect, ref, rgba, stretch, text)
 from props import ASPHALT, GRASS, LINE, box_collider, mesh, strip  # noqa: E402
 from vehicles import GARAGE_MODELS, car_sounds, make_drawable, sound_sources, tag_colliders  # noqa: E402
+import effects  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -79,7 +80,12 @@ def race_car(model, name, x, tag, player):
     node["components"].append(car_sounds())
     kids = node.setdefault("children", [])
     kids[:] = [k for k in kids if k["name"] != "All Audio Sources"] + [sound_sources()]
-    if not player:
+    if player:
+        # A launch with spinning wheels leaves its marks on the strip; the brakes and reversing
+        # lamps glow.
+        effects.skid_marks(node)
+        effects.lamp_glows(node)
+    else:
         node["components"].append(comp("AIDriver", points=[[x, 0, FINISH_Z - 400]], targetSpeed=400, loop=False,
                                        reachRadius=5))
     return node

@@ -279,6 +279,53 @@ def horn():
     return normalise(lowpass(mix(tone(415, d, "square", 0.5, e), tone(520, d, "square", 0.4, e)), 2200), 0.8)
 
 
+def glide(f0, f1, sec, shape="saw", vol=1.0, env=None):
+    """A tone sliding from f0 to f1 Hz (a call's pitch contour)."""
+    n = int(sec * RATE)
+    e = env or env_adsr(n, 0.02, 0.05, 0.8, 0.08)
+    out, ph = [], 0.0
+    for i in range(n):
+        t = i / max(1, n - 1)
+        ph += (f0 + (f1 - f0) * t) / RATE
+        p = ph % 1.0
+        v = 2 * p - 1 if shape == "saw" else math.sin(2 * math.pi * p)
+        out.append(v * e[i] * vol)
+    return out
+
+
+def deer_call():
+    """A deer's alarm bark: a nasal bleat falling in pitch, breathy, twice."""
+    total = 1.3
+    parts = []
+    for k, t in enumerate((0.0, 0.62)):
+        bleat = bandpass(glide(720 - 60 * k, 360, 0.42, "saw", 0.8), 300, 2600)
+        breath = bandpass(noise(0.42, 30 + k, 0.25), 800, 4000)
+        parts.append(at(mix(bleat, breath), t, total))
+    return normalise(mix(*parts), 0.85)
+
+
+def boar_grunt():
+    """A boar's grunts: three low, rough pulses."""
+    total = 1.0
+    parts = []
+    for k, t in enumerate((0.0, 0.3, 0.62)):
+        buzz = lowpass(glide(120 - 10 * k, 90, 0.2, "saw", 1.0), 700)
+        rasp = lowpass(noise(0.2, 40 + k, 0.5), 900)
+        e = env_adsr(int(0.2 * RATE), 0.01, 0.05, 0.7, 0.08)
+        parts.append(at([v * g for v, g in zip(mix(buzz, rasp), e)], t, total))
+    return normalise(mix(*parts), 0.85)
+
+
+def monkey_call():
+    """A monkey's hoots rising to a shriek: ooh, ooh, aah."""
+    total = 1.1
+    parts = []
+    for k, (t, f0, f1, d) in enumerate(((0.0, 380, 520, 0.16), (0.24, 420, 600, 0.16), (0.5, 600, 1300, 0.4))):
+        hoot = mix(glide(f0, f1, d, "sine", 0.8), glide(f0 * 2, f1 * 2, d, "sine", 0.25))
+        parts.append(at(hoot, t, total))
+    return normalise(mix(*parts), 0.8)
+
+
 def ambient_countryside():
     sec = 12.0
     wind = lowpass(noise(sec + 0.05, 20), 500)
@@ -387,6 +434,9 @@ EFFECTS = {
     "ambient_city": ambient_city,
     "music_menu": music_menu,
     "music_level": music_level,
+    "deer_call": deer_call,
+    "boar_grunt": boar_grunt,
+    "monkey_call": monkey_call,
 }
 
 

@@ -110,11 +110,72 @@ bool Animator::Holds(const AnimTransition& t) {
     return true;
 }
 
+float AnimState::TrackLength() const {
+    float end = 0;
+    for (const AnimTrack& t : tracks)
+        for (const AnimKey& k : t.keys)
+            end = std::max(end, k.time);
+    return end;
+}
+
+Animator::PartRest* Animator::Rest(const std::string& path) {
+    for (PartRest& r : partRests_)
+        if (r.path == path) return r.part ? &r : nullptr;
+    Transform* t = transform().Find(path);
+    if (!t) {
+        Warn("no part '" + path + "'");
+        partRests_.push_back({path, nullptr, {}, {}});
+        return nullptr;
+    }
+    partRests_.push_back(
+        {path, Handle<GameObject>(t->gameObject()), t->localPosition, t->localRotation});
+    return &partRests_.back();
+}
+
+void Animator::PoseTracks(const AnimState& s) {
+    float length = s.TrackLength();
+    float at = stateTime;
+    if (s.loop && length > 0) at = std::fmod(stateTime, length);
+    for (const AnimTrack& track : s.tracks) {
+        if (track.keys.empty()) continue;
+        PartRest* rest = Rest(track.part);
+        if (!rest) continue;
+        // The keys either side of `at` (keys are in time order); before the first or after the
+        // last, that key alone.
+        const AnimKey* a = &track.keys.front();
+        const AnimKey* b = &track.keys.back();
+        for (const AnimKey& k : track.keys) {
+            if (k.time <= at) a = &k;
+            if (k.time >= at) {
+                b = &k;
+                break;
+            }
+        }
+        float span = b->time - a->time;
+        float t = span > 1e-6f ? Clamp01((at - a->time) / span) : 0.0f;
+        Transform& part = rest->part->transform();
+        part.localPosition = rest->pos + Vec3::Lerp(a->offset, b->offset, t);
+        part.localRotation =
+            rest->rot * Quat::Slerp(Quat::Euler(a->rotation), Quat::Euler(b->rotation), t);
+        part.Touch();
+    }
+}
+
 void Animator::PoseState(float dt) {
     AnimState* s = State(currentState);
     if (!s) return;
     float before = stateTime;
     stateTime += dt;
+    if (!s->tracks.empty()) {
+        PoseTracks(*s);
+    } else {
+        PoseObject(*s);
+    }
+    FireEvents(*s, before, dt);
+}
+
+void Animator::PoseObject(const AnimState& st) {
+    const AnimState* s = &st;
     Vec3 targetPos = restPos_ + s->offset;
     Quat targetRot = restRot_ * Quat::Euler(s->rotation);
     if (s->loop && s->duration > 0) {
@@ -129,10 +190,14 @@ void Animator::PoseState(float dt) {
         transform().localRotation = Quat::Slerp(stateRot_, targetRot, t);
     }
     transform().Touch();
+}
 
+void Animator::FireEvents(AnimState& st, float before, float dt) {
+    AnimState* s = &st;
     // Events fire when the state's clock passes their time; a looping state repeats them every
-    // swing there and back.
+    // swing there and back (every run through its keys, for keyframed parts).
     float period = s->loop && s->duration > 0 ? 2 * s->duration : 0;
+    if (!s->tracks.empty()) period = s->loop ? s->TrackLength() : 0;
     std::string entered = currentState;
     for (auto& e : s->events) {
         bool due = false;

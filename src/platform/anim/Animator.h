@@ -25,6 +25,16 @@
 // Play of a name with no state makes it the current state and starts the clip of that trigger.
 // A transition naming an unknown parameter is never taken (logged once). A disabled animator
 // keeps its parameters and moves nothing.
+//
+// Keyframed parts: a state with `tracks` poses children of the animator's object instead of the
+// object itself (an animal's legs, head and tail, while its object walks the world): each track
+// names a child by path and lists keys (time, offset and Euler turn from the child's rest pose);
+// poses between keys are blended linearly, a looping state starts over after its last key, and
+// a state that does not loop holds its last key. Parts a state does not name keep their pose.
+//
+//   {"name": "Walk", "loop": true, "tracks": [{"part": "Leg FL", "keys": [
+//       {"time": 0, "rotation": [25, 0, 0]}, {"time": 0.3, "rotation": [-25, 0, 0]},
+//       {"time": 0.6, "rotation": [25, 0, 0]}]}]}
 #include <string>
 #include <vector>
 
@@ -66,6 +76,25 @@ struct AnimEvent {
     }
 };
 
+struct AnimKey {
+    float time = 0;  // seconds after the state was entered
+    Vec3 offset;     // local offset from the part's rest pose
+    Vec3 rotation;   // local Euler degrees from the part's rest pose
+    static void Reflect(Fields<AnimKey>& f) {
+        f.field("time", &AnimKey::time)
+            .field("offset", &AnimKey::offset)
+            .field("rotation", &AnimKey::rotation);
+    }
+};
+
+struct AnimTrack {
+    std::string part;  // a child's path from the animator's object
+    std::vector<AnimKey> keys;
+    static void Reflect(Fields<AnimTrack>& f) {
+        f.field("part", &AnimTrack::part).field("keys", &AnimTrack::keys);
+    }
+};
+
 struct AnimState {
     std::string name;
     Vec3 offset;         // local offset from the rest pose
@@ -73,14 +102,18 @@ struct AnimState {
     float duration = 0;  // seconds to reach the pose (0: at once)
     bool loop = false;   // swing between the rest pose and the pose, `duration` each way
     std::vector<AnimEvent> events;
+    std::vector<AnimTrack> tracks;  // keyframed parts (then the object itself is not posed)
     static void Reflect(Fields<AnimState>& f) {
         f.field("name", &AnimState::name)
             .field("offset", &AnimState::offset)
             .field("rotation", &AnimState::rotation)
             .field("duration", &AnimState::duration)
             .field("loop", &AnimState::loop)
-            .field("events", &AnimState::events);
+            .field("events", &AnimState::events)
+            .field("tracks", &AnimState::tracks);
     }
+    // The time of the last key of any track (0 without tracks).
+    float TrackLength() const;
 };
 
 struct AnimCondition {
@@ -147,6 +180,16 @@ private:
     void StartClip(const std::string& trigger);
     bool Holds(const AnimTransition& t);
     void PoseState(float dt);
+    void PoseObject(const AnimState& s);
+    void PoseTracks(const AnimState& s);
+    void FireEvents(AnimState& s, float before, float dt);
+    struct PartRest {
+        std::string path;
+        Handle<GameObject> part;
+        Vec3 pos;
+        Quat rot;
+    };
+    PartRest* Rest(const std::string& path);
     void Warn(const std::string& what);
 
     int playing_ = -1;
@@ -160,6 +203,7 @@ private:
     Vec3 statePos_;
     Quat stateRot_;
     std::vector<std::string> warned_;
+    std::vector<PartRest> partRests_;
 };
 
 void RegisterAnimTypes();

@@ -16,6 +16,15 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return {0.5f + 0.5f * v.x / (z * tanX), 0.5f - 0.5f * v.y / (z * tanY), v.z};
 }
 
+void Camera::ViewportPointToRay(Vec2 viewport, Vec3* origin, Vec3* direction) const {
+    const Transform& t = transform();
+    float tanY = std::tan(Clamp(fieldOfView, 1, 179) * 0.5f * kDeg2Rad);
+    float tanX = tanY * (aspect > 0 ? aspect : 1);
+    Vec3 local{(viewport.x - 0.5f) * 2 * tanX, (0.5f - viewport.y) * 2 * tanY, 1};
+    *origin = t.position();
+    *direction = t.TransformDirection(local).Normalized();
+}
+
 Camera* Camera::main() {
     if (!Engine::Exists()) return nullptr;
     Camera* best = nullptr;

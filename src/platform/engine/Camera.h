@@ -31,6 +31,9 @@ public:
     // distance in front of the camera along its view axis. A point behind the camera (negative
     // z) gets the x and y of its mirror image in front, so it stays on its own side.
     Vec3 WorldToViewportPoint(Vec3 world) const;
+    // The ray from the camera through a viewport point (x, y as WorldToViewportPoint gives
+    // them): the camera's position and a unit direction.
+    void ViewportPointToRay(Vec2 viewport, Vec3* origin, Vec3* direction) const;
 
     // The camera the scene is drawn from, or null.
     static Camera* main();

@@ -8,7 +8,11 @@ struct DrawStats {
     bool stillShadowsRedrawn = false;  // the map of what stands still was drawn anew
     int particles = 0;
     int drawCalls = 0;
-    int triangles = 0;  // in every pass, shadows and pictures included
+    int triangles = 0;      // in every pass, shadows and pictures included
+    int pointLights = 0;    // point and spot lights lighting the main view
+    int trailSegments = 0;  // trail segments drawn, every view
+    int flares = 0;         // lens flares drawn, every view
+    long splatStamps = 0;   // brush stamps painted into render textures this frame
     bool hadCamera = false;
 };
 

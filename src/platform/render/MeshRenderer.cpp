@@ -35,6 +35,19 @@ const char* MeshShapeName(MeshShape shape) {
     return "box";
 }
 
+bool MeshRenderer::TextureCoordAt(Vec3 world, Vec2* uv) {
+    MeshShape s = ParsedShape();
+    if (s != MeshShape::Box && s != MeshShape::Plane) return false;
+    // The unit shape's own coordinates: the top face spans -0.5..0.5 in x and z, u along x and
+    // v against z (see Primitives.cpp).
+    Vec3 local = transform().InverseTransformPoint(world);
+    if (size.x == 0 || size.z == 0) return false;
+    float x = local.x / size.x, z = local.z / size.z;
+    if (x < -0.5f || x > 0.5f || z < -0.5f || z > 0.5f) return false;
+    *uv = {x + 0.5f, 0.5f - z};
+    return true;
+}
+
 MeshShape MeshRenderer::ParsedShape() {
     if (parsedOnce_ && parsedName_ == shape) return parsed_;
     parsedOnce_ = true;

@@ -23,6 +23,9 @@ public:
     MeshShape ParsedShape();
 
     void SetColor(const Color& c) { material.color = c; }
+    // The texture coordinates (0..1 over the face) of a world point on the top face of a box or
+    // a plane, as the face is drawn; false for another shape or a point outside the face.
+    bool TextureCoordAt(Vec3 world, Vec2* uv);
 
     static void Reflect(Fields<MeshRenderer>& f) {
         f.field("shape", &MeshRenderer::shape)

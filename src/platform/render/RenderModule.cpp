@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/AdOverlay.h"
+#include "platform/render/GuiPictures.h"
 #include "platform/render/Input.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/PngFile.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/ImmediateGui.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -180,7 +182,9 @@ void RenderModule::BeginFrame() {
     lastBegin_ = t0;
     ImGui::SetCurrentContext(imgui_);
     Input::NewFrame();
+    ScreenPointer::NewFrame();
     pointer_.SetScreenSize(window_.size());
+    ImmediateGui::SetScreenSize(window_.size());
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e);
@@ -240,6 +244,7 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             mouseInside_ = true;
+            ScreenPointer::Set(mouse_, (e.motion.state & SDL_BUTTON_LMASK) != 0);
             if (mouseDown_) pointer_.Drag(mouse_, 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -247,11 +252,13 @@ void RenderModule::HandleEvent(const SDL_Event& e) {
             mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             mouseInside_ = true;
             if (imguiMouse) break;
+            ScreenPointer::Set(mouse_, true);
             mouseDown_ = PointerDown(mouse_, 0);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            ScreenPointer::Set(mouse_, false);
             if (!mouseDown_) break;
             mouseDown_ = false;
             PointerUp(mouse_, 0);
@@ -407,6 +414,7 @@ void RenderModule::Draw() {
     st.pressed = pointer_.pressed(0);
     st.time = Time::unscaledTime();
     ui_.Draw(ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList(), st, content);
+    DrawGuiPictures(ImGui::GetBackgroundDrawList(), textures_, atlas_, content);
     // Over the canvases, under the console and the overlay (ImGui windows draw above the
     // background list).
     if (ads_) AdOverlay::Draw(ImGui::GetBackgroundDrawList(), fonts_, *ads_, st.screen);

@@ -1,10 +1,12 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/render/Atmosphere.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace th {
 
@@ -15,6 +17,8 @@ void RegisterRenderTypes() {
     r.Add<Light>("Light");
     r.Add<Atmosphere>("Atmosphere");
     r.Add<ParticleSystem>("ParticleSystem");
+    r.Add<LensFlare>("LensFlare");
+    r.Add<TrailRenderer>("TrailRenderer");
 }
 
 }  // namespace th

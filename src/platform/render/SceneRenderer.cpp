@@ -66,7 +66,8 @@ bool SceneRenderer::Init(std::string* error) {
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
         !depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error))
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+        !splats_.Init(error))
         return false;
     for (int i = 0; i < kMeshShapeCount; ++i) {
         meshes_[i] = std::make_unique<GpuMesh>();
@@ -96,6 +97,9 @@ bool SceneRenderer::Init(std::string* error) {
     lit_.Set("uTex", 0);
     lit_.Set("uShadow", 1);
     lit_.Set("uShadowMoving", 2);
+    lit_.Set("uSplat", 3);
+    locPointMask_ = lit_.Location("uPointMask");
+    locPointCount_ = lit_.Location("uPointCount");
     ready_ = true;
     return true;
 }
@@ -342,6 +346,18 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
         const GpuTexture* tex =
             m.texture.empty() ? nullptr : MaterialTexture(m.texture, textures, contentDir);
         lit_.Set("uHasTex", tex ? 1 : 0);
+        SetItemLights(*it);
+        unsigned splat = m.splat ? splats_.TextureOf(*m.splat) : 0;
+        if (splat || splatOn_) {
+            lit_.Set("uHasSplat", splat ? 1 : 0);
+            splatOn_ = splat != 0;
+            if (splat) {
+                glActiveTexture(GL_TEXTURE3);
+                glBindTexture(GL_TEXTURE_2D, splat);
+                glActiveTexture(GL_TEXTURE0);
+                lit_.Set("uSplatTexel", 1.0f / static_cast<float>(std::max(1, m.splat->width())));
+            }
+        }
         if (tex) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex->id);
@@ -386,6 +402,10 @@ void SceneRenderer::DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camU
     if (particleVerts_.empty()) return;
     particle_.Use();
     particle_.SetMat4("uViewProj", viewProj.m);
+    StreamParticleVerts();
+}
+
+void SceneRenderer::StreamParticleVerts() {
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
@@ -438,6 +458,10 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     stats_.hadCamera = true;
     Gather(contentDir);
     TrackItems();
+    long painted = splats_.stampsPainted;
+    splats_.Update(textures);
+    stats_.splatStamps = splats_.stampsPainted - painted;
+    GatherLights();
 
     Sun sun;
     Light* light = Light::main();
@@ -530,6 +554,8 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     // Pixels per metre at a metre's distance, for the size of a part on screen.
     float pixelsAtOne = static_cast<float>(height) * 0.5f /
                         std::tan(Clamp(cam.fieldOfView, 1, 179) * 0.5f * kDeg2Rad);
+    PickViewLights(seen, camPos);
+    if (&cam == Camera::main()) stats_.pointLights = static_cast<int>(viewLights_.size());
     for (Item& it : items_) {
         if (!seen.SphereVisible(it.center, it.radius)) continue;
         it.draw = it.mesh;
@@ -596,7 +622,41 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, movingMap_.tex);
     glActiveTexture(GL_TEXTURE0);
+    // The view's point and spot lights: uploaded once; each draw picks its own.
+    itemMask_ = itemCount_ = -1;
+    splatOn_ = true;  // set on the first draw
+    {
+        float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {},
+                                    dir[kMaxPointLights * 4] = {};
+        for (size_t i = 0; i < viewLights_.size(); ++i) {
+            const PointLight& l = viewLights_[i];
+            float* p = pos + i * 4;
+            float* c = col + i * 4;
+            float* d = dir + i * 4;
+            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z;
+            p[3] = 1.0f / std::max(1e-4f, l.range * l.range);
+            c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z, c[3] = l.outerCos;
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.innerCos;
+        }
+        if (!viewLights_.empty()) {
+            auto n = static_cast<GLsizei>(viewLights_.size());
+            glUniform4fv(lit_.Location("uPointPos[0]"), n, pos);
+            glUniform4fv(lit_.Location("uPointColor[0]"), n, col);
+            glUniform4fv(lit_.Location("uPointDir[0]"), n, dir);
+        }
+    }
     DrawItems(opaque, textures, contentDir);
+
+    // Trails lie on what is drawn so far; they and the particles and flares after them share
+    // the particle program.
+    particle_.Use();
+    particle_.SetMat4("uViewProj", viewProj.m);
+    particle_.Set("uCameraPos", camPos.x, camPos.y, camPos.z);
+    particle_.Set("uFogOn", atmo.fog ? 1 : 0);
+    particle_.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
+    particle_.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
+    DrawTrails(seen);
+    lit_.Use();
 
     // See-through meshes, farthest first, over everything opaque.
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -608,18 +668,14 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
 
     // Particles face the camera.
     glDisable(GL_CULL_FACE);
-    particle_.Use();
-    particle_.Set("uCameraPos", camPos.x, camPos.y, camPos.z);
-    particle_.Set("uFogOn", atmo.fog ? 1 : 0);
-    particle_.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
-    particle_.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
     DrawParticles(viewProj, ct.right(), ct.up());
+    DrawFlares(viewProj, camPos, ct.right(), ct.up());
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+    for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
         glActiveTexture(unit);
         glBindTexture(GL_TEXTURE_2D, 0);
     }

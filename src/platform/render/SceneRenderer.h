@@ -1,10 +1,12 @@
 #pragma once
 // Draws the 3D scene of the running engine: the sun's shadow maps (fitted to the main camera's
 // view; one of what stands still, redrawn only when the view moves on or it changes, and one of
-// what moves, redrawn every frame), the sky, opaque meshes and models, see-through meshes (farthest
-// first) and particles. The window gets Camera::main(); every enabled camera with a target texture
-// is drawn into its own picture first and lent to the texture cache as "@<name>" for the interface
-// to show. Needs a current OpenGL 3.3 context for its whole life.
+// what moves, redrawn every frame), the sky, opaque meshes and models lit by the sun and the
+// view's point and spot lights, trails, see-through meshes (farthest first), particles and lens
+// flares. Render textures get their brush stamps (SplatPainter) before anything is drawn. The
+// window gets Camera::main(); every enabled camera with a target texture is drawn into its own
+// picture first and lent to the texture cache as "@<name>" for the interface to show. Needs a
+// current OpenGL 3.3 context for its whole life.
 #include <map>
 #include <memory>
 #include <string>
@@ -18,10 +20,12 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Mat4.h"
 #include "platform/render/MeshShape.h"
+#include "platform/render/SplatPainter.h"
 
 namespace th {
 
 class Camera;
+class Frustum;
 struct Material;
 class TextureCache;
 struct GpuTexture;
@@ -42,6 +46,10 @@ public:
     int shadowMapSize = 2048;
     // Below this radius on screen, in pixels, a model part is drawn by its plainer version.
     static constexpr float kLodPixels = 24.0f;
+    // Point and spot lights one view lights its surfaces with (the lit shader's loop bound).
+    static constexpr int kMaxPointLights = 8;
+
+    SplatPainter& splats() { return splats_; }
 
 private:
     // A drawn mesh: its renderer and, for models, the part's index.
@@ -98,6 +106,16 @@ private:
     struct ShadowMap {
         unsigned fbo = 0, tex = 0;
     };
+    // A point or spot light of this frame, in the lit shader's terms.
+    struct PointLight {
+        Vec3 position;
+        float range = 0;
+        Vec3 color;           // linear, times intensity
+        float outerCos = -2;  // spot lights: where the cone ends; -2 for a point light
+        Vec3 direction;
+        float innerCos = 1;
+        float distance = 0;  // from the view's camera
+    };
     struct Sun {
         bool shadows = false;
         Mat4 lightViewProj;
@@ -121,6 +139,14 @@ private:
     void DrawItems(const std::vector<const Item*>& items, TextureCache& textures,
                    const std::string& contentDir);
     void DrawParticles(const Mat4& viewProj, Vec3 camRight, Vec3 camUp);
+    // The effects (SceneEffects.cpp): the frame's point and spot lights, the view's pick of them
+    // and each item's share, trails and lens flares.
+    void GatherLights();
+    void PickViewLights(const Frustum& seen, Vec3 camPos);
+    void SetItemLights(const Item& it);
+    void DrawTrails(const Frustum& seen);
+    void DrawFlares(const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 camUp);
+    void StreamParticleVerts();
     // A material's texture by name, looked up in the cache once (null when it does not load).
     const GpuTexture* MaterialTexture(const std::string& name, TextureCache& textures,
                                       const std::string& contentDir);
@@ -149,6 +175,12 @@ private:
     bool movingDrawn_ = false;  // the moving map holds casters this frame
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
+    std::vector<PointLight> frameLights_;  // every lit point or spot light this frame
+    std::vector<PointLight> viewLights_;   // the current view's pick, nearest first
+    int itemMask_ = -1, itemCount_ = -1;   // what the lit program's uniforms hold now
+    int locPointMask_ = -1, locPointCount_ = -1;
+    bool splatOn_ = false;  // the lit program's uHasSplat
+    SplatPainter splats_;
     DrawStats stats_;
 };
 

@@ -2,7 +2,8 @@
 
 namespace th::shaders {
 
-// Surfaces: sun (diffuse and a highlight) with filtered shadows, sky/ground ambient, distance fog.
+// Surfaces: sun (diffuse and a highlight) with filtered shadows, sky/ground ambient, the point and
+// spot lights that reach the surface, distance fog; a deformable ground's splat map as ruts.
 // Material colours and textures arrive as authored (sRGB) and are made linear; model vertex
 // colours are linear already. Lighting happens in linear light, the result goes out as sRGB.
 const char* const kLitVertex = R"(#version 330 core
@@ -65,6 +66,21 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uSmoothness;
 uniform int uUnlit;
+// Point and spot lights: the view's nearest ones; a draw uses those in uPointMask, up to
+// uPointCount (0 skips them all). Position and 1 / range²; linear colour × intensity and, for a
+// spot, the cosine where its cone ends (-2 for a point light); the spot's direction and the
+// cosine where its full brightness ends.
+const int kMaxPointLights = 8;
+uniform int uPointCount;
+uniform int uPointMask;
+uniform vec4 uPointPos[kMaxPointLights];
+uniform vec4 uPointColor[kMaxPointLights];
+uniform vec4 uPointDir[kMaxPointLights];
+// A deformable surface: the splat map's red channel over the face's own 0..1 coordinates.
+uniform int uHasSplat;
+uniform sampler2D uSplat;
+uniform float uSplatTexel;
+uniform vec4 uTexST;
 out vec4 oColor;
 
 // The sun's view of this point, pushed out along the surface normal so that a surface does not
@@ -82,6 +98,28 @@ float Shadow() {
             sum += lit;
         }
     return sum / 9.0;
+}
+
+// What the point and spot lights add at this point: one bounded loop, no pass per light. Each
+// light's brightness falls with the square of the distance and fades out at its range.
+vec3 PointLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < kMaxPointLights; ++i) {
+        if (i >= uPointCount) break;
+        if ((uPointMask & (1 << i)) == 0) continue;
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float d2 = dot(d, d);
+        float fade = 1.0 - d2 * uPointPos[i].w;
+        if (fade <= 0.0) continue;
+        vec3 l = d * inversesqrt(max(d2, 1e-6));
+        float ndl = dot(n, l);
+        if (ndl <= 0.0) continue;
+        float cone = 1.0;
+        if (uPointColor[i].w > -1.5)
+            cone = smoothstep(uPointColor[i].w, uPointDir[i].w, dot(-l, uPointDir[i].xyz));
+        sum += uPointColor[i].rgb * (ndl * cone * fade * fade / (1.0 + d2));
+    }
+    return sum;
 }
 
 void main() {
@@ -106,11 +144,21 @@ void main() {
     vec3 tint = pow(base.rgb, vec3(2.2));
     vec3 albedo = vColor.rgb * mix(vec3(1.0), tint, vColor.a);
     float smoothness = vSurface.y < 0.0 ? uSmoothness : vSurface.y;
+    vec3 n = normalize(vNormal);
+    if (uHasSplat != 0) {
+        // Ruts: where the splat map is painted the ground is pressed down, wet and dark, and the
+        // rut's sides (the map's slope) lean the normal, so its edges catch the light.
+        vec2 suv = (vUv - uTexST.zw) / uTexST.xy;
+        float s = texture(uSplat, suv).r;
+        float sx = texture(uSplat, suv + vec2(uSplatTexel, 0.0)).r - s;
+        float sz = texture(uSplat, suv + vec2(0.0, uSplatTexel)).r - s;
+        albedo *= 1.0 - 0.75 * s;
+        n = normalize(n + vec3(sx, 0.0, -sz) * 6.0);
+    }
     vec3 lit;
     if (uUnlit != 0) {
         lit = albedo;
     } else {
-        vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 l = -uLightDir;
         float ndl = max(dot(n, l), 0.0);
@@ -123,8 +171,9 @@ void main() {
         // only: on wide flat ground it would tint the distance).
         float rim = vSurface.y < 0.0 ? 0.0 : pow(1.0 - max(dot(n, v), 0.0), 4.0) * smoothness * 0.35;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        lit = albedo * (ambient + uLightColor * ndl * shade) + uLightColor * highlight * shade * ndl +
-              uSkyAmbient * rim;
+        vec3 light = ambient + uLightColor * ndl * shade;
+        if (uPointCount > 0) light += PointLights(n);
+        lit = albedo * light + uLightColor * highlight * shade * ndl + uSkyAmbient * rim;
         lit = mix(lit, albedo * 1.4 + 0.05, vSurface.x);
     }
     vec3 c = pow(lit, vec3(1.0 / 2.2));
@@ -208,10 +257,15 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
+    // Shapes: 0 a soft round puff, 1 a hard square (confetti, trails), 2 a glow (lens flares):
+    // a bright core fading to nothing at the edge.
     float a = 1.0;
     if (vUvShape.z < 0.5) {
         float r = length(vUvShape.xy * 2.0 - 1.0);
         a = 1.0 - smoothstep(0.3, 1.0, r);
+    } else if (vUvShape.z > 1.5) {
+        float r = min(length(vUvShape.xy * 2.0 - 1.0), 1.0);
+        a = (1.0 - r) * (1.0 - r) * (0.6 + 0.4 * exp(-r * 12.0) * 2.5);
     }
     vec4 c = vec4(vColor.rgb, vColor.a * a);
     if (c.a < 0.01) discard;
