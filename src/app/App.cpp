@@ -12,6 +12,7 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "app/PauseKey.h"
 #include "app/Wiring.h"
 #include "audio/VoiceDialogs.h"
 #include "city/CityTypes.h"
@@ -257,9 +258,7 @@ int RunApp(const AppOptions& opt) {
                 DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"),
                                     Input::Axis("Handbrake") > 0.5f);
                 if (Input::pauseRequested())
-                    if (UIManager* ui = UIManager::instance.get();
-                        ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
-                        ui->btnPause();
+                    PauseOrGoBack(Input::GetKeyDown(Key::Escape));
             };
             render->SetConsoleHandler(
                 [&console](const std::string& line) { console.Execute(line, 0); });

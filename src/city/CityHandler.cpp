@@ -252,7 +252,7 @@ void CityHandler::OnCompleteLevel() {
 
     UIManager* ui = UIManager::instance.get();
     StartCoroutine(DelayedPanel(Handle<GameObject>(ui ? ui->PanelAt(2) : nullptr), 2.0f));
-    LevelServices::ShowInterstitialAd();
+    // The interstitial waits until the player leaves the panel (UIManager).
     LevelServices::ShowMediumRect();
     LevelServices::LogEvent(ModeAnalyticsName(kModeCity) + " Level" + std::to_string(play.level) +
                             "is Completed");
@@ -267,7 +267,10 @@ Routine CityHandler::DelayedPanel(Handle<GameObject> panel, float time) {
 }
 
 void CityHandler::DoubleCoins() {
-    LevelServices::ShowRewardedVideoAd("2X Coins");
+    if (UIManager* ui = UIManager::instance.get())
+        ui->AskForVideo("2X Coins");
+    else
+        LevelServices::ShowRewardedVideoAd("2X Coins");
 }
 
 void CityHandler::LoadScene(int SceneIndex) {

@@ -24,7 +24,7 @@ class MenuGridTest : public MenuSceneTest {
 protected:
     // One letter per button: d completed, o open, l locked. Also checks that each look goes
     // with its state: locked buttons cannot be pressed and show a lock beside their number;
-    // only completed ones show their stars.
+    // the others show their row of stars (unlit until earned).
     std::string Looks(const std::vector<Handle<GameObject>>& grid) {
         std::string s;
         for (auto& b : grid) {
@@ -33,7 +33,7 @@ protected:
             EXPECT_TRUE(NumberShown(b)) << b->name;
             EXPECT_EQ(Interactable(b), c != 'l') << b->name;
             EXPECT_EQ(ChildShown(b, "Lock"), c == 'l') << b->name;
-            EXPECT_EQ(ChildShown(b, "Stars"), c == 'd') << b->name;
+            EXPECT_EQ(ChildShown(b, "Stars"), c != 'l') << b->name;
             s += c;
         }
         return s;
