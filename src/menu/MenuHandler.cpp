@@ -566,12 +566,14 @@ void MenuHandler::HideSmallBanner() {
 
 void MenuHandler::MoreGamesButton() {
     Services().HideMediumRect();
+    mediumRectUp_ = false;
     SetActive(moregamePannel, true);
 }
 
 void MenuHandler::CloseMoreGamesPanel() {
-    // The menu under it shows the banner, not the medium rectangle.
+    // The menu under it has the banner, not the medium rectangle.
     SetActive(moregamePannel, false);
+    Services().ShowBanner();
 }
 
 void MenuHandler::AdCounter() {

@@ -63,12 +63,14 @@ TEST(RedZoneTest, AntiClockwiseFillComesFromTheTableOnlyForItsKeys) {
         EXPECT_FLOAT_EQ(RPMHandler::AntiClockwiseFill(c.val, 0.77f), c.fill) << c.val;
 }
 
-TEST(RaceClockTest, SecondsFigureIsOffsetByNine) {
+TEST(RaceClockTest, MinutesAndZeroPaddedSecondsSinceTheLaunch) {
     struct Case {
         float t;
         const char* text;
-    } cases[] = {{0.5f, "0:-8.50"},  {8.99f, "0:-0.01"}, {9.0f, "0:0.00"},
-                 {65.0f, "1:-4.00"}, {69.5f, "1:0.50"},  {130.25f, "2:1.25"}};
+    } cases[] = {{0.0f, "0:00.00"},    {3.35f, "0:03.35"},   {9.0f, "0:09.00"},
+                 {10.03f, "0:10.03"},  {59.99f, "0:59.99"},  {59.996f, "1:00.00"},
+                 {65.0f, "1:05.00"},   {130.25f, "2:10.25"}, {-8.5f, "0:00.00"},
+                 {std::nanf(""), "0:00.00"}, {1e9f, "99:59.99"}};
     for (auto& c : cases)
         EXPECT_EQ(GameHandler::ClockText(c.t), c.text) << c.t;
 }
