@@ -779,6 +779,7 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .op("CloseMoreGamesPanel", &M::CloseMoreGamesPanel)
         .op("AdCounter", &M::AdCounter)
         // energy
+        .op("ShowNotEnough", &M::ShowNotEnough)
         .op("IncreaseEnergy", &M::IncreaseEnergy)
         .op("BuyEnergyByCoins", &M::BuyEnergyByCoins)
         // settings, profile, rating, links, exit

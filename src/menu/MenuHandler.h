@@ -184,7 +184,8 @@ public:
     void openUrl(std::string ul);
     void Exit();
 
-    // The answers of buttons that cannot do what they offer (bound to nothing; tests call them).
+    // The answers of buttons that cannot do what they offer (ShowNotEnough is also bound, for
+    // the console).
     void ShowNotEnough();
     void ShowNotice(const std::string& title, const std::string& note);
 

@@ -16,9 +16,9 @@ public:
     float height = 2.6f;        // above the player's origin
     float heightOffset = 1.0f;  // the point aimed at above the vehicles' origins
     float pitchAngle = 4.0f;    // the view raised by this much: the road ahead above the car
-    float rivalWithin = 30.0f;  // metres of trailing gap the camera pulls back to keep in view
-    float pullShare = 0.65f;    // of that gap, how much the camera pulls back
-    float riseBy = 0.14f;       // metres of height per metre of pulled-back gap
+    float rivalWithin = 24.0f;  // metres of trailing gap the camera pulls back to keep in view
+    float pullShare = 0.9f;     // of that gap, how much the camera pulls back
+    float riseBy = 0.06f;       // metres of height per metre of pulled-back gap
     float damping = 3.0f;       // how fast the pull-back follows the gap, per second
     float minimumFOV = 58.0f;
     float maximumFOV = 70.0f;

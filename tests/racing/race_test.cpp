@@ -5,11 +5,13 @@
 
 #include "audio/VoiceDialogs.h"
 #include "core/PlayerData.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Trace.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/ui/Button.h"
+#include "racing/RaceCamera.h"
 #include "platform/ui/RectTransform.h"
 #include "racing/EndRace.h"
 #include "racing/RPMHandler.h"
@@ -449,6 +451,47 @@ TEST_F(RaceTest, RematchNeedsEnergyAndReopensMatchmakingThroughTheMenu) {
     // The menu cleared the flag again when it opened the matchmaking screen.
     EXPECT_EQ(PlayerData::Versus(), 0);
     EXPECT_EQ(PlayerData::Mode3Level(), 1);
+}
+
+// The race camera keeps the rival in the picture beside the player while it trails by up to
+// its pull-back range, with the player in view too, and closes in on the player once the rival
+// has dropped further back; a rival ahead stays in view down the strip.
+TEST_F(RaceTest, TheRaceCameraKeepsTheRivalInViewWhileItIsNear) {
+    Prefs::Get().SetInt(key::RacingTutorial, 1);
+    GameHandler& gh = Load();
+    Seconds(3.5f);  // past the intro: the race camera shows the line
+    GameObject* camObj = engine.FindPath("Main Camera");
+    ASSERT_NE(camObj, nullptr);
+    ASSERT_TRUE(camObj->activeInHierarchy());
+    Camera* cam = camObj->GetComponent<Camera>();
+    auto* raceCam = camObj->GetComponent<RaceCamera>();
+    ASSERT_NE(raceCam, nullptr);
+    GameObject* player = gh.GetPlayerVehicle()->gameObject();
+    GameObject* rival = gh.OpponentObject();
+    ASSERT_NE(rival, nullptr);
+    for (GameObject* car : {player, rival})
+        car->GetComponent<Rigidbody>()->isKinematic = true;
+    auto inView = [&](GameObject* car) {
+        Vec3 v = cam->WorldToViewportPoint(car->transform().position() + Vec3{0, 0.8f, 0});
+        return v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
+    };
+    const Vec3 p = player->transform().position();
+    struct Case {
+        float trails;  // metres the rival is behind the player (negative: ahead)
+        bool rivalInView;
+    };
+    const Case cases[] = {{0, true},   {6, true},   {15, true},  {0.9f * raceCam->rivalWithin, true},
+                          {-40, true}, {raceCam->rivalWithin + 15, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trails);
+        Vec3 r = rival->transform().position();
+        rival->transform().SetPosition({r.x, r.y, p.z + c.trails});
+        Seconds(3);  // the camera eases to its place
+        EXPECT_TRUE(inView(player));
+        EXPECT_EQ(inView(rival), c.rivalInView);
+    }
+    // Let go of, the camera is back at its distance behind the player.
+    EXPECT_NEAR(camObj->transform().position().z - p.z, raceCam->distance, 0.5f);
 }
 
 TEST_F(RaceTest, GarageFiguresScaleTheCarsTopSpeedAndTorque) {
