@@ -165,9 +165,13 @@ def header(name, s, y, h, size, color=LIGHT):
     return obj(name, band(y, h), text(s, size, color, 4))
 
 
+ESCAPE = {"type": "EscapeButton"}  # Escape (the phone's back key) presses this button
+
+
 def plain_button(name, caption, x, y, w, h, color, calls, size=34, anchor=(0, 0), icon=None,
-                 active=True, extra=(), stacked=False, where=None):
-    """A button with a caption, and an icon at its left (or above the caption when stacked)."""
+                 active=True, extra=(), stacked=False, where=None, escape=False):
+    """A button with a caption, and an icon at its left (or above the caption when stacked);
+    `escape`: the one Escape presses while it is on screen (the panel's Back, a dialog's Close)."""
     kids = []
     if icon and stacked:
         kids.append(obj("Icon", rect(0, 10, 44, 44, (0.5, 0), (0.5, 0)), image(LIGHT, icon, False)))
@@ -182,13 +186,14 @@ def plain_button(name, caption, x, y, w, h, color, calls, size=34, anchor=(0, 0)
         kids.append(obj("Label", stretch(), text(caption, size, LIGHT, 4, bold=True)))
     kids.extend(extra)
     place = at(x, y, w, h, where) if where else rect(x, y, w, h, anchor)
-    return obj(name, place, image(color, "button_round"), button(*calls), children=kids, active=active)
+    comps = [place, image(color, "button_round"), button(*calls)] + ([ESCAPE] if escape else [])
+    return obj(name, *comps, children=kids, active=active)
 
 
 def back_button(target_panel):
     """The back button of a full-screen panel, in its top-left corner."""
     return plain_button("Back", "BACK", 40, 40, 200, 84, CARD, [menu("EnableRefrence", target_panel)], 30,
-                        icon="icon_back", where="tl")
+                        icon="icon_back", where="tl", escape=True)
 
 
 def dialog(name, w, h, children, active=False, components=()):
@@ -309,10 +314,12 @@ def main_panel():
         ("More Games Button", "MORE GAMES", BLUE, [menu("MoreGamesButton")], "icon_more"),
         ("Exit Button", "EXIT", RED, [menu("ExitButton")], "icon_exit"),
     ]
+    # On the main panel Escape (the phone's back key) asks whether to leave, as EXIT does.
     # The bottom row, centred along the bottom edge.
     step, width = 364, 340
     left = (REF_W - (len(bottom) * step - (step - width))) // 2
-    row = [plain_button(n, c, left + k * step, 910, width, 110, col, calls, 32, icon=ic, where="b")
+    row = [plain_button(n, c, left + k * step, 910, width, 110, col, calls, 32, icon=ic, where="b",
+                        escape=n == "Exit Button")
            for k, (n, c, col, calls, ic) in enumerate(bottom)]
     # The mode row spans the screen's width at its middle height, clear of the ad corner above
     # it; a drag or the wheel moves it, a bar under the cards and shaded edges show it does.
@@ -381,18 +388,24 @@ def grid_panel(panel, title, levels, always_open=False):
     # pressable once the grid draws it completed.
     buttons = [level_button(k, op, always_open or k == 1) for k in range(1, levels + 1)]
     if panel == P_PARKING:
-        # One long row that the menu slides toward the player's progress.
+        # Three rows filled column by column in a view that scrolls sideways, so the slide the
+        # menu gives it towards the player's progress (x - 30 units a completed level) keeps the
+        # current level's column in view.
+        rows = 3
         for i, b in enumerate(buttons):
-            place(b, i * PARKING_STEP, 0)
-        strip_w = levels * PARKING_STEP
-        kids.append(obj("Viewport", band(AD_H + 60, 320, "c"), image("#00000000"),
+            place(b, i // rows * PARKING_STEP, i % rows * LEVEL_STEP)
+        cols = (levels + rows - 1) // rows
+        strip_w = cols * PARKING_STEP - (PARKING_STEP - LEVEL_SIZE)
+        height = rows * LEVEL_STEP - (LEVEL_STEP - LEVEL_SIZE)
+        kids.append(obj("Viewport", band(AD_H + 10, height + 60, "c"), image("#00000000"),
                         {"type": "ScrollRect", "content": ref(PANELS + "/Parking Levels/Viewport/Track"),
                          "horizontal": True, "vertical": False, "scrollSensitivity": 160,
                          "showScrollbar": True, "scrollbarColor": ACCENT, "fadeColor": BG},
-                        children=[obj("Track", rect(0, 0, strip_w + 320, 300), children=[
-                            obj("Parking Slider", rect(160, 70, strip_w, LEVEL_SIZE), children=buttons)])]))
+                        children=[obj("Track", rect(0, 0, strip_w + 320, height + 40), children=[
+                            obj("Parking Slider", rect(160, 10, strip_w, height), children=buttons)])]))
     else:
-        cols = 10
+        # Ten to a row; a short mode (city driving's ten) in two rows of five.
+        cols = 10 if levels > 10 else 5
         rows = (levels + cols - 1) // cols
         width = cols * LEVEL_STEP - (LEVEL_STEP - LEVEL_SIZE)
         # Centred a little below the middle, so the top row stays out of the ad corner.
@@ -559,7 +572,7 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
                      [menu("EnableRefrence", P_UPGRADE), shop("SelectedUpgradeItem", 0)], icon="icon_wrench",
                      where="r"),
         plain_button("Back", "BACK", 1540, 920, 320, 100, CARD,
-                     [menu("MenuCamPos"), menu("EnableRefrence", P_MAIN)], icon="icon_back", where="r"),
+                     [menu("MenuCamPos"), menu("EnableRefrence", P_MAIN)], icon="icon_back", where="r", escape=True),
         preview_camera(),
     ], active=False)
 
@@ -599,7 +612,7 @@ def upgrade_panel(vehicles):
                       obj("Price", rect(0, 80, 560, 56), text("0", 40, GOLD, 4)),
                       obj("Coin", rect(150, 80, 52, 52), image(GOLD, "icon_coin", False))]),
         plain_button("Back", "BACK", 1000, 150, 240, 90, CARD, [menu("EnableRefrence", P_GARAGE)], 30,
-                     icon="icon_back", where="r"),
+                     icon="icon_back", where="r", escape=True),
         preview_camera(),
     ], active=False)
 
@@ -817,7 +830,7 @@ def versus_panel():
         obj("Flags", at(480, 600, 460, 260, "c"), image(CARD_DARK), children=flags, active=False),
         obj("Avatars", at(980, 600, 440, 300, "c"), image(CARD_DARK), children=avatars, active=False),
         plain_button("Save", "SAVE", 660, 850, 290, 90, GREEN, [mmc("UpdateName")], 32, where="c"),
-        plain_button("Back", "BACK", 970, 850, 290, 90, CARD, [mmc("ProfileBack")], 32, where="c"),
+        plain_button("Back", "BACK", 970, 850, 290, 90, CARD, [mmc("ProfileBack")], 32, where="c", escape=True),
     ], active=False)
     return obj("Versus", stretch(), mm, children=[
         obj("Backdrop", stretch(), image(BG, "versus_background")),
@@ -847,7 +860,7 @@ def exit_panel():
             label("Note", "Your progress is saved.", 0, 150, 900, 50, 30, MUTED),
             plain_button("Yes", "EXIT", 60, 270, 240, 110, RED, [menu("Exit")]),
             plain_button("Rate", "RATE US", 330, 270, 240, 110, BLUE, [show(CANVAS + "/Rate Prompt")]),
-            plain_button("No", "STAY", 600, 270, 240, 110, GREEN, [menu("EnableRefrence", P_MAIN)]),
+            plain_button("No", "STAY", 600, 270, 240, 110, GREEN, [menu("EnableRefrence", P_MAIN)], escape=True),
         ]),
         quit_promotion(),
     ], active=False)
@@ -909,7 +922,7 @@ def profile_panel():
         obj("Photo", at(260, 260, 420, 420, "c"), image("#ffffff", "avatar_0")),
         obj("Name", at(160, 700, 620, 70, "c"), text("", 44, LIGHT, 4)),
         obj("Name Input", at(160, 800, 620, 96, "c"), image("#e8ecf2", "input_frame"),
-            {"type": "InputField", "characterLimit": 16}),
+            {"type": "InputField", "characterLimit": 16, "placeholder": "Type your name"}),
         plain_button("Confirm", "SAVE NAME", 160, 920, 620, 100, GREEN, [call("ProfileHandler.SetUsername")], 34,
                      where="c"),
         label("Avatars Label", "CHOOSE AN AVATAR", 1000, AD_H - 60, 700, 56, 34, ACCENT, 3, where="c"),
@@ -965,7 +978,7 @@ def rate_us():
         obj("Message", rect(0, 320, 820, 60), text("Tap a star to rate the game.", 32, MUTED, 4)),
         obj("Rate Button", rect(210, 420, 400, 110), image(ACCENT, "button_round"), button(interactable=False),
             children=[obj("Label", stretch(), text("OK", 36, LIGHT, 4))]),
-        plain_button("Close", "X", 720, 20, 80, 80, CARD, [hide(path)], 40),
+        plain_button("Close", "X", 720, 20, 80, 80, CARD, [hide(path)], 40, escape=True),
     ])
 
 
@@ -974,7 +987,8 @@ def rate_prompt():
     box = dialog("Rate Prompt", 820, 620, [
         label("Title", "HOW DO YOU LIKE IT?", 0, 50, 820, 80, 46, LIGHT),
         *stars_row("Prompt", "RateUsHandler.ClickedStarIndex", path),
-        plain_button("Back Button", "MAYBE LATER", 210, 420, 400, 110, CARD, [call("RateUsHandler.Close", None, path)]),
+        plain_button("Back Button", "MAYBE LATER", 210, 420, 400, 110, CARD, [call("RateUsHandler.Close", None, path)],
+                     escape=True),
         plain_button("Store Button", "RATE NOW", 210, 420, 400, 110, ACCENT,
                      [call("RateUsHandler.RateUSDone", None, path)], active=False),
     ], components=[{
@@ -1020,7 +1034,7 @@ def more_games_panel():
         label("Title", "MORE GAMES", 0, 40, 1200, 80, 52, LIGHT),
         label("Subtitle", "MORE OFF-ROAD FUN FROM OUR STUDIO", 0, 120, 1200, 50, 28, ACCENT),
         featured, picks, video, *captions,
-        plain_button("Close", "X", 1100, 20, 80, 80, CARD, [menu("CloseMoreGamesPanel")], 40),
+        plain_button("Close", "X", 1100, 20, 80, 80, CARD, [menu("CloseMoreGamesPanel")], 40, escape=True),
     ])
 
 
@@ -1031,20 +1045,28 @@ def overlays():
         label("Note", "Win levels or watch a video for free coins.", 0, 240, 820, 50, 28, MUTED),
         plain_button("Get Coins", "GET COINS", 60, 330, 330, 110, GREEN,
                      [hide(CANVAS + "/Not Enough"), menu("EnableRefrence", P_SHOP)], 32),
-        plain_button("OK", "OK", 430, 330, 330, 110, CARD, [hide(CANVAS + "/Not Enough")], 32),
+        plain_button("OK", "OK", 430, 330, 330, 110, CARD, [hide(CANVAS + "/Not Enough")], 32, escape=True),
+    ])
+    # What a button that cannot do what it offers says (no video to watch, energy already
+    # full): MenuHandler.ShowNotice writes the title and the note.
+    notice = dialog("Notice", 900, 440, [
+        obj("Icon", rect(0, 40, 100, 100, (0.5, 0), (0.5, 0)), image(ACCENT, "icon_video", False)),
+        label("Title", "NO VIDEO RIGHT NOW", 0, 150, 900, 70, 46, LIGHT),
+        label("Note", "", 40, 220, 820, 80, 28, MUTED),
+        plain_button("OK", "OK", 300, 310, 300, 100, CARD, [hide(CANVAS + "/Notice")], 32, escape=True),
     ])
     more_games = more_games_panel()
     indication = dialog("Indication", 900, 420, [
         label("Title", "TIP", 0, 40, 900, 70, 48, ACCENT),
         label("Message", "Win levels to earn coins and open the next modes.", 0, 140, 900, 60, 32, LIGHT),
-        plain_button("OK", "GOT IT", 300, 260, 300, 110, GREEN, [menu("CloseIndicationPannel")], 32),
+        plain_button("OK", "GOT IT", 300, 260, 300, 110, GREEN, [menu("CloseIndicationPannel")], 32, escape=True),
     ])
     # Up while the menu waits for its banner (MenuHandler.loadingAdScreen); it says "LOADING..."
     # only while a scene is loading, and takes no presses.
     cover = obj("Loading Ad Cover", band(990, 90, "b"), {"type": "LoadingIndicator"}, children=[
         obj("Strip", stretch(), image("#000000aa", "", False), children=[
             obj("Label", stretch(), text("LOADING...", 30, MUTED, 4))], active=False)])
-    return [rate_us(), rate_prompt(), not_enough, more_games, indication, cover]
+    return [rate_us(), rate_prompt(), not_enough, notice, more_games, indication, cover]
 
 
 def menu_handler():
@@ -1066,6 +1088,10 @@ def menu_handler():
         "moregamePannel": ref(CANVAS + "/More Games"),
         "indicationPannel": ref(CANVAS + "/Indication"),
         "loadingAdScreen": ref(CANVAS + "/Loading Ad Cover"),
+        "notEnoughPanel": ref(CANVAS + "/Not Enough"),
+        "noticePanel": ref(CANVAS + "/Notice"),
+        "noticeTitle": ref(CANVAS + "/Notice/Box/Title"),
+        "noticeNote": ref(CANVAS + "/Notice/Box/Note"),
         "SelectedImg": SELECTED_IMG,
         "CompletedImg": COMPLETED_IMG,
         "CashTexts": [ref(CANVAS + "/Profile Bar/Coins/Value")],

@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/Console.h"
+#include "app/PauseKey.h"
 #include "app/Wiring.h"
 #include "audio/VoiceDialogs.h"
 #include "city/CityTypes.h"
@@ -391,10 +392,7 @@ int RunApp(const AppOptions& opt) {
                 Device::SetHasAccelerometer(Input::hasAccelerometer());
                 if (Input::accelerometerUpdated())
                     MobileController::FeedTilt(Input::accelerometer());
-                if (Input::pauseRequested())
-                    if (UIManager* ui = UIManager::instance.get();
-                        ui && ui->PanelAt(0) && ui->PanelAt(0)->activeSelf())
-                        ui->btnPause();
+                if (Input::pauseRequested()) PauseOrGoBack(Input::GetKeyDown(Key::Escape));
             };
             render->SetConsoleHandler(
                 [&console](const std::string& line) { console.Execute(line, 0); });

@@ -23,6 +23,12 @@ void Ads(F&& f) {
     if (AdsController* ads = AdsController::Instance.get()) f(*ads);
 }
 
+// Without an ad controller no video can play.
+bool VideoReady() {
+    AdsController* ads = AdsController::Instance.get();
+    return ads && ads->RewardedVideoReady();
+}
+
 // Level play -> ad controller, analytics wrapper, the menu's return flag.
 void WireLevel() {
     LevelServices::ShowInterstitialAd = [] {
@@ -31,6 +37,7 @@ void WireLevel() {
     LevelServices::ShowRewardedVideoAd = [](const std::string& info) {
         Ads([&](AdsController& a) { a.ShowRewardedVideoAd(info); });
     };
+    LevelServices::RewardedVideoReady = [] { return VideoReady(); };
     LevelServices::ShowBanner = [] { Ads([](AdsController& a) { a.ShowBanner(); }); };
     LevelServices::ShowMediumRect = [] { Ads([](AdsController& a) { a.ShowMediumRect(); }); };
     LevelServices::HideMediumRect = [] { Ads([](AdsController& a) { a.HideMediumRect(); }); };
@@ -76,6 +83,7 @@ void WireMenu() {
     s.ShowRewardedVideoAd = [](const std::string& info) {
         Ads([&](AdsController& a) { a.ShowRewardedVideoAd(info); });
     };
+    s.RewardedVideoReady = [] { return VideoReady(); };
     s.ShowBanner = [] { Ads([](AdsController& a) { a.ShowBanner(); }); };
     s.HideBanner = [] { Ads([](AdsController& a) { a.HideBanner(); }); };
     s.ShowMediumRect = [] { Ads([](AdsController& a) { a.ShowMediumRect(); }); };

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
+#include "level/GoalPointer.h"
 #include "level/LevelServices.h"
 #include "level/LevelVehicle.h"
 #include "level/NewSceneHandler.h"
@@ -57,6 +58,12 @@ void SetAnimBool(GameObject* go, const char* name, bool value) {
 }  // namespace
 
 Handle<CityHandler> CityHandler::Instance;
+
+std::string CityHandler::AlertAmount(AlertType alert) {
+    if (!IsScoredAlert(alert)) return "";
+    return IsBonusAlert(alert) ? "BONUS +" + std::to_string(kBonusPoints)
+                               : "FINE -" + std::to_string(kFinePoints);
+}
 
 bool CityHandler::IsScoredAlert(AlertType alert) {
     return alert >= LeftIndicatorChallan && alert <= WrongLaneChallan;
@@ -126,11 +133,26 @@ void CityHandler::Start() {
         3.0f);
 
     if (gameplayUI) gameplayUI->SetActive(false);
+    for (auto& w : unusedLevelWidgets)
+        if (w) w->SetActive(false);
+    if (GoalPointer* gp = goalPointer.get())
+        gp->screenMin.y = std::max(gp->screenMin.y, goalPointerTop);
 }
 
 void CityHandler::ActivateGameplayUI() {
     if (gameplayUI) gameplayUI->SetActive(true);
-    if (startEngineUI) startEngineUI->SetActive(true);
+    if (GameManager::Playing().mode != kModeFreeDrive) {
+        if (startEngineUI) startEngineUI->SetActive(true);
+        return;
+    }
+    // Free drive scores nothing: no counters, task, route or seat belt, and no engine prompt.
+    for (auto& w : scoringWidgets)
+        if (w) w->SetActive(false);
+    if (startEngineUI) startEngineUI->SetActive(false);
+    if (CarController* car = PlayerCar()) {
+        car->StartEngine();
+        car->SetEngineSoundVolumeRange(0.05f, 0.15f);
+    }
 }
 
 void CityHandler::StartEngine() {
@@ -252,7 +274,7 @@ void CityHandler::OnCompleteLevel() {
 
     UIManager* ui = UIManager::instance.get();
     StartCoroutine(DelayedPanel(Handle<GameObject>(ui ? ui->PanelAt(2) : nullptr), 2.0f));
-    LevelServices::ShowInterstitialAd();
+    // The interstitial waits until the player leaves the panel (UIManager).
     LevelServices::ShowMediumRect();
     LevelServices::LogEvent(ModeAnalyticsName(kModeCity) + " Level" + std::to_string(play.level) +
                             "is Completed");
@@ -267,7 +289,10 @@ Routine CityHandler::DelayedPanel(Handle<GameObject> panel, float time) {
 }
 
 void CityHandler::DoubleCoins() {
-    LevelServices::ShowRewardedVideoAd("2X Coins");
+    if (UIManager* ui = UIManager::instance.get())
+        ui->AskForVideo("2X Coins");
+    else
+        LevelServices::ShowRewardedVideoAd("2X Coins");
 }
 
 void CityHandler::LoadScene(int SceneIndex) {
@@ -311,6 +336,10 @@ void CityHandler::Reflect(Fields<CityHandler>& f) {
         .field("bonusCount", &CityHandler::bonusCount)
         .field("isPause", &CityHandler::isPause)
         .field("JeepSlider", &CityHandler::JeepSlider)
+        .field("unusedLevelWidgets", &CityHandler::unusedLevelWidgets)
+        .field("scoringWidgets", &CityHandler::scoringWidgets)
+        .field("goalPointer", &CityHandler::goalPointer)
+        .field("goalPointerTop", &CityHandler::goalPointerTop)
         .field("gameplayHandler", &CityHandler::gameplayHandler)
         .field("islevelComplete", &CityHandler::islevelComplete)
         .field("delayTime", &CityHandler::delayTime)

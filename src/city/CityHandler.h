@@ -6,7 +6,9 @@
 // matters. A second instance destroys itself.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "level/GoalPointer.h"
 #include "level/LevelManager.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Image.h"
@@ -39,6 +41,9 @@ public:
     };
     // The pop-up text of an alert, "" for None and for values outside the table.
     static const char* AlertText(AlertType alert);
+    // What the alert did to the score: "FINE -150" or "BONUS +300" ("" for None and values
+    // outside the table).
+    static std::string AlertAmount(AlertType alert);
     // Whether the alert is a bonus (false for fines and for None).
     static bool IsBonusAlert(AlertType alert);
     // Whether the value names a fine or a bonus (1..12).
@@ -68,6 +73,16 @@ public:
     int bonusCount = 0;
     bool isPause = false;
     Handle<Slider> JeepSlider;
+    // Widgets of the level display the city has no use for (the mirror buttons, the goal
+    // pointer's distance, which the task shows), hidden at start.
+    std::vector<Handle<GameObject>> unusedLevelWidgets;
+    // The scoring widgets (fine and bonus counters, the task and its distance, the route bar,
+    // the seat belt), hidden in free drive, where nothing is scored and the engine starts itself.
+    std::vector<Handle<GameObject>> scoringWidgets;
+    // The level's goal pointer keeps below the city's top rows (counters and task): at least
+    // this far down the screen (a fraction of its height).
+    Handle<GoalPointer> goalPointer;
+    float goalPointerTop = 0.27f;
     Handle<GamePlayUIHandler> gameplayHandler;
     bool islevelComplete = false;
     float delayTime = 2;

@@ -1,8 +1,13 @@
 #include "city/GamePlayUIHandler.h"
 
+#include "core/GameManager.h"
+#include "core/ModeTable.h"
+#include "platform/ui/RectTransform.h"
+
 namespace th {
 
 void GamePlayUIHandler::Start() {
+    if (GameManager::Playing().mode == kModeFreeDrive) return;
     if (UICity) UICity->SetActive(true);
     if (SeatBelt) SeatBelt->SetActive(true);
 }
@@ -20,9 +25,15 @@ void GamePlayUIHandler::SetAlertProperties(CityHandler::AlertType alertType) {
     // Shown afresh, so the pop-up's own appearance runs again.
     if (popUp && popUp->activeSelf()) popUp->SetActive(false);
     if (CityHandler::IsScoredAlert(alertType)) {
+        const bool bonus = CityHandler::IsBonusAlert(alertType);
         if (alertText) alertText->text = CityHandler::AlertText(alertType);
-        if (alertImage)
-            alertImage->sprite = CityHandler::IsBonusAlert(alertType) ? bonusSprite : challanSprite;
+        if (alertAmount) {
+            alertAmount->text = CityHandler::AlertAmount(alertType);
+            alertAmount->color = bonus ? bonusColor : fineColor;
+        }
+        if (alertImage) alertImage->sprite = bonus ? bonusSprite : challanSprite;
+        if (auto* rt = popUp ? popUp->GetComponent<RectTransform>() : nullptr)
+            rt->anchoredPosition = bonus ? bonusAlertAt : fineAlertAt;
     }
     if (popUp) popUp->SetActive(true);
     Invoke([this] { DeactivateAlertPopup(); }, 3.0f);

@@ -55,10 +55,10 @@ Routine CompleteStatus::Confetti() {
     if (!ui) co_return;
     ConfetiParticles = ui->Confeti_Particles;
     if (_light) _light->SetActive(true);
-    for (auto& c : ConfetiParticles) {
-        VoiceDialogs::Play(8);
+    // One line for the win, however many confetti objects go off with it.
+    VoiceDialogs::Play(8);
+    for (auto& c : ConfetiParticles)
         if (c) c->SetActive(true);
-    }
     co_await WaitForSecondsRealtime{1.0f};
     for (auto& c : ConfetiParticles)
         if (c) c->SetActive(false);

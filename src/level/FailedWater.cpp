@@ -7,7 +7,7 @@ namespace th {
 
 void FailedWater::OnTriggerEnter(Collider& other) {
     if (!other.gameObject()->CompareTag("Player")) return;
-    if (UIManager* ui = UIManager::instance.get()) ui->Failed();
+    if (UIManager* ui = UIManager::instance.get()) ui->FailedWith(UIManager::kWaterHint);
 }
 
 }  // namespace th

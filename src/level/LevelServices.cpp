@@ -6,6 +6,7 @@ namespace th {
 
 std::function<void()> LevelServices::ShowInterstitialAd;
 std::function<void(const std::string&)> LevelServices::ShowRewardedVideoAd;
+std::function<bool()> LevelServices::RewardedVideoReady;
 std::function<void()> LevelServices::ShowBanner;
 std::function<void()> LevelServices::ShowMediumRect;
 std::function<void()> LevelServices::HideMediumRect;
@@ -17,6 +18,7 @@ void LevelServices::Reset() {
     ShowRewardedVideoAd = [](const std::string& r) {
         Trace::Emit("ad", "ShowRewardedVideoAd " + r);
     };
+    RewardedVideoReady = [] { return true; };
     ShowBanner = [] { Trace::Emit("ad", "ShowBanner"); };
     ShowMediumRect = [] { Trace::Emit("ad", "ShowMediumRect"); };
     HideMediumRect = [] { Trace::Emit("ad", "HideMediumRect"); };

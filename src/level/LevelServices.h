@@ -10,6 +10,8 @@ namespace th {
 struct LevelServices {
     static std::function<void()> ShowInterstitialAd;
     static std::function<void(const std::string& rewardInfo)> ShowRewardedVideoAd;
+    // True when a rewarded video would play now (online, one loaded); unwired, true.
+    static std::function<bool()> RewardedVideoReady;
     static std::function<void()> ShowBanner;
     static std::function<void()> ShowMediumRect;
     static std::function<void()> HideMediumRect;

@@ -94,6 +94,10 @@ void NewSceneHandler::SpawnCar() {
     if (GameObject* sp = levels[static_cast<size_t>(play.level)].SpawnPoint.get())
         car->transform().SetPositionAndRotation(sp->transform().position(),
                                                 sp->transform().rotation());
+    // The follow camera starts behind the vehicle where it now stands, looking the way it faces
+    // (down the road), instead of swinging round from where it was before.
+    if (UIManager* ui = UIManager::instance.get())
+        if (FollowCamera* cam = ui->FollowCam.get()) cam->Snap();
 }
 
 void NewSceneHandler::SetCamera(int distance, int height, float damping, int minFov, int pitch) {

@@ -52,26 +52,17 @@ void TimeParkingHandler::ClockUpdate() {
     float* t = Remaining();
     if (!t) return;
     if (*t <= 0) {
-        if (UIManager* ui = UIManager::instance.get()) ui->Failed();
+        if (UIManager* ui = UIManager::instance.get()) ui->FailedWith(UIManager::kTimeOutHint);
         return;
     }
     *t -= Time::deltaTime();
     if (*t < 10 && !timeWarningStarted) {
         timeWarningStarted = true;
         if (timeCountText) timeCountText->color = Color{1, 0, 0, 1};
-        StartCoroutine(Beeps());
+        // One beep for the warning: the red clock carries it from there.
+        VoiceDialogs::Play(9);
     }
     if (timeCountText) timeCountText->text = Format(*t);
-}
-
-Routine TimeParkingHandler::Beeps() {
-    for (;;) {
-        float* t = Remaining();
-        NewSceneHandler* nsh = NewSceneHandler::instance.get();
-        if (!t || *t <= 0 || (nsh && nsh->IsLevelFail)) co_return;
-        VoiceDialogs::Play(9);
-        co_await WaitForSeconds{2.0f};
-    }
 }
 
 }  // namespace th

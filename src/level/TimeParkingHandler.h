@@ -1,7 +1,7 @@
 #pragma once
 // The countdown clock of timed parking. It runs only while the driving panel is up and the level
-// has not failed; under ten seconds it turns red and beeps every two seconds; at zero the level
-// fails on the next update.
+// has not failed; under ten seconds it turns red and beeps once; at zero the level fails on the
+// next update, its failed panel saying that time ran out.
 #include <vector>
 
 #include "platform/engine/Registry.h"
@@ -30,7 +30,6 @@ public:
 
 private:
     float* Remaining();
-    Routine Beeps();
 };
 
 }  // namespace th

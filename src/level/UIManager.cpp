@@ -1,5 +1,7 @@
 #include "level/UIManager.h"
 
+#include <algorithm>
+
 #include "audio/VoiceDialogs.h"
 #include "audio/_audioClips.h"
 #include "core/GameManager.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/FollowCamera.h"
 
@@ -92,7 +95,6 @@ void UIManager::Completed() {
     _audioClips::Play(_audioClips::kCoin);
     LevelsProgression();
     StartCoroutine(SwitchOffCamera());
-    LevelServices::ShowInterstitialAd();
     const PlayChoice play = GameManager::Playing();
     LevelServices::LogEvent(ModeAnalyticsName(play.mode) + " Level " + std::to_string(play.level) +
                             "is Completed");
@@ -100,7 +102,9 @@ void UIManager::Completed() {
 
 Routine UIManager::SwitchOffCamera() {
     co_await WaitForSecondsRealtime{0.5f};
-    if (FollowCamera* cam = FollowCam.get()) cam->gameObject()->SetActive(false);
+    // The camera stops following and stays where it is, so the parked vehicle shows under the
+    // complete panel.
+    if (FollowCamera* cam = FollowCam.get()) cam->SetEnabled(false);
 }
 
 void UIManager::LevelsProgression() {
@@ -153,6 +157,7 @@ void UIManager::btnNext() {
         Log::Info("the next mode is not playable yet");
         return;
     }
+    LeaveResult();
     EnablePanels(4);
     if (gm) {
         if (!finished) {
@@ -179,7 +184,20 @@ void UIManager::btnNext() {
         }
     }
     LevelServices::HideMediumRect();
-    Invoke([this] { Next(); }, 2.0f);
+    StartCoroutine(FillLoadingBar(kNextLevelWait));
+    Invoke([this] { Next(); }, kNextLevelWait);
+}
+
+Routine UIManager::FillLoadingBar(float seconds) {
+    for (float t = 0; t < seconds; t += Time::deltaTime()) {
+        float p = std::clamp(t / seconds, 0.0f, 1.0f);
+        if (Image* bar = loadingBar.get()) bar->SetFillAmount(p);
+        if (Text* text = loadingProgress.get())
+            text->text = std::to_string(static_cast<int>(p * 100)) + "%";
+        co_await NextFrame{};
+    }
+    if (Image* bar = loadingBar.get()) bar->SetFillAmount(1);
+    if (Text* text = loadingProgress.get()) text->text = "100%";
 }
 
 void UIManager::Next() {
@@ -192,10 +210,15 @@ void UIManager::Failed() {
     Fail = true;
     if (NewSceneHandler* nsh = NewSceneHandler::instance.get()) nsh->IsLevelFail = true;
     EnablePanels(3);  // closes the vehicle's controls too
-    LevelServices::ShowInterstitialAd();
     const PlayChoice play = GameManager::Playing();
     LevelServices::LogEvent(ModeAnalyticsName(play.mode) + " Level " + std::to_string(play.level) +
                             " is Failed");
+}
+
+void UIManager::FailedWith(std::string hint) {
+    if (LevelOver()) return;
+    if (Text* t = failedHint.get()) t->text = std::move(hint);
+    Failed();
 }
 
 void UIManager::btnPause() {
@@ -219,23 +242,53 @@ void UIManager::btnResume() {
     EnablePanels(0);
 }
 
+void UIManager::LeaveResult() {
+    GameObject* complete = PanelAt(2);
+    GameObject* failed = PanelAt(3);
+    bool onResult = (complete && complete->activeSelf()) || (failed && failed->activeSelf());
+    if (!onResult || resultAdShown_) return;
+    resultAdShown_ = true;
+    LevelServices::ShowInterstitialAd();
+}
+
 void UIManager::btnRestart() {
+    LeaveResult();
     for (auto& b : Restart)
         if (Button* btn = b.get()) btn->interactable = false;
     Engine::Get().LoadSceneAsync("New Scene");
 }
 
 void UIManager::btnMenu() {
+    LeaveResult();
     LevelServices::ReopenLevelGrid();
     Engine::Get().LoadSceneAsync("MainMenu");
 }
 
+void UIManager::AskForVideo(const std::string& rewardInfo) {
+    bool ready = LevelServices::RewardedVideoReady();
+    LevelServices::ShowRewardedVideoAd(rewardInfo);
+    if (!ready) ShowNoVideo();
+}
+
 void UIManager::btnDoubleCoins() {
-    LevelServices::ShowRewardedVideoAd("2X Coins");
+    AskForVideo("2X Coins");
 }
 
 void UIManager::SkipLevel() {
-    LevelServices::ShowRewardedVideoAd("Skip_Levels");
+    AskForVideo("Skip_Levels");
+}
+
+void UIManager::ShowNoVideo() {
+    GameObject* notice = noVideoNotice.get();
+    if (!notice) return;
+    notice->SetActive(true);
+    StartCoroutine(HideNoticeLater(++noticesShown_));
+}
+
+Routine UIManager::HideNoticeLater(int shown) {
+    co_await WaitForSecondsRealtime{kNoticeSeconds};
+    if (shown == noticesShown_)
+        if (GameObject* notice = noVideoNotice.get()) notice->SetActive(false);
 }
 
 void UIManager::Reflect(Fields<UIManager>& f) {
@@ -244,6 +297,7 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .field("TimerforTimeMode", &UIManager::TimerforTimeMode)
         .field("HitPanel", &UIManager::HitPanel)
         .field("doublerewardbtn", &UIManager::doublerewardbtn)
+        .field("noVideoNotice", &UIManager::noVideoNotice)
         .field("Panels", &UIManager::Panels)
         .field("ControlButtons", &UIManager::ControlButtons)
         .field("YellowStars", &UIManager::YellowStars)
@@ -254,6 +308,9 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .field("LevelsCount", &UIManager::LevelsCount)
         .field("Hit_Count", &UIManager::Hit_Count)
         .field("PauseQuoteText", &UIManager::PauseQuoteText)
+        .field("failedHint", &UIManager::failedHint)
+        .field("loadingBar", &UIManager::loadingBar)
+        .field("loadingProgress", &UIManager::loadingProgress)
         .field("toChainTextPromptMsg", &UIManager::toChainTextPromptMsg)
         .field("trollyConnectedPromptMsg", &UIManager::trollyConnectedPromptMsg)
         .field("isFullAlpha", &UIManager::isFullAlpha)
@@ -270,6 +327,7 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .op("EnablePanels", &UIManager::EnablePanels)
         .op("Completed", &UIManager::Completed)
         .op("Failed", &UIManager::Failed)
+        .op("FailedWith", &UIManager::FailedWith)
         .op("LevelsProgression", &UIManager::LevelsProgression)
         .op("btnPause", &UIManager::btnPause)
         .op("btnResume", &UIManager::btnResume)
@@ -278,6 +336,7 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .op("btnNext", &UIManager::btnNext)
         .op("btnDoubleCoins", &UIManager::btnDoubleCoins)
         .op("SkipLevel", &UIManager::SkipLevel)
+        .op("ShowNoVideo", &UIManager::ShowNoVideo)
         .op("LeftIndicatorButton", &UIManager::LeftIndicatorButton)
         .op("RightIndicatorButton", &UIManager::RightIndicatorButton)
         .op("BtnHorn", &UIManager::BtnHorn)

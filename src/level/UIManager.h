@@ -23,6 +23,8 @@ public:
     Handle<GameObject> TimerforTimeMode;
     Handle<GameObject> HitPanel;
     Handle<GameObject> doublerewardbtn;
+    // Said for a few seconds when a watch-a-video button finds no video to play.
+    Handle<GameObject> noVideoNotice;
     std::vector<Handle<GameObject>> Panels;
     std::vector<Handle<GameObject>> ControlButtons;
     std::vector<Handle<GameObject>> YellowStars;
@@ -33,6 +35,10 @@ public:
     Handle<Text> LevelsCount;
     Handle<Text> Hit_Count;
     Handle<Text> PauseQuoteText;
+    Handle<Text> failedHint;  // the failed panel's line under its title: what went wrong
+    // The loading panel's bar (an image filled from the left) and its percentage.
+    Handle<Image> loadingBar;
+    Handle<Text> loadingProgress;
     Handle<Text> toChainTextPromptMsg;
     Handle<Text> trollyConnectedPromptMsg;
     bool isFullAlpha = false;
@@ -66,6 +72,10 @@ public:
     void EnablePanels(int index);
     void Completed();
     void Failed();
+    // Failed, with the failed panel's hint saying why (a hit keeps the authored hint).
+    void FailedWith(std::string hint);
+    static constexpr const char* kTimeOutHint = "Time is up. Find a quicker line to the bay.";
+    static constexpr const char* kWaterHint = "Into the water. Keep the wheels on dry ground.";
     void LevelsProgression();
     void btnPause();
     void btnResume();
@@ -75,6 +85,14 @@ public:
     void btnDoubleCoins();
     void SkipLevel();
     void Next();
+    // Asks the ad controller for a rewarded video (btnDoubleCoins, SkipLevel, the city's
+    // DoubleCoins); says so (ShowNoVideo) when none would play.
+    void AskForVideo(const std::string& rewardInfo);
+    // Shows noVideoNotice for kNoticeSeconds of real time.
+    void ShowNoVideo();
+    static constexpr float kNoticeSeconds = 2.5f;
+    // From the NEXT press to the next level's load, with the loading panel filling its bar.
+    static constexpr float kNextLevelWait = 2.0f;
 
     // Driving controls of panel 0 (UIManagerControls.cpp).
     void LeftIndicatorButton();
@@ -104,10 +122,18 @@ private:
     class CarController* PlayerCar() const;
     // Opens or closes the vehicles' controls when LevelRunning has changed.
     void GateDriving();
+    // Leaving the complete or failed panel: its interstitial, once, so it never covers the
+    // panel's buttons.
+    void LeaveResult();
+    Routine HideNoticeLater(int shown);
+    // Fills the loading panel's bar over the wait before the next level loads.
+    Routine FillLoadingBar(float seconds);
 
     bool won_ = false;
     bool paid_ = false;
     int gate_ = -1;  // what GateDriving last applied: -1 nothing yet, 0 closed, 1 open
+    bool resultAdShown_ = false;
+    int noticesShown_ = 0;  // the notice hides after the last one shown
 };
 
 }  // namespace th

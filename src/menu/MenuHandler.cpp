@@ -240,7 +240,7 @@ void MenuHandler::DrawGrid(const Grid& g) {
             auto* img = go->GetComponent<Image>();
             auto* btn = go->GetComponent<Button>();
             bool done = img && img->sprite == CompletedImg;
-            ShowTileState(*go, btn && !btn->interactable, done,
+            ShowTileState(*go, btn && !btn->interactable,
                           done ? LevelStars::Get(info.index, i) : 0);
         }
 
@@ -257,10 +257,11 @@ void MenuHandler::DrawGrid(const Grid& g) {
             if (auto* t = child->gameObject()->GetComponent<Text>()) t->text = text;
 }
 
-void MenuHandler::ShowTileState(GameObject& tile, bool locked, bool done, int stars) {
+void MenuHandler::ShowTileState(GameObject& tile, bool locked, int stars) {
     if (Transform* lock = tile.transform().Find("Lock")) lock->gameObject()->SetActive(locked);
+    // Every playable tile shows its three stars, the earned ones lit.
     if (Transform* row = tile.transform().Find("Stars")) {
-        row->gameObject()->SetActive(done);
+        row->gameObject()->SetActive(!locked);
         for (int k = 0; k < row->childCount(); ++k)
             if (auto* star = row->GetChild(k)->gameObject()->GetComponent<Image>())
                 star->color = k < stars ? kStarEarned : kStarMissing;
@@ -375,6 +376,8 @@ void MenuHandler::LoadCityModeScene() {
 
 void MenuHandler::EnableRefrence(int index) {
     if (index == 1) UpdateGarage();
+    // The medium rectangle belongs to the profile editor; every other panel has the banner.
+    if (mediumRectUp_ && index != kProfilePanel) show_banner();
     for (auto& panel : Refrence)
         SetActive(panel, false);
     SetActive(profilePanel, index == 0 || index == 1 || index == 11);
@@ -460,7 +463,10 @@ void MenuHandler::UnlockMode(int mode, int val) {
         ShowRewardedVideoAd(std::string("UnlockMode_") + l->info().unlockWord);
         return;
     }
-    if (!PlayerData::SpendCoins(kModeUnlockPrice)) return;
+    if (!PlayerData::SpendCoins(kModeUnlockPrice)) {
+        ShowNotEnough();
+        return;
+    }
     OpenMode(*l);
     CoinsText();
 }
@@ -471,9 +477,7 @@ void MenuHandler::UnlockRacingModeViaAds(int val) {
 }
 
 void MenuHandler::UnlockAllLevelsViaAds() {
-    std::string mode = PlayerData::Mode();
-    Log::Error(mode);
-    ShowRewardedVideoAd("UnlockLevels_" + mode);
+    ShowRewardedVideoAd("UnlockLevels_" + PlayerData::Mode());
 }
 
 void MenuHandler::EarnFreeCoins() {
@@ -481,7 +485,21 @@ void MenuHandler::EarnFreeCoins() {
 }
 
 void MenuHandler::ShowRewardedVideoAd(std::string rewardInfo) {
+    // Asked for all the same (the ad controller traces every request); without a video to play
+    // the button says so instead of doing nothing.
+    bool ready = Services().RewardedVideoReady();
     Services().ShowRewardedVideoAd(rewardInfo);
+    if (!ready) ShowNotice(kNoVideoTitle, kNoVideoNote);
+}
+
+void MenuHandler::ShowNotEnough() {
+    SetActive(notEnoughPanel, true);
+}
+
+void MenuHandler::ShowNotice(const std::string& title, const std::string& note) {
+    if (noticeTitle) noticeTitle->text = title;
+    if (noticeNote) noticeNote->text = note;
+    SetActive(noticePanel, true);
 }
 
 void MenuHandler::UpdateGarage() {
@@ -534,11 +552,13 @@ void MenuHandler::BannerCheck() {
 void MenuHandler::show_banner() {
     Services().HideMediumRect();
     Services().ShowBanner();
+    mediumRectUp_ = false;
 }
 
 void MenuHandler::show_large_banner() {
     Services().HideBanner();
     Services().ShowMediumRect();
+    mediumRectUp_ = true;
 }
 
 void MenuHandler::HideSmallBanner() {
@@ -547,12 +567,14 @@ void MenuHandler::HideSmallBanner() {
 
 void MenuHandler::MoreGamesButton() {
     Services().HideMediumRect();
+    mediumRectUp_ = false;
     SetActive(moregamePannel, true);
 }
 
 void MenuHandler::CloseMoreGamesPanel() {
+    // The menu under it has the banner, not the medium rectangle.
     SetActive(moregamePannel, false);
-    Services().ShowMediumRect();
+    Services().ShowBanner();
 }
 
 void MenuHandler::AdCounter() {
@@ -572,8 +594,15 @@ void MenuHandler::IncreaseEnergy() {
 void MenuHandler::BuyEnergyByCoins() {
     // At the maximum there is nothing to buy: the coins stay.
     EnergyManager* em = EnergyManager::Instance.get();
-    if (!em || PlayerData::Energy() >= em->maxEnergy) return;
-    if (!PlayerData::SpendCoins(kEnergyPrice)) return;
+    if (!em) return;
+    if (PlayerData::Energy() >= em->maxEnergy) {
+        ShowNotice(kEnergyFullTitle, kEnergyFullNote);
+        return;
+    }
+    if (!PlayerData::SpendCoins(kEnergyPrice)) {
+        ShowNotEnough();
+        return;
+    }
     CoinsText();
     IncreaseEnergy();
 }
@@ -629,10 +658,11 @@ void MenuHandler::SetProfile() {
 }
 
 void MenuHandler::ActiveProfile() {
-    EnableRefrence(10);
+    EnableRefrence(kProfilePanel);
     SetActive(loadingAdScreen, false);
     try {
-        Services().ShowMediumRect();
+        // In place of the banner: both live in the screen's top-right corner.
+        show_large_banner();
     } catch (...) {
         // The panel is open whatever the ad does.
     }
@@ -685,6 +715,10 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .field("moregamePannel", &M::moregamePannel)
         .field("indicationPannel", &M::indicationPannel)
         .field("loadingAdScreen", &M::loadingAdScreen)
+        .field("notEnoughPanel", &M::notEnoughPanel)
+        .field("noticePanel", &M::noticePanel)
+        .field("noticeTitle", &M::noticeTitle)
+        .field("noticeNote", &M::noticeNote)
         .field("SelectedImg", &M::SelectedImg)
         .field("CompletedImg", &M::CompletedImg)
         .field("CashTexts", &M::CashTexts)
@@ -746,6 +780,7 @@ void MenuHandler::Reflect(Fields<MenuHandler>& f) {
         .op("CloseMoreGamesPanel", &M::CloseMoreGamesPanel)
         .op("AdCounter", &M::AdCounter)
         // energy
+        .op("ShowNotEnough", &M::ShowNotEnough)
         .op("IncreaseEnergy", &M::IncreaseEnergy)
         .op("BuyEnergyByCoins", &M::BuyEnergyByCoins)
         // settings, profile, rating, links, exit

@@ -38,6 +38,12 @@ public:
     Handle<GameObject> moregamePannel;
     Handle<GameObject> indicationPannel;
     Handle<GameObject> loadingAdScreen;
+    // The answers of buttons that cannot do what they offer: "NOT ENOUGH COINS" (the garage's
+    // too), and a notice with a title and a note (no video to watch, energy already full).
+    Handle<GameObject> notEnoughPanel;
+    Handle<GameObject> noticePanel;
+    Handle<Text> noticeTitle;
+    Handle<Text> noticeNote;
 
     // ---- per mode, one row each in src/core/modes.json ("menu"), made here by TH_MENU_GRID and
     // TH_MENU_LOCK: the level grid's buttons, the mode card's counter text object and the grid's
@@ -86,6 +92,13 @@ public:
     static constexpr int kModeUnlockPrice = 15000;
     static constexpr int kRacingUnlockPrice = 20000;
     static constexpr int kEnergyPrice = 5000;
+    // The panel that shows the medium-rectangle ad (in place of the banner) while it is open.
+    static constexpr int kProfilePanel = 10;
+    static constexpr const char* kNoVideoTitle = "NO VIDEO RIGHT NOW";
+    static constexpr const char* kNoVideoNote =
+        "No video is ready to play. Check your connection and try again in a moment.";
+    static constexpr const char* kEnergyFullTitle = "ENERGY IS FULL";
+    static constexpr const char* kEnergyFullNote = "It refills by itself as you use it.";
     // The object name the vehicle package gives its player camera; a leftover of a level.
     static constexpr const char* kPlayerCameraName = "Player Camera";
     // Build scenes the loader reaches: the race scene for the race start, the level scene for
@@ -171,6 +184,11 @@ public:
     void openUrl(std::string ul);
     void Exit();
 
+    // The answers of buttons that cannot do what they offer (ShowNotEnough is also bound, for
+    // the console).
+    void ShowNotEnough();
+    void ShowNotice(const std::string& title, const std::string& note);
+
     static void Reflect(Fields<MenuHandler>& f);
 
 private:
@@ -184,9 +202,9 @@ private:
     static const Lock* LockOf(int mode);
     void DrawGrid(const Grid& g);
     void RedrawGrid(int mode);
-    // A level tile's "Lock" (shown while locked), "Stars" (shown once completed, `stars` of them
+    // A level tile's "Lock" (shown while locked), "Stars" (shown unless locked, `stars` of them
     // lit) and "Number" (always shown, dimmed while locked) children, where the tile has them.
-    static void ShowTileState(GameObject& tile, bool locked, bool done, int stars);
+    static void ShowTileState(GameObject& tile, bool locked, int stars);
     // Refreshes the garage's status (UpdateStatus of its ShopMenu).
     void UpdateGarage();
     void StartLevel(int mode, int index);
@@ -195,6 +213,7 @@ private:
     Routine Loading(int buildIndex);
 
     int rewardListener_ = 0;
+    bool mediumRectUp_ = false;  // the medium rectangle is shown in place of the banner
 };
 
 }  // namespace th

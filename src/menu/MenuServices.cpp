@@ -8,6 +8,7 @@ void MenuServices::Reset() {
     ShowRewardedVideoAd = [](const std::string& info) {
         Trace::Emit("ad", "ShowRewardedVideoAd " + info);
     };
+    RewardedVideoReady = [] { return true; };
     ShowBanner = [] { Trace::Emit("ad", "ShowBanner"); };
     HideBanner = [] { Trace::Emit("ad", "HideBanner"); };
     ShowMediumRect = [] { Trace::Emit("ad", "ShowMediumRect"); };

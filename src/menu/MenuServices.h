@@ -3,7 +3,8 @@
 // wrapper, the shared reward event, the splash screen's launch count and once-per-launch flag,
 // and the app's store identifier. The app's wiring (app/Wiring.cpp) points them at the real
 // services; Reset() puts back the defaults, which only trace the calls (ads and analytics),
-// keep their own listeners (the reward event) or answer as a first launch would. Tests put
+// keep their own listeners (the reward event) or answer as a first launch would (and as if a
+// rewarded video were loaded). Tests put
 // recorders in their place.
 #include <functional>
 #include <map>
@@ -16,6 +17,9 @@ struct MenuServices {
 
     // Ad controller.
     std::function<void(const std::string& rewardInfo)> ShowRewardedVideoAd;
+    // True when a rewarded video would play now (online, one loaded); the buttons that ask for
+    // one say so when it would not.
+    std::function<bool()> RewardedVideoReady;
     std::function<void()> ShowBanner;
     std::function<void()> HideBanner;
     std::function<void()> ShowMediumRect;

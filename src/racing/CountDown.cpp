@@ -12,6 +12,8 @@ void CountDown::Start() {
 void CountDown::Update() {
     GameHandler* gh = GameHandler::Instance();
     if (!gh || !gh->isGameStart) return;
+    // The clock counts from the launch, not from the scene's start.
+    startTime = gh->launchTime;
     if (Text* t = TimerText.get()) t->text = GameHandler::ClockText(Time::time() - startTime);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The race clock: once the race runs, minutes and seconds since this component started.
+// The race clock: once the race runs, minutes and seconds since the launch.
 #include "platform/engine/Registry.h"
 #include "platform/ui/Text.h"
 

@@ -244,6 +244,7 @@ void GameHandler::DisableGear() {
 
 void GameHandler::StartGame() {
     isGameStart = true;
+    launchTime = Time::time();
     SetActive(countDown, false);
     if (AIDriver* ai = aiVehicle.get()) ai->SetEnabled(true);
     CarController* car = playervehicle.get();
@@ -304,9 +305,14 @@ void GameHandler::PerfectCall() {
 }
 
 std::string GameHandler::ClockText(float t) {
-    int minutes = static_cast<int>(t) / 60;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%d:%.2f", minutes, std::fmod(t, 60.0f) - 9.0f);
+    // Rounded to whole hundredths before the split, so 59.996 s reads 1:00.00, never 0:60.00;
+    // held at 99:59.99.
+    long long hundredths = 0;
+    if (t > 0)
+        hundredths = std::min(std::llround(static_cast<double>(t) * 100.0), 99LL * 6000 + 5999);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld:%02lld.%02lld", hundredths / 6000, hundredths % 6000 / 100,
+                  hundredths % 100);
     return buf;
 }
 
@@ -373,6 +379,8 @@ void GameHandler::FailedResult() {
 }
 
 void GameHandler::ShowResult(bool won) {
+    finished_ = true;
+    if (racePaused_) ResumeRace();
     SetActive(finishCam, true);
     SetActive(controlsCanvas, false);
     Time::SetTimeScale(0.4f);
@@ -423,18 +431,51 @@ void GameHandler::DisableLose() {
 void GameHandler::ResultAnimation(int backdrop) {
     if (GameObject* bg = At(resultBg, backdrop)) bg->SetActive(false);
     if (TimelinePlayer* a = resultAnimation.get()) a->Play();
+}
+
+void GameHandler::LeaveResult() {
+    if (!finished_ || resultAdShown_) return;
+    resultAdShown_ = true;
     ShowInterstitial();
+}
+
+// ---- pause ----
+
+bool GameHandler::CanPauseRace() const {
+    GameObject* hud = At(Refrence, 0);
+    return !racePaused_ && !finished_ && !isPause && hud && hud->activeInHierarchy();
+}
+
+void GameHandler::PauseRace() {
+    if (!CanPauseRace()) return;
+    racePaused_ = true;
+    scaleBeforePause_ = Time::timeScale();
+    Time::SetTimeScale(0);
+    SetActive(pausePanel, true);
+}
+
+void GameHandler::ResumeRace() {
+    if (!racePaused_) return;
+    racePaused_ = false;
+    SetActive(pausePanel, false);
+    Time::SetTimeScale(scaleBeforePause_);
+}
+
+void GameHandler::RestartRace() {
+    LoadScene(4);
 }
 
 // ---- leaving ----
 
 void GameHandler::Next() {
+    LeaveResult();
     if (CurrentLevel <= 9) PlayerData::SetMode3Level(CurrentLevel + 1);
     LoadScene(4);
 }
 
 void GameHandler::Restart() {
     if (PlayerData::Energy() <= 0) return;
+    LeaveResult();
     SetActive(energyCam, true);
     // The canvas has a single render mode in this engine; the energy camera draws over it.
     SetActive(energyParticle, true);
@@ -448,15 +489,23 @@ void GameHandler::DelayRestart() {
 }
 
 void GameHandler::MainMenu() {
+    LeaveResult();
     LoadScene(1);
 }
 
 void GameHandler::UpgradeVehicle() {
+    LeaveResult();
     PlayerData::SetUpgradeVehicleMenu(1);
     LoadScene(1);
 }
 
 void GameHandler::LoadScene(int SceneIndex) {
+    // Leaving from the pause panel: the next scene starts at the usual pace.
+    if (racePaused_) {
+        racePaused_ = false;
+        SetActive(pausePanel, false);
+        Time::SetTimeScale(1);
+    }
     StartCoroutine(LoadAsync(SceneIndex));
     EnablePanels(2);
 }
@@ -543,6 +592,7 @@ void GameHandler::Reflect(Fields<GameHandler>& f) {
         .field("canvas", &G::canvas)
         .field("energyCam", &G::energyCam)
         .field("energyParticle", &G::energyParticle)
+        .field("pausePanel", &G::pausePanel)
         .field("OpponentNames", &G::OpponentNames)
         .field("Flag", &G::Flag)
         .field("resultAnimation", &G::resultAnimation)
@@ -554,6 +604,7 @@ void GameHandler::Reflect(Fields<GameHandler>& f) {
         .field("lowerRPM", &G::lowerRPM)
         .field("higherRPM", &G::higherRPM)
         .field("isGameStart", &G::isGameStart)
+        .field("launchTime", &G::launchTime)
         .field("aivehicleIndex", &G::aivehicleIndex)
         .field("aiVehicle", &G::aiVehicle)
         .field("aiCount", &G::aiCount)
@@ -584,6 +635,9 @@ void GameHandler::Reflect(Fields<GameHandler>& f) {
         .op("DelayRestart", &G::DelayRestart)
         .op("MainMenu", &G::MainMenu)
         .op("UpgradeVehicle", &G::UpgradeVehicle)
+        .op("PauseRace", &G::PauseRace)
+        .op("ResumeRace", &G::ResumeRace)
+        .op("RestartRace", &G::RestartRace)
         .op("LoadScene", &G::LoadScene)
         .op("ShowFailAds", &G::ShowFailAds)
         .op("PlayerGearUp", &G::PlayerGearUp)

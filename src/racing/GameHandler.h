@@ -71,6 +71,7 @@ public:
     Handle<GameObject> controlsCanvas;
     Handle<Canvas> canvas;
     Handle<GameObject> energyCam, energyParticle;
+    Handle<GameObject> pausePanel;  // resume, restart, menu: over the race while it is paused
     std::vector<std::string> OpponentNames;  // authored, read by nothing
     std::vector<std::string> Flag;           // authored, read by nothing
 
@@ -83,6 +84,7 @@ public:
     int lowerRPM = 600;
     int higherRPM = 2000;
     bool isGameStart = false;
+    float launchTime = 0;  // game time of the launch (StartGame), where the race clock starts
     int aivehicleIndex = 0;
     Handle<AIDriver> aiVehicle;
     int aiCount = 0;
@@ -130,6 +132,15 @@ public:
     void DelayRestart();
     void MainMenu();
     void UpgradeVehicle();
+    // Escape, leaving the window or the pause button: the race stops (time scale 0) under the
+    // pause panel. Only while it can be played (CanPauseRace): the race display up, not in the
+    // tutorial's hold, not once finished.
+    bool CanPauseRace() const;
+    void PauseRace();
+    void ResumeRace();
+    // The same race again (the same level and opponent), from the pause panel.
+    void RestartRace();
+    bool IsRacePaused() const { return racePaused_; }
     void LoadScene(int SceneIndex);
     void ShowFailAds();
     // The gear-up button: an upshift of whichever garage vehicle races (the shift hook judges it).
@@ -146,8 +157,8 @@ public:
     // The shift verdict last judged (None before the first).
     ShiftVerdict lastVerdict = ShiftVerdict::None;
 
-    // The race clock's text for t seconds of racing: minutes, ":", then (t mod 60) - 9 with two
-    // decimals (so the seconds figure is negative while t mod 60 is below 9).
+    // The race clock's text for t seconds since the launch: minutes, ":", then the seconds with
+    // two digits and two decimals ("0:03.35", "1:02.00"); a negative or undefined t reads 0.
     static std::string ClockText(float t);
 
     static void Reflect(Fields<GameHandler>& f);
@@ -166,7 +177,14 @@ private:
     // Shows the player's drawn reward and bonus and keeps their sum for the result panel to pay.
     void ShowPlayerFigures(int reward, int bonus);
 
+    // The result panel's interstitial, shown as the player leaves the panel rather than over it.
+    void LeaveResult();
+
     int rewardListener_ = 0;
+    bool finished_ = false;       // a result has been reported
+    bool racePaused_ = false;     // under the pause panel
+    float scaleBeforePause_ = 1;  // the time scale the pause replaced
+    bool resultAdShown_ = false;
     int payout_ = 0;     // the player's shown reward plus bonus
     bool paid_ = false;  // the result panel pays once per race
 };

@@ -7,6 +7,7 @@
 #include "racing/MatchMaking.h"
 #include "racing/RPMHandler.h"
 #include "racing/RaceAutopilot.h"
+#include "racing/RaceCamera.h"
 #include "racing/RaceCountDown.h"
 #include "racing/RacingModeTutorial.h"
 #include "racing/TimeLineManager.h"
@@ -23,6 +24,7 @@ void RegisterRacingTypes() {
     r.Add<CountDown>("CountDown");
     r.Add<MatchMaking>("MatchMaking");
     r.Add<RaceAutopilot>("RaceAutopilot");
+    r.Add<RaceCamera>("RaceCamera");
     RPMHandler::Install();
 }
 

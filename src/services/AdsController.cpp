@@ -279,9 +279,13 @@ void AdsController::LoadInterstitial() {
     if (Online()) Net().Load(AdKind::Interstitial, InterstitialAdUnitId);
 }
 
+bool AdsController::RewardedVideoReady() const {
+    return Online() && Net().IsReady(AdKind::Rewarded, RewardedAdUnitId);
+}
+
 void AdsController::ShowRewardedVideoAd(std::string reward_info) {
     Called("ShowRewardedVideoAd " + reward_info);
-    if (!Online() || !Net().IsReady(AdKind::Rewarded, RewardedAdUnitId)) return;
+    if (!RewardedVideoReady()) return;
     RewardInfo = std::move(reward_info);
     Net().Show(AdKind::Rewarded, RewardedAdUnitId);
 }

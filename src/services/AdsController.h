@@ -54,6 +54,8 @@ public:
     void ShowInterstitialAd();
     void LoadInterstitial();
     void ShowRewardedVideoAd(std::string reward_info);
+    // True when ShowRewardedVideoAd would show a video now: online, and one is loaded.
+    bool RewardedVideoReady() const;
     void LoadRewardedAd();
     void ShowRewardedInterstitialAd();
     void LoadRewardedInterstitialAd();

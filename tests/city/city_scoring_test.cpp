@@ -110,7 +110,8 @@ TEST_F(CityScoringTest, CompletionFreezesTheCarHidesTheDisplayAndReports) {
     EXPECT_FALSE(car().canControl);
     EXPECT_TRUE(Car()->GetComponent<Rigidbody>()->isKinematic);
     EXPECT_FALSE(Shown("Canvas/CityUI"));
-    std::vector<std::string> expected = {"ad: ShowInterstitialAd", "ad: ShowMediumRect",
+    // The interstitial waits until the player leaves the complete panel.
+    std::vector<std::string> expected = {"ad: ShowMediumRect",
                                          "analytics: City Mode Level2is Completed"};
     EXPECT_EQ(traces, expected);
     city().OnCompleteLevel();  // a second call changes nothing

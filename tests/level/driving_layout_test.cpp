@@ -4,6 +4,8 @@
 // touch controls are thumb-sized and hang from the lower corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -181,9 +183,20 @@ TEST_P(DrivingLayoutTest, ThePanelsButtonsFitApartAndClearOfTheAds) {
         SCOPED_TRACE(name);
         GameObject* panel = engine_->FindPath(name);
         ASSERT_NE(panel, nullptr);
-        GameObject* box = engine_->FindPath(std::string(name) + "/Frame");
-        ASSERT_NE(box, nullptr);
-        Rect frame = box->GetComponent<RectTransform>()->ScreenRect(screen);
+        // The panel's boxes: its children named "Frame" or "... Frame" (the complete panel has
+        // a strip at the top and one at the bottom, the parked vehicle in view between).
+        std::vector<Rect> frames;
+        for (const auto& child : panel->children())
+            if (child->name == "Frame" || child->name.ends_with(" Frame"))
+                frames.push_back(child->GetComponent<RectTransform>()->ScreenRect(screen));
+        ASSERT_FALSE(frames.empty());
+        for (const Rect& frame : frames)
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.xMax() <= screen.x + 0.01f &&
+                        frame.yMax() <= screen.y + 0.01f)
+                << "a box leaves the screen";
+        auto inside = [](const Rect& r, const Rect& f) {
+            return r.x >= f.x && r.y >= f.y && r.xMax() <= f.xMax() && r.yMax() <= f.yMax();
+        };
         std::vector<std::pair<std::string, Rect>> buttons;
         for (Button* b : panel->GetComponentsInChildren<Button>(true))
             buttons.push_back({b->gameObject()->name,
@@ -191,12 +204,9 @@ TEST_P(DrivingLayoutTest, ThePanelsButtonsFitApartAndClearOfTheAds) {
         ASSERT_GE(buttons.size(), 3u);
         for (size_t i = 0; i < buttons.size(); ++i) {
             const auto& [what, r] = buttons[i];
-            EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.xMax() <= frame.xMax() &&
-                        r.yMax() <= frame.yMax())
-                << what << " leaves the panel's box";
-            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.xMax() <= screen.x + 0.01f &&
-                        frame.yMax() <= screen.y + 0.01f)
-                << "the box leaves the screen";
+            EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                                    [&](const Rect& f) { return inside(r, f); }))
+                << what << " leaves the panel's boxes";
             for (const Rect& ad : ads)
                 EXPECT_TRUE(apart(r, ad)) << what << " is under an ad";
             for (size_t j = i + 1; j < buttons.size(); ++j)

@@ -48,8 +48,42 @@ TEST_F(LevelTest, CompletedPaysAndRecords) {
     EXPECT_EQ(ui().CoinsText->text, "500");
     EXPECT_EQ(Count("audio: effect 2"), 1);  // the coin stinger
     EXPECT_EQ(PlayerData::UnlockLevels1(), 1);
-    EXPECT_EQ(Count("ad: ShowInterstitialAd"), 1);
     EXPECT_EQ(Count("analytics: Parking Mode Level 0is Completed"), 1);
+}
+
+// The result panels' interstitial never covers their buttons: it comes as the player leaves the
+// panel, once, whichever way out; the pause panel's buttons keep their own cadence.
+TEST_F(LevelTest, AResultPanelsInterstitialComesAsThePlayerLeavesIt) {
+    struct Case {
+        const char* what;
+        bool won;
+        void (UIManager::*leave)();
+    };
+    const Case cases[] = {
+        {"won, next", true, &UIManager::btnNext},
+        {"won, restart", true, &UIManager::btnRestart},
+        {"won, menu", true, &UIManager::btnMenu},
+        {"failed, restart", false, &UIManager::btnRestart},
+        {"failed, menu", false, &UIManager::btnMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(0, 0);
+        traces.clear();
+        if (c.won)
+            ui().Completed();
+        else
+            ui().Failed();
+        EXPECT_EQ(Count("ad: ShowInterstitialAd"), 0) << "not over the panel";
+        (ui().*c.leave)();
+        (ui().*c.leave)();
+        EXPECT_EQ(Count("ad: ShowInterstitialAd"), 1);
+    }
+    StartLevel(0, 0);
+    traces.clear();
+    ui().btnPause();
+    ui().btnRestart();
+    EXPECT_EQ(Count("ad: ShowInterstitialAd"), 0) << "leaving the pause panel is not a result";
 }
 
 struct ProgressCase {
@@ -185,7 +219,6 @@ TEST_F(LevelTest, ASecondFailureIsIgnored) {
     EXPECT_TRUE(PanelShown(3));
     EXPECT_TRUE(nsh().IsLevelFail);
     EXPECT_EQ(Count("analytics: Offroad Mode Level 4 is Failed"), 1);
-    EXPECT_EQ(Count("ad: ShowInterstitialAd"), 1);
 }
 
 TEST_F(LevelTest, EverySecondPauseShowsAnInterstitialAndTheCountCarriesOn) {

@@ -229,7 +229,7 @@ TEST_F(ClockTest, RunsOnlyOnTheDrivingPanelWarnsAndFails) {
     float frozen = clock->totalLevelTime[1];
     Seconds(4);
     EXPECT_FLOAT_EQ(clock->totalLevelTime[1], frozen);
-    EXPECT_GE(Count("audio: voice 9"), 3);  // the beeps go on while paused
+    EXPECT_EQ(Count("audio: voice 9"), 1);  // the warning is said once, not every 2 s
     ui().btnResume();
     Seconds(9.4f);
     EXPECT_FALSE(ui().Fail);

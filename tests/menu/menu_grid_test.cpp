@@ -24,7 +24,7 @@ class MenuGridTest : public MenuSceneTest {
 protected:
     // One letter per button: d completed, o open, l locked. Also checks that each look goes
     // with its state: locked buttons cannot be pressed and show a lock beside their number;
-    // only completed ones show their stars.
+    // the others show their row of stars (unlit until earned).
     std::string Looks(const std::vector<Handle<GameObject>>& grid) {
         std::string s;
         for (auto& b : grid) {
@@ -33,7 +33,7 @@ protected:
             EXPECT_TRUE(NumberShown(b)) << b->name;
             EXPECT_EQ(Interactable(b), c != 'l') << b->name;
             EXPECT_EQ(ChildShown(b, "Lock"), c == 'l') << b->name;
-            EXPECT_EQ(ChildShown(b, "Stars"), c == 'd') << b->name;
+            EXPECT_EQ(ChildShown(b, "Stars"), c != 'l') << b->name;
             s += c;
         }
         return s;
@@ -163,8 +163,8 @@ TEST_F(MenuGridTest, GridsFollowTheirCounters) {
     }
 }
 
-// Completed tiles light the stars saved for their level; a saved text that is not ours lights
-// none and is left as it was.
+// Completed tiles light the stars saved for their level, the open one shows its three unlit; a
+// saved text that is not ours lights none and is left as it was.
 TEST_F(MenuGridTest, CompletedTilesShowTheirSavedStars) {
     struct Case {
         const char* what;
@@ -172,9 +172,9 @@ TEST_F(MenuGridTest, CompletedTilesShowTheirSavedStars) {
         std::string lit;  // per off-road tile: stars lit, '-' where the row is hidden
     };
     const Case cases[] = {
-        {"nothing saved", "", "000---"},
-        {"off-road stars", "0:333;2:312", "312---"},
-        {"a foreign text", "stars!", "000---"},
+        {"nothing saved", "", "0000--"},
+        {"off-road stars", "0:333;2:312", "3120--"},
+        {"a foreign text", "stars!", "0000--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "MenuFixture.h"
@@ -194,6 +195,11 @@ TEST_F(MenuLayoutTest, TheRowsScrollByWheelAndDragAndStopAtTheirEnds) {
             ASSERT_NE(view, nullptr);
             view->normalizedPosition = {0, 0};
             view->LayoutContent(screen);
+            if (row.panel == 3 && screen.x / screen.y > 2) {
+                // The parking grid's ten columns fit a wide phone's screen: nothing to scroll.
+                EXPECT_EQ(view->Overflow(screen).x, 0);
+                continue;
+            }
             ASSERT_GT(view->Overflow(screen).x, 0);
             Rect box = At(row.view).GetComponent<RectTransform>()->ScreenRect(screen);
             UiPointer pointer(screen);
@@ -215,19 +221,20 @@ TEST_F(MenuLayoutTest, TheRowsScrollByWheelAndDragAndStopAtTheirEnds) {
             pointer.Scroll({box.center().x, box.y - 5}, {0, -3});
             EXPECT_EQ(view->normalizedPosition.x, 0);
 
-            // A drag from the first button, leftwards by 200 pixels: the content follows the
-            // pointer, and the button is let go unpressed.
+            // A drag from the first button, leftwards by 200 pixels (less where the row is
+            // shorter): the content follows the pointer, and the button is let go unpressed.
             view->LayoutContent(screen);
             Rect first = At(row.firstButton).GetComponent<RectTransform>()->ScreenRect(screen);
             Vec2 from = first.center();
             int panelBefore = row.panel;
+            const float d = std::min(200.0f, std::floor(view->Overflow(screen).x * 0.75f));
             ASSERT_NE(pointer.PointerDown(from), nullptr);
-            pointer.Drag(from + Vec2{-100, 3});
-            pointer.Drag(from + Vec2{-200, 5});
+            pointer.Drag(from + Vec2{-d / 2, 3});
+            pointer.Drag(from + Vec2{-d, 5});
             EXPECT_EQ(pointer.pressed(), nullptr);
             EXPECT_EQ(pointer.scrolling(), view);
-            EXPECT_EQ(pointer.PointerUp(from + Vec2{-200, 5}), nullptr);
-            EXPECT_NEAR(view->normalizedPosition.x, 200 / view->Overflow(screen).x, 1e-3f);
+            EXPECT_EQ(pointer.PointerUp(from + Vec2{-d, 5}), nullptr);
+            EXPECT_NEAR(view->normalizedPosition.x, d / view->Overflow(screen).x, 1e-3f);
             EXPECT_TRUE(Panel(panelBefore)->activeInHierarchy());
             // Dragging far past either end holds at that end.
             pointer.PointerDown(mid);

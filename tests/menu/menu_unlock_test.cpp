@@ -243,10 +243,8 @@ TEST_F(MenuUnlockTest, AllLevelsAndFreeCoinsAskForVideos) {
     LogCapture log;
     menu->UnlockAllLevelsViaAds();
     EXPECT_TRUE(env.Traced("ad: ShowRewardedVideoAd UnlockLevels_TimeModeParking"));
-    bool logged = false;
     for (auto& l : log.lines())
-        logged = logged || l.find("TimeModeParking") != std::string::npos;
-    EXPECT_TRUE(logged);
+        EXPECT_EQ(l.find("TimeModeParking"), std::string::npos) << "no leftover debug line: " << l;
     menu->EarnFreeCoins();
     EXPECT_TRUE(env.Traced("ad: ShowRewardedVideoAd Free_Coins"));
     EXPECT_EQ(Coins(), 0);  // the ad controller grants the coins, not the menu
@@ -260,9 +258,29 @@ TEST_F(MenuUnlockTest, MenuAdPlacements) {
     EXPECT_TRUE(menu->moregamePannel->activeSelf());
     menu->CloseMoreGamesPanel();
     EXPECT_FALSE(menu->moregamePannel->activeSelf());
+    // Closed, the menu has its banner back, never the medium rectangle.
     std::vector<std::string> want = {"ad: HideBanner", "ad: ShowMediumRect", "ad: HideMediumRect",
-                                     "ad: ShowMediumRect"};
+                                     "ad: ShowBanner"};
     EXPECT_EQ(env.traces, want);
+}
+
+// The medium rectangle is the profile editor's, in place of the banner (both live in the top
+// right corner): opening the editor swaps them, and any other panel swaps them back.
+TEST_F(MenuUnlockTest, TheMediumRectangleShowsOnlyOnTheProfileEditorInPlaceOfTheBanner) {
+    OpenMenu();
+    env.traces.clear();
+    menu->ActiveProfile();
+    EXPECT_EQ(env.traces, (std::vector<std::string>{"ad: HideBanner", "ad: ShowMediumRect"}));
+    for (int panel : {9 /*shop*/, 1 /*garage*/, 0 /*main*/}) {
+        SCOPED_TRACE(panel);
+        menu->ActiveProfile();
+        env.traces.clear();
+        menu->EnableRefrence(panel);
+        EXPECT_EQ(env.traces, (std::vector<std::string>{"ad: HideMediumRect", "ad: ShowBanner"}));
+        env.traces.clear();
+        menu->EnableRefrence(panel == 0 ? 3 : 0);
+        EXPECT_TRUE(env.traces.empty()) << "the banner stays";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "audio/VoiceDialogs.h"
 #include "core/PlayerData.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Trace.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "racing/EndRace.h"
 #include "racing/RPMHandler.h"
+#include "racing/RaceCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +65,14 @@ TEST(RedZoneTest, AntiClockwiseFillComesFromTheTableOnlyForItsKeys) {
         EXPECT_FLOAT_EQ(RPMHandler::AntiClockwiseFill(c.val, 0.77f), c.fill) << c.val;
 }
 
-TEST(RaceClockTest, SecondsFigureIsOffsetByNine) {
+TEST(RaceClockTest, MinutesAndZeroPaddedSecondsSinceTheLaunch) {
     struct Case {
         float t;
         const char* text;
-    } cases[] = {{0.5f, "0:-8.50"},  {8.99f, "0:-0.01"}, {9.0f, "0:0.00"},
-                 {65.0f, "1:-4.00"}, {69.5f, "1:0.50"},  {130.25f, "2:1.25"}};
+    } cases[] = {{0.0f, "0:00.00"},          {3.35f, "0:03.35"},   {9.0f, "0:09.00"},
+                 {10.03f, "0:10.03"},        {59.99f, "0:59.99"},  {59.996f, "1:00.00"},
+                 {65.0f, "1:05.00"},         {130.25f, "2:10.25"}, {-8.5f, "0:00.00"},
+                 {std::nanf(""), "0:00.00"}, {1e9f, "99:59.99"}};
     for (auto& c : cases)
         EXPECT_EQ(GameHandler::ClockText(c.t), c.text) << c.t;
 }
@@ -447,6 +451,48 @@ TEST_F(RaceTest, RematchNeedsEnergyAndReopensMatchmakingThroughTheMenu) {
     // The menu cleared the flag again when it opened the matchmaking screen.
     EXPECT_EQ(PlayerData::Versus(), 0);
     EXPECT_EQ(PlayerData::Mode3Level(), 1);
+}
+
+// The race camera keeps the rival in the picture beside the player while it trails by up to
+// its pull-back range, with the player in view too, and closes in on the player once the rival
+// has dropped further back; a rival ahead stays in view down the strip.
+TEST_F(RaceTest, TheRaceCameraKeepsTheRivalInViewWhileItIsNear) {
+    Prefs::Get().SetInt(key::RacingTutorial, 1);
+    GameHandler& gh = Load();
+    Seconds(3.5f);  // past the intro: the race camera shows the line
+    GameObject* camObj = engine.FindPath("Main Camera");
+    ASSERT_NE(camObj, nullptr);
+    ASSERT_TRUE(camObj->activeInHierarchy());
+    Camera* cam = camObj->GetComponent<Camera>();
+    auto* raceCam = camObj->GetComponent<RaceCamera>();
+    ASSERT_NE(raceCam, nullptr);
+    GameObject* player = gh.GetPlayerVehicle()->gameObject();
+    GameObject* rival = gh.OpponentObject();
+    ASSERT_NE(rival, nullptr);
+    for (GameObject* car : {player, rival})
+        car->GetComponent<Rigidbody>()->isKinematic = true;
+    auto inView = [&](GameObject* car) {
+        Vec3 v = cam->WorldToViewportPoint(car->transform().position() + Vec3{0, 0.8f, 0});
+        return v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
+    };
+    const Vec3 p = player->transform().position();
+    struct Case {
+        float trails;  // metres the rival is behind the player (negative: ahead)
+        bool rivalInView;
+    };
+    const Case cases[] = {{0, true},   {6, true},
+                          {15, true},  {0.9f * raceCam->rivalWithin, true},
+                          {-40, true}, {raceCam->rivalWithin + 15, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trails);
+        Vec3 r = rival->transform().position();
+        rival->transform().SetPosition({r.x, r.y, p.z + c.trails});
+        Seconds(3);  // the camera eases to its place
+        EXPECT_TRUE(inView(player));
+        EXPECT_EQ(inView(rival), c.rivalInView);
+    }
+    // Let go of, the camera is back at its distance behind the player.
+    EXPECT_NEAR(camObj->transform().position().z - p.z, raceCam->distance, 0.5f);
 }
 
 TEST_F(RaceTest, GarageFiguresScaleTheCarsTopSpeedAndTorque) {

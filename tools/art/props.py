@@ -40,6 +40,17 @@ MATS = {
     "lens_amber": dict(color=(1.0, 0.62, 0.1), rough=0.2, emissive=(0.6, 0.32, 0.03)),
     "sign_red": dict(color=(0.85, 0.08, 0.06), rough=0.5, emissive=(0.5, 0.05, 0.04)),
     "sign_white": dict(color=(0.97, 0.97, 0.95), rough=0.5, emissive=(0.7, 0.7, 0.68)),
+    # The race's grandstands: seats, the crowd's shirts and faces, the stands' banners.
+    "seat_blue": dict(color=(0.16, 0.34, 0.7), rough=0.6),
+    "seat_red": dict(color=(0.72, 0.16, 0.14), rough=0.6),
+    "shirt_red": dict(color=(0.85, 0.2, 0.18), rough=0.9),
+    "shirt_blue": dict(color=(0.2, 0.4, 0.82), rough=0.9),
+    "shirt_yellow": dict(color=(0.95, 0.78, 0.2), rough=0.9),
+    "shirt_white": dict(color=(0.92, 0.92, 0.9), rough=0.9),
+    "shirt_green": dict(color=(0.22, 0.6, 0.32), rough=0.9),
+    "skin_light": dict(color=(0.93, 0.76, 0.6), rough=0.8),
+    "skin_mid": dict(color=(0.76, 0.55, 0.38), rough=0.8),
+    "skin_dark": dict(color=(0.45, 0.3, 0.2), rough=0.8),
 }
 
 
@@ -314,6 +325,80 @@ def hit_warning():
     return m
 
 
+STAND_LENGTH = 40.0  # each grandstand along z
+SHIRTS = ["shirt_red", "shirt_blue", "shirt_yellow", "shirt_white", "shirt_green"]
+SKINS = ["skin_light", "skin_mid", "skin_dark"]
+
+
+def slab(m, mat, inner, outer, length, thickness):
+    """A flat plate between two edges that run along z: `inner` and `outer` are (x, y) of its
+    top corners, `length` its extent in z about 0, hanging `thickness` below its top."""
+    (xi, yi), (xo, yo) = inner, outer
+    hz = length / 2
+    top = [(xi, yi, -hz), (xo, yo, -hz), (xo, yo, hz), (xi, yi, hz)]
+    bot = [(x, y - thickness, z) for x, y, z in top]
+    faces = [top, bot[::-1]] + [[bot[k], bot[(k + 1) % 4], top[(k + 1) % 4], top[k]] for k in range(4)]
+    m.convex(mat, faces)
+
+
+def grandstand(seed, side):
+    """One grandstand of the drag strip, centred on z = 0, its front along x = side * 9.2: a
+    parapet with a banner, six stepped tiers of benches with a seated crowd, a back wall, and a
+    roof leaning out over the tiers on posts behind them. `side` -1 stands left of the strip."""
+    r = Rand(seed)
+    m = Mesh()
+    L = STAND_LENGTH
+    x0, tread, rise, tiers = 9.2, 1.1, 0.55, 6
+    X = lambda x: side * x  # noqa: E731
+    m.box("concrete", (X(x0 + 0.2), 0.6, 0), (0.4, 1.2, L), bottom=False)
+    # The banner along the parapet's front, in panels of the stand's two colours.
+    n = int(L // 4)
+    for k in range(n):
+        z = -L / 2 + 4 * (k + 0.5)
+        m.box("seat_red" if (k + seed) % 2 else "paint", (X(x0 - 0.01), 0.75, z), (0.04, 0.7, 3.9), bottom=False)
+    for i in range(tiers):
+        x = x0 + 0.4 + tread * (i + 0.5)
+        top = 1.2 + rise * (i + 1)
+        m.box("concrete" if i % 2 else "concrete_dark", (X(x), top / 2, 0), (tread, top, L), bottom=False)
+        bench_x = x + tread * 0.15
+        m.box("seat_blue" if (i + seed) % 3 else "seat_red", (X(bench_x), top + 0.2, 0), (0.45, 0.4, L - 0.4))
+        # The crowd: about three of five seats taken, one a metre.
+        z = -L / 2 + 0.6
+        while z < L / 2 - 0.5:
+            if r.next() < 0.62:
+                lean = r.range(-0.08, 0.08)
+                m.box(SHIRTS[int(r.next() * len(SHIRTS))], (X(bench_x - 0.05), top + 0.72, z + lean),
+                      (0.34, 0.62, 0.44), taper=0.05, bottom=False)
+                m.box(SKINS[int(r.next() * len(SKINS))], (X(bench_x - 0.05), top + 1.17, z + lean),
+                      (0.24, 0.26, 0.22), bottom=False)
+            z += 1.0
+    back = x0 + 0.4 + tread * tiers
+    height = 1.2 + rise * tiers
+    m.box("concrete_dark", (X(back + 0.15), (height + 2.2) / 2, 0), (0.3, height + 2.2, L), bottom=False)
+    # The roof: from above the back wall out over the front row, rising towards the strip.
+    slab(m, "roof", (X(back + 0.4), height + 3.4), (X(x0 + 0.2), height + 4.4), L + 1.0, 0.25)
+    for k in range(6):
+        z = -L / 2 + 2 + k * (L - 4) / 5
+        m.cylinder("metal", (X(back + 0.3), (height + 3.5) / 2, z), 0.16, height + 3.5, segments=8)
+    return m
+
+
+def race_scenery():
+    """The drag strip's surroundings: six grandstands each side of the strip (which runs along
+    -Z from the start line at z = 0), 60 m apart from z = -30, and low hills far behind them."""
+    stands, hills = Mesh(), Mesh()
+    for k in range(6):
+        for side in (-1, 1):
+            stands.merge(placed(grandstand(k * 2 + (side > 0), side), (0, 0, -30 - 60 * k)))
+    r = Rand(51)
+    for k in range(12):
+        side = -1 if k % 2 else 1
+        hills.blob("hill_far", (side * r.range(150, 220), -12, 40 - k * 110 + r.range(-20, 20)),
+                   (r.range(60, 90), r.range(30, 50), r.range(50, 70)), seed=k + 500, rings=5, segments=9,
+                   jitter=0.1)
+    return [("Stands", stands), ("Hills", hills)]
+
+
 PROPS = {
     "cone": lambda: [("Cone", cone())],
     "barrier": lambda: [("Barrier", barrier())],
@@ -334,6 +419,7 @@ SCENERY = {
     "offroad": offroad_scenery,
     "parking": parking_scenery,
     "urban": urban_scenery,
+    "race": race_scenery,
 }
 
 

@@ -227,7 +227,9 @@ def pause_panel():
     return dialog("Pause Panel", 1240, 860, [
         text("Title", "PAUSED", 0, -330, 800, 110, size=88, color=LIGHT),
         text("PauseQuoteText", QUOTES[0], 0, -228, 1140, 80, size=36, color=MUTED, bold=False),
-        button("Resume", "RESUME", 0, -80, 520, 110, ui("btnResume"), color=GREEN, icon="icon_play"),
+        # Escape (the phone's back key) resumes.
+        button("Resume", "RESUME", 0, -80, 520, 110, ui("btnResume"), color=GREEN, icon="icon_play",
+               extra=[comp("EscapeButton")]),
         button("Restart", "RESTART", 0, 50, 520, 110, ui("btnRestart"), color=BLUE, icon="icon_restart"),
         button("Menu", "MENU", 0, 180, 520, 110, ui("btnMenu"), color=CARD, icon="icon_home"),
         text("Keys", KEYS, 0, 330, 1140, 60, size=28, color=MUTED),
@@ -235,23 +237,29 @@ def pause_panel():
 
 
 def complete_panel():
-    # In city driving the panel's own component pays the route's reward and lights the stars.
-    return dialog("Complete Panel", 1240, 920, [
-        text("Title", "LEVEL COMPLETE", 0, -375, 1160, 120, size=88, color=GOLD),
-        stars("Stars", -190),
-        obj("Reward", comps=[rect(0, -10, 520, 110), image_comp("#0b0f1680", "input_frame")], kids=[
-            image("Coin", -150, 0, 80, 80, GOLD, sprite="coin"),
-            text("CoinsText", "500", 40, 0, 260, 110, size=72, color=GOLD),
+    """Two framed strips over a light shade: the title, stars and reward at the top, the buttons at
+    the bottom, and the parked vehicle in view between them. In city driving the panel's own
+    component pays the route's reward and lights the stars."""
+    p = panel("Complete Panel", "#0b0f1640", [
+        image("Top Frame", 0, -350, 1240, 330, "#1f2735eb", sprite="dialog_frame"),
+        text("Title", "LEVEL COMPLETE", 0, -445, 1160, 110, size=80, color=GOLD),
+        stars("Stars", -330),
+        obj("Reward", comps=[rect(0, -235, 440, 90), image_comp("#0b0f1680", "input_frame")], kids=[
+            image("Coin", -130, 0, 70, 70, GOLD, sprite="coin"),
+            text("CoinsText", "500", 40, 0, 240, 90, size=64, color=GOLD),
         ]),
-        button("Double", "WATCH AD: 2X COINS", 0, 130, 640, 100, ui("btnDoubleCoins"), color=ACCENT, size=38,
+        image("Bottom Frame", 0, 375, 1240, 270, "#1f2735eb", sprite="dialog_frame"),
+        button("Double", "WATCH AD: 2X COINS", 0, 300, 640, 90, ui("btnDoubleCoins"), color=ACCENT, size=36,
                icon="icon_video"),
-        button("Next", "NEXT", 350, 320, 400, 120, ui("btnNext"), color=GREEN, size=52, icon="icon_next"),
-        button("Restart", "RESTART", -50, 320, 340, 120, ui("btnRestart"), color=BLUE, size=42, icon="icon_restart"),
-        button("Menu", "MENU", -390, 320, 300, 120, ui("btnMenu"), color=CARD, size=42, icon="icon_home"),
-    ], components=[comp("CompletePannel", rewardText=ref("Canvas/Complete Panel/Reward/CoinsText"),
-                        star1=ref("Canvas/Complete Panel/Stars/Star 1"),
-                        star2=ref("Canvas/Complete Panel/Stars/Star 2"),
-                        star3=ref("Canvas/Complete Panel/Stars/Star 3"))])
+        button("Next", "NEXT", 350, 430, 400, 110, ui("btnNext"), color=GREEN, size=52, icon="icon_next"),
+        button("Restart", "RESTART", -50, 430, 340, 110, ui("btnRestart"), color=BLUE, size=42, icon="icon_restart"),
+        button("Menu", "MENU", -390, 430, 300, 110, ui("btnMenu"), color=CARD, size=42, icon="icon_home"),
+    ])
+    p["components"].append(comp("CompletePannel", rewardText=ref("Canvas/Complete Panel/Reward/CoinsText"),
+                                star1=ref("Canvas/Complete Panel/Stars/Star 1"),
+                                star2=ref("Canvas/Complete Panel/Stars/Star 2"),
+                                star3=ref("Canvas/Complete Panel/Stars/Star 3")))
+    return p
 
 
 def failed_panel():
@@ -265,9 +273,19 @@ def failed_panel():
     ], shade=DANGER_SHADE, y=-10)
 
 
+LOADING = "Canvas/Loading Panel/"
+
+
 def loading_panel():
+    """The picture of the game, the next level's load filling a bar with its percentage, a tip."""
     return panel("Loading Panel", WHITE, [
-        text("Title", "LOADING...", 0, 0, 1000, 140, size=90, color=LIGHT),
+        image("Art", 0, -150, 1000, 500, "#222b3a", sprite="loading_art", raycast=False),
+        text("Title", "LOADING...", 0, 170, 1000, 100, size=64, color=LIGHT),
+        image("Bar", 0, 260, 900, 36, "#ffffff33", sprite="bar_track", raycast=False, kids=[
+            image("Fill", 0, 0, 900, 36, GOLD, sprite="bar_fill", fill=0, raycast=False)]),
+        text("Progress", "0%", 0, 320, 300, 60, size=40, color=GOLD, bold=True),
+        text("Tip", "Tip: the arrow at the edge of the screen points the way to the goal.", 0, 400, 1500, 50, size=30,
+             color=MUTED, bold=False),
     ], sprite="loading_background")
 
 
@@ -290,6 +308,14 @@ def prompts():
             text("Praise", "WELL DONE", 0, 0, 700, 120, size=72, color=GREEN),
         ]),
         obj("CrashImage", active=False, comps=[stretch(), comp("Image", color=[0.9, 0.05, 0.05, 0.28])]),
+        # Over every panel: a watch-a-video button that found no video to play says so.
+        obj("No Video", active=False, comps=[rect(0, -170, 1100, 150, anchor=(0.5, 1)),
+                                             image_comp("#1f2735f2", "dialog_frame", raycast=False)], kids=[
+            image("Icon", -450, 0, 80, 80, ACCENT, sprite="icon_video", raycast=False),
+            text("Title", "NO VIDEO RIGHT NOW", 40, -28, 900, 60, size=44, color=GOLD),
+            text("Note", "Check your connection and try again in a moment.", 40, 30, 900, 50, size=30, color=LIGHT,
+                 bold=False),
+        ]),
     ]
 
 
@@ -349,6 +375,10 @@ def ui_manager_fields(follow_cam_path, car_paths, confetti_paths):
         TimerforTimeMode=ref("Canvas/Driving Panel/TimerforTimeMode"),
         HitPanel=ref("Canvas/Driving Panel/HitPanel"),
         doublerewardbtn=ref("Canvas/Complete Panel/Double"),
+        noVideoNotice=ref("Canvas/No Video"),
+        failedHint=ref("Canvas/Failed Panel/Hint"),
+        loadingBar=ref(LOADING + "Bar/Fill"),
+        loadingProgress=ref(LOADING + "Progress"),
         Panels=[ref(p) for p in PANEL_PATHS],
         YellowStars=[ref("Canvas/Complete Panel/Stars/Star %d" % k) for k in (1, 2, 3)],
         Confeti_Particles=[ref(p) for p in confetti_paths],

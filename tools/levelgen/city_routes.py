@@ -246,6 +246,7 @@ def city_level(k, spawn):
 
 DIM = "#0e131bb8"
 TOP_ROW = 190  # the task, just under the level badge and the counters and above the mirrors
+ALERT_X, ALERT_Y = 440, 310  # a fine's pop-up at -ALERT_X under its counter, a bonus's at +ALERT_X
 GOLD = "#f5c542"
 UI = ROOT + "/City Display/City UI"
 
@@ -290,6 +291,8 @@ def city_display():
                    "GamePlayUIHandler", UICity=ref(UI + "/Counters"), SeatBelt=ref(UI + "/Seat Belt"),
                    challanCounter=ref(UI + "/Counters/Fines/Value"), bonusesText=ref(UI + "/Counters/Bonus/Value"),
                    alertPopUp=ref(UI + "/Alert"), alertText=ref(UI + "/Alert/Text"),
+                   alertAmount=ref(UI + "/Alert/Amount"), fineAlertAt=[-ALERT_X, ALERT_Y],
+                   bonusAlertAt=[ALERT_X, ALERT_Y],
                    alertImage=ref(UI + "/Alert/Icon"), challanSprite="icon_fine", bonusSprite="icon_bonus",
                    leftIndicatorButton=ref(UI + "/Left Indicator"), rightIndicatorButton=ref(UI + "/Right Indicator")),
                    comp("IndicatorLamps", left=ref(UI + "/Left Indicator/Lamp"), right=ref(UI + "/Right Indicator/Lamp"))],
@@ -318,10 +321,13 @@ def city_display():
                        # screen and of the mini-map and the control switch below it.
                        button("Start Engine", "START ENGINE", 260, -40, 400, 150, city_call("StartEngine"),
                               color=GREEN, anchor=(0, 0.5), size=42, active=False, icon="icon_power"),
-                       obj("Alert", active=False, comps=[rect(0, 400, 900, 110, anchor=(0.5, 0)),
-                                                         image_comp(DIM, "button_round")], kids=[
-                           image("Icon", -390, 0, 80, 80, (1, 1, 1, 1)),
-                           text("Text", "", 40, 0, 780, 110, size=46, color=GOLD),
+                       # Under the fine counter for a fine, under the bonus counter for a bonus
+                       # (GamePlayUIHandler moves it), clear of the road and the goal between.
+                       obj("Alert", active=False, comps=[rect(-ALERT_X, ALERT_Y, 540, 130, anchor=(0.5, 0)),
+                                                         image_comp("#0e131be6", "button_round")], kids=[
+                           image("Icon", -220, -22, 64, 64, (1, 1, 1, 1)),
+                           text("Amount", "", 30, -24, 420, 56, size=40, color=GOLD, align=3),
+                           text("Text", "", 0, 32, 510, 50, size=24, color=LIGHT),
                        ]),
                    ])])
 
@@ -336,7 +342,12 @@ def city_controller():
                  loadingPannel=ref("Canvas/Loading Panel"), levelManager=ref(ROOT + "/City Controller"),
                  seatBeltButton=ref(UI + "/Seat Belt"), seatBeltIndication=ref(UI + "/Belt Sign"),
                  taskDistanceText=ref(UI + "/Task/Distance"), taskDistanceIcon=ref(UI + "/Task/Icon"),
-                 JeepSlider=ref(UI + "/Route Bar")),
+                 JeepSlider=ref(UI + "/Route Bar"),
+                 unusedLevelWidgets=[ref("Canvas/Driving Panel/Tutorial/Mirror Buttons"),
+                                     ref("Canvas/Driving Panel/Goal Pointer/Distance")],
+                 scoringWidgets=[ref(UI + "/Counters"), ref(UI + "/Task"), ref(UI + "/Route Bar"),
+                                 ref(UI + "/Seat Belt")],
+                 goalPointer=ref("Goal Pointer")),
         ]),
         city_display(),
     ]

@@ -19,7 +19,7 @@ import math  # noqa: E402
 
 from nodes import (ACCENT, CARD, LIGHT, MUTED, SHADE, SLATE, button, call, comp, effects_player, image,  # noqa: E402
                    image_comp, obj, panel, rect, ref, rgba, stretch, text)
-from props import ASPHALT, GRASS, LINE, box_collider, mesh, strip  # noqa: E402
+from props import ASPHALT, GRASS, LINE, box_collider, mesh, model, strip  # noqa: E402
 from vehicles import GARAGE_MODELS, car_sounds, make_drawable, sound_sources, tag_colliders  # noqa: E402
 import effects  # noqa: E402
 
@@ -117,25 +117,53 @@ def race_sounds():
 
 # ---- the strip and its surroundings ----
 
-def stand(name, x, z, flip):
-    rows = []
-    for r in range(4):
-        rows.append(obj("Row %d" % r, pos=(x + flip * r * 1.2, 0.5 + r * 0.8, z),
-                        comps=[mesh("box", (1.2, 1.0 + r * 1.6, 40), rgba(0.55, 0.57, 0.6))]))
-        for k in range(4):
-            colour = [rgba(0.85, 0.2, 0.2), rgba(0.2, 0.4, 0.85), rgba(0.95, 0.8, 0.2), rgba(0.9, 0.9, 0.9)][
-                (r + k) % 4]
-            rows.append(obj("Fans %d %d" % (r, k), pos=(x + flip * r * 1.2, 1.4 + r * 1.6, z - 15 + k * 10),
-                            comps=[mesh("box", (0.5, 0.8, 7), colour)]))
-    rows.append(obj("Roof", pos=(x + flip * 2.4, 7.5, z), comps=[mesh("box", (6, 0.3, 42), rgba(0.2, 0.22, 0.25))]))
-    return obj(name, kids=rows)
-
-
 def tree(name, x, z, h):
     return obj(name, pos=(x, 0, z), kids=[
         obj("Trunk", pos=(0, h / 2, 0), comps=[mesh("cylinder", (0.5, h, 0.5), rgba(0.4, 0.27, 0.15))]),
         obj("Crown", pos=(0, h + 1.2, 0), comps=[mesh("sphere", (3.2, 3.2, 3.2), rgba(0.2, 0.45, 0.2))]),
     ])
+
+
+GANTRY = "Drag Strip/Start Gantry/"
+LAMPS = 3  # red lamps, one lit each second of the countdown; all turn green at the start
+
+
+def start_gantry():
+    """The start gantry over the line: two posts, a beam, and the start lights hanging from it
+    in a dark housing, a column of lamps over each lane. Each lamp is a dark lens with its lit
+    face over it, shown by the countdown (Race Canvas/Countdown) as it counts."""
+    post = rgba(0.8, 0.8, 0.82)
+    kids = [
+        obj("Left Post", pos=(-7.5, 3.2, 0), comps=[mesh("box", (0.45, 6.4, 0.45), post)]),
+        obj("Right Post", pos=(7.5, 3.2, 0), comps=[mesh("box", (0.45, 6.4, 0.45), post)]),
+        obj("Beam", pos=(0, 6.4, 0), comps=[mesh("box", (15.4, 0.7, 0.6), rgba(0.85, 0.15, 0.1))]),
+    ]
+    for name, x in (("Left Lights", -1.6), ("Right Lights", 1.6)):
+        lamps = [obj("Housing", comps=[mesh("box", (1.0, 3.1, 0.5), rgba(0.06, 0.06, 0.07))]),
+                 obj("Stem", pos=(0, 1.8, 0), comps=[mesh("box", (0.2, 0.5, 0.2), rgba(0.2, 0.2, 0.22))])]
+        for k in range(LAMPS + 1):
+            green = k == LAMPS
+            y = 1.05 - k * 0.7
+            lit = rgba(0.2, 1.0, 0.35) if green else rgba(1.0, 0.12, 0.08)
+            lamps.append(obj("Lamp %d" % (k + 1), pos=(0, y, 0.26), kids=[
+                obj("Lens", comps=[mesh("cylinder", (0.5, 0.06, 0.5), rgba(0.15, 0.05, 0.05) if not green else
+                                        rgba(0.04, 0.14, 0.06))], rot=(90, 0, 0)),
+                obj("Lit", active=False, pos=(0, 0, 0.02), rot=(90, 0, 0),
+                    comps=[dict(mesh("cylinder", (0.5, 0.06, 0.5), lit, unlit=True), castShadows=False)]),
+            ]))
+        kids.append(obj(name, pos=(x, 4.35, 0), kids=lamps))
+    return obj("Start Gantry", pos=(0, 0, -3), kids=kids)
+
+
+def lamp_activations():
+    """The start lights through the countdown: red lamp k lit from second k, all the reds off and
+    the green lamps lit at the start (second 3), which they keep once the countdown has gone."""
+    acts = []
+    for side in ("Left Lights", "Right Lights"):
+        for k in range(LAMPS):
+            acts.append({"target": ref(GANTRY + "%s/Lamp %d/Lit" % (side, k + 1)), "start": k, "end": LAMPS})
+        acts.append({"target": ref(GANTRY + "%s/Lamp %d/Lit" % (side, LAMPS + 1)), "start": LAMPS, "end": 600})
+    return acts
 
 
 def strip_node():
@@ -152,14 +180,7 @@ def strip_node():
             obj("Square %d" % k, pos=(-6 + k, 0, 0), comps=[
                 mesh("box", (1, 0.01, 1.2), rgba(0.05, 0.05, 0.05) if k % 2 else LINE, unlit=True)])
             for k in range(13)]),
-        obj("Start Gantry", pos=(0, 0, -3), kids=[
-            obj("Left Post", pos=(-7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
-            obj("Right Post", pos=(7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
-            obj("Beam", pos=(0, 6, 0), comps=[mesh("box", (15.4, 0.8, 0.5), rgba(0.85, 0.15, 0.1))]),
-            obj("Lights", pos=(0, 5.2, 0), kids=[
-                obj("Light %d" % k, pos=(-1.5 + k * 1.5, 0, 0),
-                    comps=[mesh("sphere", (0.5, 0.5, 0.5), rgba(1, 0.8, 0.1), unlit=True)]) for k in range(3)]),
-        ]),
+        start_gantry(),
         obj("Finish Gantry", pos=(0, 0, FINISH_Z), kids=[
             obj("Left Post", pos=(-7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
             obj("Right Post", pos=(7.5, 3, 0), comps=[mesh("box", (0.4, 6, 0.4), rgba(0.8, 0.8, 0.82))]),
@@ -173,8 +194,8 @@ def strip_node():
         obj("Right Wall", pos=(7.2, 0.5, centre), comps=[mesh("box", (0.4, 1, length), rgba(0.9, 0.9, 0.9)),
                                                           box_collider((0.4, 1, length))]),
     ]
-    scenery = [stand("Left Stand %d" % k, -10, -30 - 60 * k, -1) for k in range(6)]
-    scenery += [stand("Right Stand %d" % k, 10, -30 - 60 * k, 1) for k in range(6)]
+    # The grandstands and the hills behind them are one generated model (content/models/scenery).
+    scenery = [obj("Stands", comps=[model("scenery/race")])]
     scenery += [tree("Tree L%d" % k, -22 - (k % 3) * 4, 20 - 25 * k, 5 + (k % 4)) for k in range(22)]
     scenery += [tree("Tree R%d" % k, 22 + (k % 3) * 4, 8 - 25 * k, 5 + ((k + 2) % 4)) for k in range(22)]
     return obj("Drag Strip", kids=kids + [obj("Scenery", kids=scenery)])
@@ -210,8 +231,10 @@ def hud():
                 for name, caption, colour in (("Perfect", "PERFECT SHIFT!", GREEN), ("Early", "EARLY SHIFT", GOLD),
                                               ("Late", "LATE SHIFT", RED))]
     clock = obj("Clock", comps=[rect(-170, 120, 260, 90, anchor=(1, 0)), image_comp(DIM, "button_round")], kids=[
-        label("Timer", "0:0.00", 0, 0, 260, 90, 50, bold=True)])
-    node = panel("HUD", (0, 0, 0, 0), [bars, clock, *verdicts], active=True)
+        label("Timer", "0:00.00", 0, 0, 260, 90, 50, bold=True)])
+    # Top left, where the levels have theirs; Escape and leaving the window pause too.
+    pause = button("Pause", "", 100, 90, 120, 120, [gh("PauseRace")], color=DIM, anchor=(0, 0), icon="icon_pause")
+    node = panel("HUD", (0, 0, 0, 0), [bars, clock, pause, *verdicts], active=True)
     # Over the driving controls: lets the pointer through to the buttons below.
     node["components"][1]["raycastTarget"] = False
     return node
@@ -259,6 +282,19 @@ def loading_panel():
     ], sprite="loading_background")
 
 
+def pause_panel():
+    """Over the race while it is paused (time stands still): on again, the same race from the
+    line, or the menu. Escape (the phone's back key) is RESUME."""
+    return panel("Pause Panel", SHADE, [
+        image("Frame", 0, 0, 1000, 700, "#161c26f2", sprite="dialog_frame"),
+        label("Title", "PAUSED", 0, -240, 800, 110, 88),
+        button("Resume", "RESUME", 0, -70, 520, 110, [gh("ResumeRace")], color=GREEN, icon="icon_play",
+               extra=[comp("EscapeButton")]),
+        button("Restart", "RESTART", 0, 60, 520, 110, [gh("RestartRace")], color=BLUE, icon="icon_restart"),
+        button("Menu", "MENU", 0, 190, 520, 110, [gh("MainMenu")], color=CARD, icon="icon_home"),
+    ])
+
+
 def backdrop(name, caption, colour):
     return panel(name, colour, [label("Caption", caption, 0, 0, 1600, 200, 150, LIGHT)])
 
@@ -280,14 +316,16 @@ def tutorial_panels():
 
 
 def countdown():
-    steps = [label(name, caption, 0, -80, 600, 300, 260, colour, active=False)
+    """The countdown's digit in a plate under the distance bars, clear of the vehicles below it,
+    one a second in step with the gantry's lights; the race starts at the end of the third."""
+    steps = [label(name, caption, 0, 0, 240, 190, 140, colour, active=False)
              for name, caption, colour in (("3", "3", WHITE), ("2", "2", WHITE), ("1", "1", WHITE), ("Go", "GO!", GREEN))]
-    base = "Race Canvas/Countdown/"
-    # One number a second, then GO with the start of the race.
+    base = "Race Canvas/Countdown/Plate/"
     shown = [{"target": ref(base + name), "start": k, "end": k + 1} for k, name in enumerate(("3", "2", "1", "Go"))]
-    timeline = comp("TimelinePlayer", duration=4.0, playOnAwake=True, activations=shown, signals=[
-        {"time": 3.0, "fire": [call("RaceCountDown.FinishCountDown", target="Race Controller")]}])
-    return obj("Countdown", active=False, comps=[stretch(), timeline], kids=steps)
+    timeline = comp("TimelinePlayer", duration=4.0, playOnAwake=True, activations=shown + lamp_activations(),
+                    signals=[{"time": 3.0, "fire": [call("RaceCountDown.FinishCountDown", target="Race Controller")]}])
+    plate = obj("Plate", comps=[rect(0, 300, 240, 190, anchor=(0.5, 0)), image_comp(DIM, "button_round")], kids=steps)
+    return obj("Countdown", active=False, comps=[stretch(), timeline], kids=[plate])
 
 
 def race_canvas():
@@ -298,6 +336,7 @@ def race_canvas():
         backdrop("Won Backdrop", "VICTORY", (0.1, 0.45, 0.15, 0.9)),
         backdrop("Lost Backdrop", "DEFEAT", (0.45, 0.1, 0.1, 0.9)),
         countdown(),
+        pause_panel(),
         obj("Start Panel", comps=[rect(0, -300, 900, 100), image_comp(DIM, "button_round"),
                                   comp("Animator", enabled=False)], kids=[
             label("Text", "GET READY", 0, 0, 900, 100, 60, GOLD)]),
@@ -348,8 +387,9 @@ def controls_canvas():
 
 
 def intro():
-    """The intro: the camera sweeps from the finish towards the start line while the wheels turn,
-    then hands over to the follow camera (the Timeline signal)."""
+    """The intro: the camera comes down the strip from high over the first stands towards the two
+    vehicles at the line, between the stands all the way, then hands over to the race camera
+    (the Timeline signal)."""
     rc = "Race Controller"
     return obj("Intro", comps=[comp("TimelinePlayer", duration=3.2, playOnAwake=True, activations=[
         # The start panel's "get ready" until the countdown takes over.
@@ -359,9 +399,9 @@ def intro():
         {"time": 2.0, "fire": [call("RaceCountDown.Tyre", target=rc)]},
         {"time": 3.0, "fire": [call("RaceCountDown.Timeline", target=rc)]},
     ])], kids=[
-        obj("Intro Camera", pos=(12, 5, -40), rot=(12, 200, 0), comps=[
+        obj("Intro Camera", pos=(-4, 15, -62), rot=(13, 4, 0), comps=[
             comp("Camera", fieldOfView=55, farClipPlane=800, depth=2),
-            comp("Animator", clips=[{"trigger": "Sweep", "moveBy": [-6, -2, 30], "rotateBy": [0, -10, 0],
+            comp("Animator", clips=[{"trigger": "Sweep", "moveBy": [5, -11, 48], "rotateBy": [2, -8, 0],
                                      "duration": 3.0}])]),
         obj("Wheel Spin", comps=[comp("Animator", clips=[{"trigger": "Spin", "rotateBy": [360, 0, 0], "duration": 1}])]),
     ])
@@ -418,6 +458,7 @@ def main():
         controlsCanvas=ref("Controls Canvas"),
         canvas=ref("Race Canvas"),
         energyCam=ref("Energy Camera"), energyParticle=ref("Energy Camera/Sparks"),
+        pausePanel=ref("Race Canvas/Pause Panel"),
         resultAnimation=ref("Race Canvas/Result"),
         OpponentNames=["Rival"], Flag=FLAGS,
     )
@@ -446,10 +487,13 @@ def main():
                                         countDown=ref("Race Canvas/Countdown"))]),
             obj("Race Clock", comps=[comp("CountDown", TimerText=ref("Race Canvas/HUD/Clock/Timer"))]),
             intro(),
+            # The race camera places the view; the package's follow camera only takes the
+            # intro's hand-over (TimeLineManager) and stays switched off.
             obj("Main Camera", active=False, pos=(PLAYER_X, 3, 8), rot=(10, 180, 0), comps=[
                 comp("Camera", fieldOfView=58, farClipPlane=800, depth=1),
                 comp("FollowCamera", playerCar=ref(car_paths[0]), distance=8.5, height=2.6, rotationDamping=3,
-                     minimumFOV=58, maximumFOV=72, pitchAngle=4)]),
+                     minimumFOV=58, maximumFOV=72, pitchAngle=4, enabled=False),
+                comp("RaceCamera", distance=8.5, height=2.6, pitchAngle=4, minimumFOV=58, maximumFOV=72)]),
             obj("Finish Camera", active=False, pos=(11, 4, FINISH_Z - 14), rot=(10, 320, 0), comps=[
                 comp("Camera", fieldOfView=50, farClipPlane=800, depth=3)]),
             obj("Energy Camera", active=False, pos=(0, 6, 12), rot=(15, 180, 0), comps=[

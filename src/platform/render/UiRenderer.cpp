@@ -60,6 +60,7 @@ Selectable* FirstEnabledSelectable(const GameObject& go) {
 }
 
 const Color kInk{0.196f, 0.196f, 0.196f, 1};
+const Color kPlaceholderInk{0.196f, 0.196f, 0.196f, 0.45f};  // a hint in an empty field
 const Color kAccent{0.22f, 0.52f, 0.92f, 1};
 
 // A point (u, v) of the whole picture in the texture it lives in (a region of the atlas).
@@ -234,7 +235,11 @@ void UiRenderer::DrawWidgets(GameObject& go, const Rect& r, float alpha) {
         Rect text{r.x + pad, r.y, r.width - pad * 2, r.height};
         float px = r.height * 0.5f;
         back_->PushClipRect(Min(r), Max(r), true);
-        DrawText(back_, field->text, text, px, Pack(kInk, alpha), Text::MiddleLeft, false);
+        if (field->text.empty() && !field->isFocused() && !field->placeholder.empty())
+            DrawText(back_, field->placeholder, text, px, Pack(kPlaceholderInk, alpha),
+                     Text::MiddleLeft, false);
+        else
+            DrawText(back_, field->text, text, px, Pack(kInk, alpha), Text::MiddleLeft, false);
         if (field->isFocused() && std::fmod(state_.time, 1.0f) < 0.5f) {
             ImFont* font = fonts_.For(px);
             float w = font->CalcTextSizeA(px, FLT_MAX, 0, field->text.c_str()).x;

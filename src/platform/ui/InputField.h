@@ -15,6 +15,7 @@ namespace th {
 class InputField : public Selectable {
 public:
     std::string text;
+    std::string placeholder;  // shown, dimmed, while the text is empty and the field not edited
     int characterLimit = 0;
     Event<std::string> onValueChanged;
     Event<std::string> onEndEdit;
@@ -35,6 +36,7 @@ public:
     static void Reflect(Fields<InputField>& f) {
         f.base<Selectable>();
         f.field("text", &InputField::text);
+        f.field("placeholder", &InputField::placeholder);
         f.field("characterLimit", &InputField::characterLimit);
         f.field("onValueChanged", &InputField::onValueChanged);
         f.field("onEndEdit", &InputField::onEndEdit);

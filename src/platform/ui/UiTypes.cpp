@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/EscapeButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
     r.Add<Text>("Text");
     r.Add<Image>("Image");
     r.Add<Button>("Button");
+    r.Add<EscapeButton>("EscapeButton");
     r.Add<Toggle>("Toggle");
     r.Add<Slider>("Slider");
     r.Add<Dropdown>("Dropdown");
