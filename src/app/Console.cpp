@@ -2,9 +2,11 @@
 
 #include <cfloat>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <thread>
 
 #include "core/PlayerData.h"
 #include "platform/engine/FieldPath.h"
@@ -350,6 +352,13 @@ Console::Status Console::Execute(const std::string& rawLine, int lineNumber) {
                                   std::to_string(static_cast<long>(kMaxFrames * frameTime)) +
                                   " seconds"};
             WaitSeconds(s);
+        } else if (cmd == "sleep") {
+            // Real time with no frame run: lets work off the main thread (a web request to a
+            // test server) finish while the game's clock stands still.
+            double s;
+            if (!ParseNumber(args, &s) || s < 0 || s > 10)
+                throw ScriptError{"sleep needs 0 to 10 seconds"};
+            std::this_thread::sleep_for(std::chrono::duration<double>(s));
         } else if (cmd == "frames") {
             double n;
             if (!ParseNumber(args, &n) || n < 0 || n != std::floor(n))

@@ -19,9 +19,9 @@ bool PaintAt(GameObject* surface, Vec3 point, float strength, float size, Materi
     auto* mr = surface ? surface->GetComponent<MeshRenderer>() : nullptr;
     Vec2 uv;
     if (!mr || !mr->TextureCoordAt(point, &uv)) return false;
-    brush.SetVector("_Coordinate", {uv.x, uv.y, 0, 0});
-    brush.SetFloat("_Strength", strength);
-    brush.SetFloat("_Size", size);
+    brush.SetVector(Material::kCoordinate, {uv.x, uv.y, 0, 0});
+    brush.SetFloat(Material::kStrength, strength);
+    brush.SetFloat(Material::kSize, size);
     map.Stamp(brush);
     return true;
 }

@@ -30,10 +30,15 @@ TEST(WindowPromoTest, ServedPictureAndVideoShowInTheMoreGamesPanel) {
                "application/json");
     test::TempDir dir("window_promo");
     const std::string shot = dir.str() + "/panel.png";
+    // A minute of game time in steps, each with a real-time pause so that the downloads on the
+    // worker threads finish however busy the machine is.
+    std::string wait;
+    for (int i = 0; i < 30; ++i)
+        wait += "wait 2\nsleep 0.1\n";
     const std::string script =
         "draw every 1000\n"
-        "scene MainMenu\n"
-        "wait 60\n"
+        "scene MainMenu\n" +
+        wait +
         "draw every 1\n"
         "call MenuHandler.MoreGamesButton\n"
         "frames 3\n"

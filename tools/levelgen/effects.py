@@ -41,12 +41,13 @@ def look(preset):
 
 
 def level_preset(mode_folder, n):
-    """The lighting of off-road and urban level n: every tenth at night, every other fifth at dusk."""
+    """The lighting of off-road and urban level n: 8, 18 and 28 at night, 5, 15 and 25 at dusk.
+    The tenths stay in daylight: their lift and ledge are the off-road's showpiece."""
     if mode_folder not in ("offroad", "urban"):
         return None
-    if n % 10 == 0:
+    if n % 10 == 8:
         return "night"
-    if n % 5 == 0:
+    if n % 10 == 5:
         return "dusk"
     return None
 

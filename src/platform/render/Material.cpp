@@ -22,8 +22,8 @@ const T* Named(const std::vector<std::pair<std::string, T>>& list, const std::st
 Material Material::Brush() {
     Material m;
     m.color = {1, 0, 0, 0};
-    m.SetFloat("_Strength", 1);
-    m.SetFloat("_Size", 8);
+    m.SetFloat(Material::kStrength, 1);
+    m.SetFloat(Material::kSize, 8);
     return m;
 }
 

@@ -22,6 +22,11 @@ namespace th {
 class RenderTexture;
 
 struct Material {
+    // The property names the splat brush's figures go under.
+    static constexpr const char* kCoordinate = "_Coordinate";
+    static constexpr const char* kStrength = "_Strength";
+    static constexpr const char* kSize = "_Size";
+
     Color color{0.8f, 0.8f, 0.8f, 1};
     std::string texture;
     bool transparent = false;

@@ -34,10 +34,10 @@ const std::vector<RenderTexture*>& RenderTexture::Live() {
 
 void RenderTexture::Stamp(const Material& m) {
     BrushStamp s;
-    Color c = m.GetVector("_Coordinate");
+    Color c = m.GetVector(Material::kCoordinate);
     s.coordinate = {c.r, c.g};
-    s.strength = m.GetFloat("_Strength");
-    s.size = m.GetFloat("_Size");
+    s.strength = m.GetFloat(Material::kStrength);
+    s.size = m.GetFloat(Material::kSize);
     s.color = m.GetColor("_Color");
     Stamp(s);
 }
