@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/AdOverlay.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Input.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/PngFile.h"
@@ -119,7 +119,7 @@ RenderModule::RenderModule(Window& window)
     if (!note.empty()) Log::Warning(note);
     atlas_.Pack(*io.Fonts, ContentDir() + "/sprites");
     ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
     ok_ = scene_.Init(&why_);
     if (!ok_) Log::Error("render: " + why_);
     OpenFirstGamepad();
