@@ -1,6 +1,6 @@
 # The web build's libraries: the archives tools/web/build.sh compiled into its prefix
 # (TRAILHEAD_WEB_PREFIX), as the targets and variables the desktop gets from find_package and
-# pkg-config. Every object is built with threads and native WebAssembly exceptions.
+# pkg-config. Every object is built with native WebAssembly exceptions and without threads.
 if(NOT TRAILHEAD_WEB_PREFIX)
   message(FATAL_ERROR "TRAILHEAD_WEB_PREFIX: the folder tools/web/build.sh built the libraries into")
 endif()
@@ -10,10 +10,10 @@ set(web_lib ${TRAILHEAD_WEB_PREFIX}/lib)
 set(TRAILHEAD_TESTS OFF CACHE BOOL "" FORCE)
 set(TRAILHEAD_BENCH OFF CACHE BOOL "" FORCE)
 
-add_compile_options(-pthread -fwasm-exceptions)
+add_compile_options(-fwasm-exceptions)
 # Routines use the coroutine types from <experimental/coroutine> (see Routine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-pthread -fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 function(th_web_archive name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -55,7 +55,6 @@ function(th_web_page target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web,worker
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sTOTAL_STACK=1048576
-    -sPTHREAD_POOL_SIZE=2
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
     # SDL's audio resumes the browser's audio context with these (without them no sound

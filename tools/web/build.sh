@@ -15,10 +15,11 @@ mkdir -p "$out"
 
 # Debian's emscripten runs its JavaScript optimiser with the system's Node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-# One flag set for every library and the game: threads (a -pthread build links only
-# -pthread objects) and native WebAssembly exceptions (the game throws and catches).
-web_cflags="-O2 -pthread"
-web_cxxflags="-O2 -pthread -fwasm-exceptions"
+# One flag set for every library and the game: native WebAssembly exceptions (the game throws
+# and catches). No threads: Emscripten 3.1.6 does not catch native exceptions in a -pthread
+# build (they reach the page uncaught), and the game's one worker thread runs inline there.
+web_cflags="-O2"
+web_cxxflags="-O2 -fwasm-exceptions"
 
 step() { echo "-- web: $* ($((SECONDS))s)"; }
 
@@ -86,7 +87,7 @@ site="$out/site"
 rm -rf "$site" && mkdir -p "$site"
 bin="$out/game/bin"
 cp "$bin/trailhead.html" "$site/index.html"
-cp "$bin/trailhead.js" "$bin/trailhead.wasm" "$bin/trailhead.worker.js" "$bin/trailhead.data" "$site/"
+cp "$bin/trailhead.js" "$bin/trailhead.wasm" "$bin/trailhead.data" "$site/"
 for f in "$site"/*; do
   gzip -6 -k -n "$f" &
 done

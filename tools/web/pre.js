@@ -91,3 +91,9 @@ Module.preRun.push(function () {
     return { ok: true };
   };
 })();
+
+// A console line for the game (as typed into its on-screen console, opened with the ` key); it
+// runs after the current frame and prints to the page's console log. False while no window.
+Module.trailheadConsole = function (line) {
+  return Module.ccall('th_web_console', 'number', ['string'], [line]) === 1;
+};

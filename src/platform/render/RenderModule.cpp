@@ -1,6 +1,9 @@
 #include "platform/render/RenderModule.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -27,6 +30,11 @@
 namespace th {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The module the page's console lines go to (one window at a time).
+RenderModule* g_pageModule = nullptr;
+#endif
 
 float MsSince(Uint64 from) {
     return static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - from) * 1000.0 /
@@ -123,9 +131,15 @@ RenderModule::RenderModule(Window& window)
     ok_ = scene_.Init(&why_);
     if (!ok_) Log::Error("render: " + why_);
     OpenFirstGamepad();
+#ifdef __EMSCRIPTEN__
+    g_pageModule = this;
+#endif
 }
 
 RenderModule::~RenderModule() {
+#ifdef __EMSCRIPTEN__
+    if (g_pageModule == this) g_pageModule = nullptr;
+#endif
     if (Engine::Exists()) Engine::Get().RemoveModule(this);
     if (pad_) SDL_GameControllerClose(pad_);
     Input::SetGamepadConnected(false);
@@ -460,3 +474,14 @@ void RenderModule::DispatchConsoleLines() {
 }
 
 }  // namespace th
+
+#ifdef __EMSCRIPTEN__
+// The page's way into the console (Module.trailheadConsole in tools/web/pre.js): the line runs
+// after the current frame, as one typed into the on-screen console; its output goes to the
+// page's console log. 0 while no window is open.
+extern "C" EMSCRIPTEN_KEEPALIVE int th_web_console(const char* line) {
+    if (!th::g_pageModule) return 0;
+    th::g_pageModule->console().Submit(line);
+    return 1;
+}
+#endif

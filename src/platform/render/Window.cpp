@@ -61,7 +61,14 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& cfg, std::string* why) 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int samples : {cfg.msaaSamples, 0}) {
+#ifdef __EMSCRIPTEN__
+    // No multisampling in the page: on high-density phone screens it buys little, and in the
+    // browsers' software renderer it costs a third of the frame.
+    const int wanted = 0;
+#else
+    const int wanted = cfg.msaaSamples;
+#endif
+    for (int samples : {wanted, 0}) {
         SetContextAttributes(samples);
         w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
