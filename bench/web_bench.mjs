@@ -8,7 +8,6 @@
 // usage: node bench/web_bench.mjs SITE_DIR [DESKTOP_FRAME_MS]
 //   DESKTOP_FRAME_MS: BM_GameplayFrame's wall time ("Time") from build/bin/trailhead_bench on the
 //   same machine. Needs tools/web's node modules (npm ci there) and Chromium on PATH or $CHROMIUM.
-import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -17,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.join(here, '../tools/web');
 const { chromium } = createRequire(path.join(web, 'package.json'))('playwright-core');
+const { chromiumArgs, findChromium, serve } = await import(path.join(web, 'harness.mjs'));
 const site = process.argv[2];
 const desktopMs = Number(process.argv[3] || 0);
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
@@ -36,23 +36,9 @@ for (const f of fs.readdirSync(site).filter(f => !f.endsWith('.gz'))) {
 console.log(`download total: ${(total / MB).toFixed(2)} MB compressed; budget 12 MB: ${total <= 12 * MB ? 'within' : 'OVER'}`);
 
 // ---- frame ----
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', [path.join(web, 'serve.py'), '--port', '0', site],
-                    { env: { ...process.env, TRAILHEAD_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    p.stdout.on('data', d => {
-      const m = /on (http:\/\/\S+)/.exec(d.toString());
-      if (m) resolve({ url: m[1], proc: p });
-    });
-    p.on('exit', code => reject(new Error('serve.py exited with ' + code)));
-  });
-}
-const chromiumPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-const server = await serve();
+const server = await serve(site);
 const browser = await chromium.launch({
-  executablePath: chromiumPath, headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-         '--disable-component-update', '--no-first-run', '--disable-frame-rate-limit'],
+  executablePath: findChromium(), headless: true, args: [...chromiumArgs, '--disable-frame-rate-limit'],
 });
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });

@@ -1,4 +1,5 @@
 // The web build played in headless Chromium: the menu appears, a click opens the parking levels
+// (the sound is running by then)
 // and a tap starts the first, held keys drive the car towards its goal, the autopilot wins the
 // level and its coin payout survives a reload; the saved game exports and imports through the
 // page, a browser that refuses storage plays on from memory, and the page's console shows no
@@ -6,11 +7,11 @@
 //
 // usage: node tools/web/test.mjs SITE_DIR [OUT_DIR]   (OUT_DIR gets screenshots and the log)
 // Chromium is found on PATH, or named by $CHROMIUM.
-import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumArgs, findChromium, serve } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2];
@@ -29,29 +30,6 @@ function check(name, ok, detail = '') {
   if (ok) passed++; else failed++;
   console.log(`${ok ? 'ok' : 'not ok'} - ${name}${detail ? ' (' + detail + ')' : ''}`);
   return ok;
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (set $CHROMIUM)');
-}
-
-// serve.py on a free loopback port.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', [path.join(here, 'serve.py'), '--port', '0', site],
-                    { env: { ...process.env, TRAILHEAD_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    p.stdout.on('data', d => {
-      const m = /on (http:\/\/\S+)/.exec(d.toString());
-      if (m) resolve({ url: m[1], proc: p });
-    });
-    p.on('exit', code => reject(new Error('serve.py exited with ' + code)));
-  });
 }
 
 // One page of the game with its console collected.
@@ -138,12 +116,11 @@ class Game {
 
 const centre = p => ({ x: p.x + p.w / 2, y: p.y + p.h / 2 });
 
-const server = await serve();
+const server = await serve(site);
 const browser = await chromium.launch({
   executablePath: findChromium(),
   headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-         '--disable-component-update', '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+  args: chromiumArgs,
 });
 const games = [];
 async function open(name, init) {
@@ -168,6 +145,11 @@ try {
   await g.shot('menu.png');
   check('a new browser profile starts with no coins', (await g.coins()) === 0);
 
+  const audio = () => g.page.evaluate(() => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    return ctx ? ctx.state : 'none';
+  });
+  const audioBefore = await audio();
   let pics = await g.pictures();
   const card = pics.findIndex(p => p.sprite === 'mode_parking');
   const play = pics.slice(card).find(p => p.sprite === 'icon_play');
@@ -177,6 +159,9 @@ try {
     await g.page.mouse.click(c.x, c.y);
   }
   await g.page.waitForTimeout(1500);
+  const audioAfter = await audio();
+  // Headless Chromium lets pages play without a gesture, so only the state after one is checked.
+  check('sound plays after the first click', audioAfter === 'running', `audio ${audioBefore}, then ${audioAfter}`);
   pics = await g.pictures();
   const level1 = pics.find(p => p.sprite === 'level_open');
   check('a click opens the parking levels', !!level1);
