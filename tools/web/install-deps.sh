@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, from Debian's packages (skips those
-# present): the Emscripten toolchain, dpkg-dev (to unpack source packages) and Chromium. The
+# present): the Emscripten toolchain, dpkg-dev (to unpack source packages), Chromium, and the
+# header-only libraries and build tools the desktop's script also installs. The
 # libraries are built from Debian's source packages, so apt also needs a source entry: one is
 # derived from the machine's own apt sources (the same archives, type deb-src).
 set -euo pipefail
 
-packages=(emscripten dpkg-dev chromium nodejs python3 xz-utils)
+packages=(emscripten dpkg-dev chromium nodejs python3 xz-utils ninja-build cmake build-essential tcl gzip
+  # header-only libraries, taken as the desktop build takes them
+  nlohmann-json3-dev libtweeny-dev libtinygltf-dev libstb-dev)
+# Debian's own Node.js packages npm apart; other builds of Node.js bring it.
+command -v npm > /dev/null || packages+=(npm)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,7 +1,7 @@
 // The web build played in headless Chromium: the menu appears, a click opens the parking levels
-// (the sound is running by then)
-// and a tap starts the first, held keys drive the car towards its goal, the autopilot wins the
-// level and its coin payout survives a reload; the saved game exports and imports through the
+// (the sound is running by then) and a tap starts the first, held keys drive the car towards its
+// goal, the autopilot wins the level and its coin payout survives a reload, touches drive the race
+// car towards the finish; the saved game exports and imports through the
 // page, a browser that refuses storage plays on from memory, and the page's console shows no
 // error. Prints one line a check and "web: N passed, M failed"; exits 1 on any failure.
 //
@@ -206,6 +206,23 @@ try {
   await g.waitFor('Scene.name', v => v === 'MainMenu', 60000);
   const kept = await g.coins();
   check('the payout survives a reload', coins > 0 && kept === coins, `${kept} coins after the reload`);
+
+  // ---- touches drive the race car: the throttle hint's button, then the gas pedal ----
+  await g.command('scene Race', /./, 2000);
+  const hint = await g.waitFor('RacingModeTutorial.tutorialPanels[0].active', v => v === 'true', 60000);
+  const start = Number(await g.get('GameHandler.playerDistance'));
+  pics = await g.pictures();
+  const gotIt = pics.find(p => p.sprite === 'icon_check');
+  if (gotIt) await g.page.touchscreen.tap(centre(gotIt).x, centre(gotIt).y);
+  const racing = await g.waitFor('GameHandler.isGameStart', v => v === 'true', 30000);
+  check('the race starts after a tap on the throttle hint', hint === 'true' && !!gotIt && racing === 'true');
+  pics = await g.pictures();
+  const pedal = pics.find(p => p.sprite === 'icon_pedal');
+  if (pedal) await g.page.touchscreen.tap(centre(pedal).x, centre(pedal).y);
+  const left = Number(await g.waitFor('GameHandler.playerDistance', v => Number(v) < start - 20, 30000));
+  check('touches on the gas pedal drive the car towards the finish', !!pedal && left < start - 20,
+        `${start.toFixed(0)} m to go, then ${left.toFixed(0)} m`);
+  await g.shot('race.png');
 
   // ---- export, then import into another browser profile ----
   const exported = await g.page.evaluate(() => {
