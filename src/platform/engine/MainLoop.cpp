@@ -24,6 +24,10 @@ void Turn(void* arg) {
     emscripten_cancel_main_loop();
     std::unique_ptr<Loop> owned(loop);
     if (owned->done) owned->done();
+    // The page says so (tools/web/shell.html) rather than leave the last frame standing.
+    EM_ASM({
+        if (Module.trailheadEnded) Module.trailheadEnded();
+    });
 }
 
 }  // namespace
