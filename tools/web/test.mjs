@@ -1,9 +1,10 @@
 // The web build played in headless Chromium: the menu appears, a click opens the parking levels
 // (the sound is running by then) and a tap starts the first, held keys drive the car towards its
 // goal, the autopilot wins the level and its coin payout survives a reload, touches drive the race
-// car towards the finish; the saved game exports and imports through the
-// page, a browser that refuses storage plays on from memory, and the page's console shows no
-// error. Prints one line a check and "web: N passed, M failed"; exits 1 on any failure.
+// car towards the finish; the saved game exports and imports through the page, the game follows
+// the page into portrait, a browser that refuses storage plays on from memory, and the page's
+// console shows no error. Prints one line a check and "web: N passed, M failed"; exits 1 on any
+// failure.
 //
 // usage: node tools/web/test.mjs SITE_DIR [OUT_DIR]   (OUT_DIR gets screenshots and the log)
 // Chromium is found on PATH, or named by $CHROMIUM.
@@ -244,6 +245,14 @@ try {
   await other.waitFor('Scene.name', v => v === 'MainMenu', 60000);
   const importedCoins = await other.coins();
   check('an imported save replaces the progress', imported.ok && importedCoins === coins, `${importedCoins} coins`);
+
+  // ---- the canvas follows the page: turned to portrait, the menu lays out for the new size ----
+  await other.page.setViewportSize({ width: 450, height: 800 });
+  await other.page.waitForTimeout(1500);
+  const backdrop = (await other.pictures()).find(p => p.sprite === 'menu_background');
+  check('the game follows the page to portrait', !!backdrop && backdrop.w === 450 && backdrop.h === 800,
+        backdrop ? `the menu drawn ${backdrop.w}x${backdrop.h}` : 'no menu drawn');
+  await other.shot('portrait.png');
 
   // ---- a browser that refuses storage ----
   const noStore = await open('no storage', () => {
