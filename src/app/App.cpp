@@ -30,6 +30,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainLoop.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Trace.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -233,19 +234,51 @@ void AddTouchCommands(Console& console, Engine& engine, RenderModule& render) {
     });
 }
 
-// Interactive play: the splash opens, then the menu; frames follow real time until the window
-// closes or the game quits.
-int PlayInWindow(Engine& engine, RenderModule& render) {
-    engine.LoadScene(0);
-    auto last = std::chrono::steady_clock::now();
-    while (!render.quitRequested() && !Device::quitRequested()) {
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Frame(std::min(dt, 0.1f));
-        render.DispatchConsoleLines();
+// The running game: engine, console, window and sound. It lives on the heap because in a
+// browser the interactive loop goes on after RunApp has returned (see MainLoop.h). Members go in
+// the reverse order of their making.
+struct Session {
+    explicit Session(const EngineConfig& cfg) : engine(cfg) {}
+    Engine engine;
+    std::unique_ptr<Console> console;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderModule> render;
+    std::unique_ptr<AudioMixer> mixer;
+};
+
+// Takes the modules out of the engine, ends the session, then saves and closes the store.
+void EndSession(std::unique_ptr<Session> s, int sink) {
+    if (s->render) s->engine.RemoveModule(s->render.get());
+    if (s->mixer && s->mixer->isOpen()) {
+        s->engine.RemoveModule(s->mixer.get());
+        AudioOutput::SetCurrent(nullptr);
     }
-    return 0;
+    std::cout.flush();
+    s.reset();
+    Prefs::Get().Save();
+    Prefs::Install(nullptr);
+    Log::RemoveSink(sink);
+    Trace::SetSink(nullptr);
+}
+
+// Interactive play: the splash opens, then the menu; frames follow real time until the window
+// closes or the game quits, and then the session ends.
+void PlayInWindow(std::unique_ptr<Session> session, int sink) {
+    Session* s = session.release();
+    s->engine.LoadScene(0);
+    auto last =
+        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    RunMainLoop(
+        [s, last] {
+            if (s->render->quitRequested() || Device::quitRequested()) return false;
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - *last).count();
+            *last = now;
+            s->engine.Frame(std::min(dt, 0.1f));
+            s->render->DispatchConsoleLines();
+            return true;
+        },
+        [s, sink] { EndSession(std::unique_ptr<Session>(s), sink); });
 }
 
 }  // namespace
@@ -315,7 +348,8 @@ int RunApp(const AppOptions& opt) {
 
     int status = 0;
     {
-        Engine engine(cfg);
+        auto session = std::make_unique<Session>(cfg);
+        Engine& engine = session->engine;
         // The objects the splash scene keeps across loads exist before the first command, so a
         // script may set their fields and then load any scene directly.
         if (!engine.AddObjectsFromFile("scenes/app.json", &error)) {
@@ -323,13 +357,15 @@ int RunApp(const AppOptions& opt) {
             Log::RemoveSink(sink);
             return 2;
         }
-        Console console(engine, [](const std::string& l) { std::cout << l << '\n'; });
+        session->console =
+            std::make_unique<Console>(engine, [](const std::string& l) { std::cout << l << '\n'; });
+        Console& console = *session->console;
         AddAppCommands(console, engine);
         console.stopRequested = [] { return Device::quitRequested(); };
 
         // The window, unless told to run headless or there is no display to open one on.
-        std::unique_ptr<Window> window;
-        std::unique_ptr<RenderModule> render;
+        std::unique_ptr<Window>& window = session->window;
+        std::unique_ptr<RenderModule>& render = session->render;
         if (!opt.headless) {
             WindowConfig wc;
             const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -355,7 +391,7 @@ int RunApp(const AppOptions& opt) {
         // Nothing shows the scenes: the frames leave out what only serves the view.
         engine.SetHeadless(!render);
         // Sound plays with the window; headless runs only keep the sources' state.
-        std::unique_ptr<AudioMixer> mixer;
+        std::unique_ptr<AudioMixer>& mixer = session->mixer;
         if (render && !opt.noSound) {
             mixer = std::make_unique<AudioMixer>(contentDir + "/sounds");
             if (mixer->Open()) {
@@ -478,7 +514,8 @@ int RunApp(const AppOptions& opt) {
         std::string script = opt.script;
         if (!opt.headless && !render && script.empty()) script = contentDir + "/scripts/demo.txt";
         if (render && script.empty()) {
-            status = PlayInWindow(engine, *render);
+            PlayInWindow(std::move(session), sink);
+            return 0;
         } else if (script.empty()) {
             std::cerr << "trailhead: --headless needs --script FILE|-\n";
             status = 2;
@@ -495,17 +532,8 @@ int RunApp(const AppOptions& opt) {
             std::istringstream in(text);
             status = console.Run(in);
         }
-        if (render) engine.RemoveModule(render.get());
-        if (mixer && mixer->isOpen()) {
-            engine.RemoveModule(mixer.get());
-            AudioOutput::SetCurrent(nullptr);
-        }
-        std::cout.flush();
+        EndSession(std::move(session), sink);
     }
-    Prefs::Get().Save();
-    Prefs::Install(nullptr);
-    Log::RemoveSink(sink);
-    Trace::SetSink(nullptr);
     return status;
 }
 

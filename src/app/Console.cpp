@@ -10,6 +10,7 @@
 
 #include "core/PlayerData.h"
 #include "platform/engine/FieldPath.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Registry.h"
 #include "platform/store/Prefs.h"
 
@@ -60,7 +61,7 @@ bool ParseNumber(const std::string& s, double* out) {
     const char* b = s.data();
     const char* e = b + s.size();
     if (*b == '+') ++b;
-    auto r = std::from_chars(b, e, *out);
+    auto r = FloatFromChars(b, e, *out);
     return r.ec == std::errc() && r.ptr == e && std::isfinite(*out);
 }
 

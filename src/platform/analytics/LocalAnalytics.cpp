@@ -144,12 +144,23 @@ DependencyStatus LocalAnalytics::RunCheck() const {
 void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     // One check at a time: a new request waits for the one before to complete.
     WaitForChecks();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the check runs here, once the lock is free again (the
+    // report calls back into the service).
+    {
+        std::lock_guard lock(mutex_);
+        ++checksStarted_;
+    }
+    DependencyStatus status = RunCheck();
+    if (done) done(status);
+#else
     std::lock_guard lock(mutex_);
     ++checksStarted_;
     worker_ = std::thread([this, done = std::move(done)] {
         DependencyStatus status = RunCheck();
         if (done) done(status);
     });
+#endif
 }
 
 void LocalAnalytics::UseDefaultApp() {

@@ -4,8 +4,9 @@
 // with its time, the user identifier and properties and its session number, and is printed as
 // "analytics: <event name>" on the trace channel. Events are dropped while collection is off.
 //
-// The dependency check runs on a worker thread of its own and reports there; it finds the SDK
-// available unless the data folder cannot be written or a test set another result.
+// The dependency check runs on a worker thread of its own and reports there (in the browser
+// build, which has no threads, it runs and reports within the call); it finds the SDK available
+// unless the data folder cannot be written or a test set another result.
 #include <chrono>
 #include <functional>
 #include <map>

@@ -5,12 +5,13 @@
 #include <cstdlib>
 
 #include "platform/engine/Layers.h"
+#include "platform/engine/NumberText.h"
 
 namespace th {
 
 std::string FormatFloat(float v) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = FloatToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
@@ -283,7 +284,7 @@ InspectResult InspectSet(Component& c, const std::string& path, const std::strin
         }
         case ValueKind::Float: {
             float v = 0;
-            auto res = std::from_chars(b, e, v);
+            auto res = FloatFromChars(b, e, v);
             if (res.ec != std::errc() || res.ptr != e || !std::isfinite(v)) {
                 r.error = "'" + text + "' is not a number";
                 return r;

@@ -8,8 +8,19 @@
 //   co_await WaitUntil{[&]{ return cond; }};  checked every frame after Update
 // A routine stops (its frame is destroyed, never resumed) when its object is deactivated or its
 // component destroyed.
-#include <coroutine>
 #include <functional>
+#ifdef __EMSCRIPTEN__
+// Emscripten's C++ library has the coroutine support types only in the Technical Specification's
+// namespace; the compiler finds them there, and the names are the same.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#else
+#include <coroutine>
+#endif
 
 namespace th {
 

@@ -1,14 +1,31 @@
 #include "platform/render/GlShader.h"
 
-#include <epoxy/gl.h>
-
+#include <cstring>
 #include <vector>
+
+#include "platform/render/Gl.h"
 
 namespace th {
 
+std::string ShaderSource(const char* glsl330) {
+#ifdef __EMSCRIPTEN__
+    // GLSL ES 3.00 has no default float precision in fragment shaders and none at all for
+    // shadow samplers; high precision everywhere keeps the desktop's results.
+    static constexpr const char* kCore = "#version 330 core";
+    if (std::strncmp(glsl330, kCore, std::strlen(kCore)) == 0)
+        return std::string(kGlslVersion) +
+               "\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+               "precision highp sampler2DShadow;" +
+               (glsl330 + std::strlen(kCore));
+#endif
+    return glsl330;
+}
+
 namespace {
 
-GLuint Compile(GLenum kind, const char* src, std::string* log) {
+GLuint Compile(GLenum kind, const char* glsl330, std::string* log) {
+    const std::string text = ShaderSource(glsl330);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);

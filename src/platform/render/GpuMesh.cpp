@@ -1,8 +1,8 @@
 #include "platform/render/GpuMesh.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
+
+#include "platform/render/Gl.h"
 
 namespace th {
 

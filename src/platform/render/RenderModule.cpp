@@ -1,9 +1,11 @@
 #include "platform/render/RenderModule.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/render/GuiPictures.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Input.h"
 #include "platform/render/KeyMap.h"
 #include "platform/render/PngFile.h"
@@ -30,6 +33,11 @@
 namespace th {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The module the page's console lines go to (one window at a time).
+RenderModule* g_pageModule = nullptr;
+#endif
 
 float MsSince(Uint64 from) {
     return static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - from) * 1000.0 /
@@ -122,15 +130,21 @@ RenderModule::RenderModule(Window& window)
     if (!note.empty()) Log::Warning(note);
     atlas_.Pack(*io.Fonts, ContentDir() + "/sprites");
     ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
     ok_ = scene_.Init(&why_);
     if (!ok_) Log::Error("render: " + why_);
     OpenFirstGamepad();
     OpenAccelerometer();
     Input::SetHasTouchScreen(SDL_GetNumTouchDevices() > 0);
+#ifdef __EMSCRIPTEN__
+    g_pageModule = this;
+#endif
 }
 
 RenderModule::~RenderModule() {
+#ifdef __EMSCRIPTEN__
+    if (g_pageModule == this) g_pageModule = nullptr;
+#endif
     if (Engine::Exists()) Engine::Get().RemoveModule(this);
     if (pad_) SDL_GameControllerClose(pad_);
     Input::SetGamepadConnected(false);
@@ -498,3 +512,14 @@ void RenderModule::DispatchConsoleLines() {
 }
 
 }  // namespace th
+
+#ifdef __EMSCRIPTEN__
+// The page's way into the console (Module.trailheadConsole in tools/web/pre.js): the line runs
+// after the current frame, as one typed into the on-screen console; its output goes to the
+// page's console log. 0 while no window is open.
+extern "C" EMSCRIPTEN_KEEPALIVE int th_web_console(const char* line) {
+    if (!th::g_pageModule) return 0;
+    th::g_pageModule->console().Submit(line);
+    return 1;
+}
+#endif

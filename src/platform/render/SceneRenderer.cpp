@@ -1,7 +1,5 @@
 #include "platform/render/SceneRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/AtmosphereValues.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelFile.h"
@@ -122,7 +121,12 @@ void SceneRenderer::CreateShadowMap() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, map->fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->tex, 0);
+#ifdef __EMSCRIPTEN__
+        const GLenum none = GL_NONE;  // OpenGL ES has only the plural call
+        glDrawBuffers(1, &none);
+#else
         glDrawBuffer(GL_NONE);
+#endif
         glReadBuffer(GL_NONE);
         // Cleared once, so that a map sampled before its first pass holds no shadow.
         glClear(GL_DEPTH_BUFFER_BIT);

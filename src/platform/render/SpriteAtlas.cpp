@@ -1,6 +1,5 @@
 #include "platform/render/SpriteAtlas.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/render/Gl.h"
 #include "platform/render/PngFile.h"
 
 namespace th {
@@ -84,7 +84,10 @@ void SpriteAtlas::Bind(ImFontAtlas& atlas) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMipLevels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+#ifndef __EMSCRIPTEN__
+    // OpenGL ES has no texture LOD bias: the web picks the level the usual way.
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+#endif
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

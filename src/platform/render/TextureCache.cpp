@@ -1,8 +1,7 @@
 #include "platform/render/TextureCache.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/engine/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/PngFile.h"
 #include "platform/ui/RuntimeSprites.h"
 

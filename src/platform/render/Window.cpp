@@ -1,10 +1,11 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/render/Gl.h"
 
 namespace th {
 
@@ -19,10 +20,17 @@ std::string SdlError() {
 
 void SetContextAttributes(int samples) {
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // WebGL2: OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -53,7 +61,14 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& cfg, std::string* why) 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int samples : {cfg.msaaSamples, 0}) {
+#ifdef __EMSCRIPTEN__
+    // No multisampling in the page: on high-density phone screens it buys little, and in the
+    // browsers' software renderer it costs a third of the frame.
+    const int wanted = 0;
+#else
+    const int wanted = cfg.msaaSamples;
+#endif
+    for (int samples : {wanted, 0}) {
         SetContextAttributes(samples);
         w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
@@ -71,11 +86,13 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& cfg, std::string* why) 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         *why = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                std::to_string(epoxy_gl_version() % 10) + " is too old (3.3 core needed)";
         return nullptr;
     }
+#endif
     w->id_ = SDL_GetWindowID(w->window_);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

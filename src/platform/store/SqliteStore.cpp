@@ -20,6 +20,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,9 +37,27 @@
 #include "platform/engine/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SaveFiles.h"
+#include "platform/store/SaveFolder.h"
 #include "platform/store/ValueMap.h"
 
 namespace th {
+
+namespace {
+
+// std::bit_cast, which Emscripten's C++ library lacks.
+template <class To, class From>
+To BitCast(const From& from) {
+#ifdef __EMSCRIPTEN__
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+#else
+    return std::bit_cast<To>(from);
+#endif
+}
+
+}  // namespace
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,7 +214,7 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* st) {
         case kKindFloat:
             if (!isInteger || number < 0 || number > std::numeric_limits<std::uint32_t>::max())
                 return std::nullopt;
-            return StoreValue(std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+            return StoreValue(BitCast<float>(static_cast<std::uint32_t>(number)));
         case kKindString:
             if (sqlite3_column_type(st, 2) != SQLITE_TEXT) return std::nullopt;
             return StoreValue(ColumnText(st, 2));
@@ -608,6 +627,7 @@ public:
                                                  nullptr, nullptr);
         if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
             Log::Warning("store: cannot checkpoint " + path_ + ": " + sqlite3_errmsg(db_.get()));
+        SaveFolderWritten();
         return true;
     }
 
@@ -712,6 +732,7 @@ private:
             return false;
         }
         unsaved_.clear();
+        SaveFolderWritten();
         if (!problem_.empty()) {
             Log::Info("store: progress is being saved again in " + path_ + " (" +
                       std::to_string(count) + " values caught up)");
@@ -757,7 +778,7 @@ private:
             if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 3, *i);
         } else if (const auto* f = std::get_if<float>(&*value)) {
             if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, kKindFloat);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 3, std::bit_cast<std::uint32_t>(*f));
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 3, BitCast<std::uint32_t>(*f));
         } else {
             if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, kKindString);
             if (rc == SQLITE_OK) rc = BindText(st, 3, std::get<std::string>(*value));
@@ -1034,7 +1055,9 @@ bool ImportSqliteStore(const std::string& file, const std::string& storePath, st
         *error = storePath + " cannot be written" + (store ? ": " + store->problem() : "");
         return false;
     }
-    return store->ReplaceAll(source.values, error);
+    if (!store->ReplaceAll(source.values, error)) return false;
+    SaveFolderWritten();
+    return true;
 }
 
 }  // namespace th
