@@ -203,7 +203,8 @@ TEST_P(DrivingLayoutTest, ThePanelsButtonsFitApartAndClearOfTheAds) {
                                b->gameObject()->GetComponent<RectTransform>()->ScreenRect(screen)});
         ASSERT_GE(buttons.size(), 3u);
         for (size_t i = 0; i < buttons.size(); ++i) {
-            const auto& [what, r] = buttons[i];
+            const std::string& what = buttons[i].first;
+            const Rect& r = buttons[i].second;
             EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
                                     [&](const Rect& f) { return inside(r, f); }))
                 << what << " leaves the panel's boxes";
