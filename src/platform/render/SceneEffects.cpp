@@ -1,5 +1,5 @@
 // The scene renderer's effects: point and spot lights, trails and lens flares.
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/render/SplatPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,8 @@
 #include "platform/web/WebRequest.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +52,7 @@ struct WebRequest::State {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr int kWorkers = 4;
 
 // The worker threads and their queue. They live until the program ends; at the end every
@@ -287,8 +290,29 @@ void Run(WebRequest::State& s) {
     }
 }
 
+#else
+// The browser version has no libcurl and no worker threads: a request ends at once as a
+// connection failure, so the promotion slots show what content authored for them.
+class Workers {
+public:
+    void Add(const std::shared_ptr<WebRequest::State>& s) {
+        s->result = WebResult::ConnectionError;
+        s->error = "no web requests in the browser version";
+        s->done = true;
+    }
+    bool WaitForCompletion(std::chrono::milliseconds) { return false; }
+    int inFlight() { return 0; }
+};
+
+Workers& W() {
+    static Workers w;
+    return w;
+}
+#endif
+
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 void Workers::Loop() {
     for (;;) {
         std::shared_ptr<WebRequest::State> s;
@@ -316,6 +340,8 @@ void Workers::Loop() {
         doneCv_.notify_all();
     }
 }
+
+#endif
 
 WebRequest WebRequest::Send(WebRequestSpec spec) {
     WebRequest r;
