@@ -257,8 +257,7 @@ int RunApp(const AppOptions& opt) {
                 // Keys and the gamepad drive the player's car; Escape (or losing focus) pauses.
                 DriveInput::SetAxes(Input::Axis("Vertical"), Input::Axis("Horizontal"),
                                     Input::Axis("Handbrake") > 0.5f);
-                if (Input::pauseRequested())
-                    PauseOrGoBack(Input::GetKeyDown(Key::Escape));
+                if (Input::pauseRequested()) PauseOrGoBack(Input::GetKeyDown(Key::Escape));
             };
             render->SetConsoleHandler(
                 [&console](const std::string& line) { console.Execute(line, 0); });

@@ -135,7 +135,8 @@ void CityHandler::Start() {
     if (gameplayUI) gameplayUI->SetActive(false);
     for (auto& w : unusedLevelWidgets)
         if (w) w->SetActive(false);
-    if (GoalPointer* gp = goalPointer.get()) gp->screenMin.y = std::max(gp->screenMin.y, goalPointerTop);
+    if (GoalPointer* gp = goalPointer.get())
+        gp->screenMin.y = std::max(gp->screenMin.y, goalPointerTop);
 }
 
 void CityHandler::ActivateGameplayUI() {

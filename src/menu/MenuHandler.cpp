@@ -240,7 +240,8 @@ void MenuHandler::DrawGrid(const Grid& g) {
             auto* img = go->GetComponent<Image>();
             auto* btn = go->GetComponent<Button>();
             bool done = img && img->sprite == CompletedImg;
-            ShowTileState(*go, btn && !btn->interactable, done ? LevelStars::Get(info.index, i) : 0);
+            ShowTileState(*go, btn && !btn->interactable,
+                          done ? LevelStars::Get(info.index, i) : 0);
         }
 
     SetActive(this->*g.unlockAllButton, n < info.unlockAllShownBelow);

@@ -308,10 +308,11 @@ std::string GameHandler::ClockText(float t) {
     // Rounded to whole hundredths before the split, so 59.996 s reads 1:00.00, never 0:60.00;
     // held at 99:59.99.
     long long hundredths = 0;
-    if (t > 0) hundredths = std::min(std::llround(static_cast<double>(t) * 100.0), 99LL * 6000 + 5999);
+    if (t > 0)
+        hundredths = std::min(std::llround(static_cast<double>(t) * 100.0), 99LL * 6000 + 5999);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld:%02lld.%02lld", hundredths / 6000,
-                  hundredths % 6000 / 100, hundredths % 100);
+    std::snprintf(buf, sizeof buf, "%lld:%02lld.%02lld", hundredths / 6000, hundredths % 6000 / 100,
+                  hundredths % 100);
     return buf;
 }
 

@@ -1,10 +1,12 @@
 // Buttons that cannot do what they offer say so, in the window: a locked mode's coin unlock and
 // the shop's energy with too few coins show "NOT ENOUGH COINS", the energy at its maximum says
 // it is full, and every watch-a-video button without a video to play (offline here) says there
-// is none, in the menu and on the level's result panels. Escape (the phone's back key) is the
+// is none, in the menu and on the level's result panels. A timed level's time-out beeps its
+// warning once and its failed panel says time ran out. Escape (the phone's back key) is the
 // Back or Close of every menu panel and dialog, and on the main panel asks whether to leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/RunGame.h"
@@ -58,17 +60,21 @@ TEST(WindowAnswersTest, EveryButtonThatCannotDoWhatItOffersSaysSo) {
         NoVideo("click " + kCards + "OffRoad Card/Lock/Video Button\n") +
         // The shop: energy at its maximum, then below it with too few coins; free coins.
         "call MenuHandler.EnableRefrence 9\n"
-        "click " + kCanvas + "Panels/Shop/Energy Offer/Button\n"
+        "click " +
+        kCanvas +
+        "Panels/Shop/Energy Offer/Button\n"
         "frames 2\n"
         "expect MenuHandler.noticePanel.active == true\n"
         "expect MenuHandler.noticeTitle.text == ENERGY IS FULL\n"
-        "click " + kCanvas + "Notice/Box/OK\n"
+        "click " +
+        kCanvas +
+        "Notice/Box/OK\n"
         "store set Energy int 50\n" +
         NotEnough("click " + kCanvas + "Panels/Shop/Energy Offer/Button\n") +
-        "expect Energy == 50\n" +
-        NoVideo("click " + kCanvas + "Panels/Shop/Coins Offer/Button\n") +
+        "expect Energy == 50\n" + NoVideo("click " + kCanvas + "Panels/Shop/Coins Offer/Button\n") +
         // A level grid's unlock of all its levels.
-        "click " + kCanvas + "Panels/Shop/Back\n"
+        "click " + kCanvas +
+        "Panels/Shop/Back\n"
         "store set Mode string Parking\n"
         "call MenuHandler.EnableRefrence 3\n" +
         NoVideo("click " + kCanvas + "Panels/Parking Levels/Unlock All Levels\n") +
@@ -98,10 +104,27 @@ TEST(WindowAnswersTest, EveryButtonThatCannotDoWhatItOffersSaysSo) {
         EXPECT_NE(l.rfind("error:", 0), 0u) << l;
 }
 
+TEST(WindowAnswersTest, ATimeOutWarnsOnceAndItsPanelSaysTimeRanOut) {
+    TempDir dir("window_timeout");
+    std::string script =
+        "set GameManager.ModeSelected 4\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.5\n"
+        "set TimeParkingHandler.totalLevelTime[0] 10.5\n"
+        "wait 11\n"
+        "expect UIManager.Panels[3].active == true\n"
+        "expect UIManager.failedHint.text contains Time is up\n";
+    auto r = RunSmallWindow(script, dir);
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "audio: voice 9"), 1) << r.output;
+}
+
 TEST(WindowAnswersTest, EscapeIsThePanelsBackOrTheDialogsClose) {
     TempDir dir("window_escape");
     struct Step {
-        const char* open;  // the script lines that bring the panel or dialog up
+        const char* open;   // the script lines that bring the panel or dialog up
         const char* shown;  // what is up then
         const char* after;  // and after Escape
     };
@@ -145,8 +168,8 @@ TEST(WindowAnswersTest, EscapeIsThePanelsBackOrTheDialogsClose) {
         "wait 1\n";
     for (const Step& s : steps)
         script += std::string(s.open) + "frames 2\nexpect " + s.shown +
-                  " == true\nkey press escape\nframes 1\nexpect " + s.shown +
-                  " == false\nexpect " + s.after + " == true\n";
+                  " == true\nkey press escape\nframes 1\nexpect " + s.shown + " == false\nexpect " +
+                  s.after + " == true\n";
     auto r = RunSmallWindow(script, dir);
     if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     EXPECT_EQ(r.status, 0) << r.output;

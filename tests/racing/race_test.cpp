@@ -11,10 +11,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/ui/Button.h"
-#include "racing/RaceCamera.h"
 #include "platform/ui/RectTransform.h"
 #include "racing/EndRace.h"
 #include "racing/RPMHandler.h"
+#include "racing/RaceCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +69,9 @@ TEST(RaceClockTest, MinutesAndZeroPaddedSecondsSinceTheLaunch) {
     struct Case {
         float t;
         const char* text;
-    } cases[] = {{0.0f, "0:00.00"},    {3.35f, "0:03.35"},   {9.0f, "0:09.00"},
-                 {10.03f, "0:10.03"},  {59.99f, "0:59.99"},  {59.996f, "1:00.00"},
-                 {65.0f, "1:05.00"},   {130.25f, "2:10.25"}, {-8.5f, "0:00.00"},
+    } cases[] = {{0.0f, "0:00.00"},          {3.35f, "0:03.35"},   {9.0f, "0:09.00"},
+                 {10.03f, "0:10.03"},        {59.99f, "0:59.99"},  {59.996f, "1:00.00"},
+                 {65.0f, "1:05.00"},         {130.25f, "2:10.25"}, {-8.5f, "0:00.00"},
                  {std::nanf(""), "0:00.00"}, {1e9f, "99:59.99"}};
     for (auto& c : cases)
         EXPECT_EQ(GameHandler::ClockText(c.t), c.text) << c.t;
@@ -480,7 +480,8 @@ TEST_F(RaceTest, TheRaceCameraKeepsTheRivalInViewWhileItIsNear) {
         float trails;  // metres the rival is behind the player (negative: ahead)
         bool rivalInView;
     };
-    const Case cases[] = {{0, true},   {6, true},   {15, true},  {0.9f * raceCam->rivalWithin, true},
+    const Case cases[] = {{0, true},   {6, true},
+                          {15, true},  {0.9f * raceCam->rivalWithin, true},
                           {-40, true}, {raceCam->rivalWithin + 15, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trails);
