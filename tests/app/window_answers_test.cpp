@@ -14,14 +14,14 @@
 namespace th {
 namespace {
 
-using test::RunGame;
 using test::RunResult;
 using test::TempDir;
 
+// A small, silent window drawing one frame in four.
 RunResult RunSmallWindow(const std::string& script, const TempDir& dir,
                          const std::string& extra = "") {
-    return RunGame("draw every 4\n" + script, dir.str(), "--window 480x270 --no-sound " + extra,
-                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
+    return test::RunInWindow("draw every 4\n" + script, dir.str(), "480x270",
+                             "--no-sound " + extra);
 }
 
 const std::string kCanvas = "Menu Canvas/";
