@@ -110,8 +110,7 @@ TEST(WindowAdsTest, TheMediumRectangleStaysHiddenAfterMoreGamesAndNeverBesideThe
         "click Menu Canvas/Panels/Main/Shop Button\n"
         "frames 2\n"
         "ads screen\n";
-    auto r = RunGame(script, dir.str(), "--window 480x270",
-                     "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
+    auto r = test::RunInWindow(script, dir.str(), "480x270");
     if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
     std::vector<std::string> banners;

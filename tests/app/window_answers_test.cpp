@@ -1,10 +1,12 @@
 // Buttons that cannot do what they offer say so, in the window: a locked mode's coin unlock and
 // the shop's energy with too few coins show "NOT ENOUGH COINS", the energy at its maximum says
 // it is full, and every watch-a-video button without a video to play (offline here) says there
-// is none, in the menu and on the level's result panels. Escape (the phone's back key) is the
+// is none, in the menu and on the level's result panels. A timed level's time-out beeps its
+// warning once and its failed panel says time ran out. Escape (the phone's back key) is the
 // Back or Close of every menu panel and dialog, and on the main panel asks whether to leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/RunGame.h"
@@ -12,14 +14,14 @@
 namespace th {
 namespace {
 
-using test::RunGame;
 using test::RunResult;
 using test::TempDir;
 
+// A small, silent window drawing one frame in four.
 RunResult RunSmallWindow(const std::string& script, const TempDir& dir,
                          const std::string& extra = "") {
-    return RunGame("draw every 4\n" + script, dir.str(), "--window 480x270 --no-sound " + extra,
-                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
+    return test::RunInWindow("draw every 4\n" + script, dir.str(), "480x270",
+                             "--no-sound " + extra);
 }
 
 const std::string kCanvas = "Menu Canvas/";
@@ -100,6 +102,23 @@ TEST(WindowAnswersTest, EveryButtonThatCannotDoWhatItOffersSaysSo) {
     EXPECT_FALSE(r.Has("log: Parking")) << r.output;
     for (const std::string& l : r.lines)
         EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+}
+
+TEST(WindowAnswersTest, ATimeOutWarnsOnceAndItsPanelSaysTimeRanOut) {
+    TempDir dir("window_timeout");
+    std::string script =
+        "set GameManager.ModeSelected 4\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.5\n"
+        "set TimeParkingHandler.totalLevelTime[0] 10.5\n"
+        "wait 11\n"
+        "expect UIManager.Panels[3].active == true\n"
+        "expect UIManager.failedHint.text contains Time is up\n";
+    auto r = RunSmallWindow(script, dir);
+    if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "audio: voice 9"), 1) << r.output;
 }
 
 TEST(WindowAnswersTest, EscapeIsThePanelsBackOrTheDialogsClose) {

@@ -16,12 +16,9 @@ using test::RunGame;
 using test::RunResult;
 using test::TempDir;
 
-// The game in its window on SDL's offscreen driver. (Mesa keeps allocations until exit; leak
-// reports of a sanitizer build are not ours here.)
 RunResult RunInWindow(const std::string& script, const TempDir& dir,
                       const std::string& size = "640x360") {
-    return RunGame(script, dir.str(), "--window " + size,
-                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
+    return test::RunInWindow(script, dir.str(), size);
 }
 
 // The script lines that start a level of the gameplay scene. The window draws every fourth

@@ -13,7 +13,6 @@
 namespace th {
 namespace {
 
-using test::RunGame;
 using test::TempDir;
 
 TEST(WindowRaceTest, TheClockCountsFromTheLaunchAndEscapePausesTheRace) {
@@ -48,8 +47,7 @@ TEST(WindowRaceTest, TheClockCountsFromTheLaunchAndEscapePausesTheRace) {
         "expect Time.timeScale == 1\n"
         "expect GameHandler.isGameStart == false\n"
         "expect Mode3Level == 2\n";
-    auto r = RunGame(script, dir.str(), "--window 480x270 --no-sound",
-                     "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
+    auto r = test::RunInWindow(script, dir.str(), "480x270", "--no-sound");
     if (test::NoWindow(r)) TH_SKIP_WITHOUT_WINDOW(r.output);
     ASSERT_EQ(r.status, 0) << r.output;
 

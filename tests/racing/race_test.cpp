@@ -15,6 +15,7 @@
 #include "racing/EndRace.h"
 #include "racing/RPMHandler.h"
 #include "racing/RaceCamera.h"
+#include "services/AdsController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +198,58 @@ INSTANTIATE_TEST_SUITE_P(
                                  &GameHandler::_OpponentReward, &GameHandler::_PlayerBonusOnFail,
                                  &GameHandler::_OpponentBonus}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The race result's interstitial never covers the panel's buttons: none as the panel comes up
+// or after, one as the player leaves by a button.
+TEST_F(RaceTest, TheResultsInterstitialComesAsThePlayerLeaves) {
+    engine.CreateObject("Ads")->AddComponent<AdsController>();
+    int shown = 0;
+    Trace::SetSink([&](const std::string& ch, const std::string& t) {
+        if (ch == "ad" && t == "ShowInterstitialAd") ++shown;
+    });
+    GameHandler& gh = Started();
+    gh.WinResult();
+    Seconds(9);  // the slow-motion finish, the panel, its animation
+    ASSERT_TRUE(gh.Refrence[1]->activeSelf());
+    EXPECT_EQ(shown, 0) << "nothing over the result panel";
+    gh.MainMenu();
+    gh.MainMenu();
+    EXPECT_EQ(shown, 1);
+    Trace::SetSink(nullptr);
+}
+
+// Pausing stops the race (time scale 0) under the pause panel and resuming gives back the time
+// scale it replaced; there is no pausing in the first race's throttle hint, nor once a result
+// is in.
+TEST_F(RaceTest, APauseStopsTheRaceAndOnlyWhileItCanBePlayed) {
+    GameHandler& gh = Started();
+    ASSERT_TRUE(gh.CanPauseRace());
+    gh.PauseRace();
+    EXPECT_TRUE(gh.IsRacePaused());
+    EXPECT_TRUE(gh.pausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0);
+    Vec3 at = gh.GetPlayerVehicle()->transform().position();
+    Seconds(1);
+    EXPECT_EQ(gh.GetPlayerVehicle()->transform().position(), at) << "the race stands still";
+    gh.ResumeRace();
+    EXPECT_FALSE(gh.pausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1);
+    Time::SetTimeScale(0);  // as the gear hint freezes the race
+    gh.PauseRace();
+    gh.ResumeRace();
+    EXPECT_EQ(Time::timeScale(), 0) << "the hint's freeze is given back";
+    Time::SetTimeScale(1);
+    gh.WinResult();
+    EXPECT_FALSE(gh.CanPauseRace());
+    gh.PauseRace();
+    EXPECT_FALSE(gh.IsRacePaused());
+
+    Prefs::Install(nullptr);  // a first race: the throttle hint holds it
+    GameHandler& first = Load();
+    Seconds(3.5f);
+    ASSERT_TRUE(first.IsPause());
+    EXPECT_FALSE(first.CanPauseRace());
+}
 
 TEST_F(RaceTest, WindowsTightenAsTheLevelRises) {
     GameHandler& gh = Load();

@@ -70,6 +70,15 @@ inline RunResult RunGame(const std::string& script, const std::string& dataDir,
     return r;
 }
 
+// The game in its window on SDL's offscreen driver, `args` after the window's size ("--offline",
+// "--no-sound"). (Mesa keeps allocations until exit; leak reports of a sanitizer build are not
+// ours here.)
+inline RunResult RunInWindow(const std::string& script, const std::string& dataDir,
+                             const std::string& size = "640x360", const std::string& args = "") {
+    return RunGame(script, dataDir, "--window " + size + " " + args,
+                   "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", /*headless=*/false);
+}
+
 // True when the game could not open its window (no OpenGL context on this machine).
 inline bool NoWindow(const RunResult& r) {
     return r.output.find("no window") != std::string::npos;

@@ -213,11 +213,12 @@ def goal_pointer_controller():
         screenMin=[0.06, 0.17], screenMax=[0.94, 0.62])])
 
 
-def stars(name, y):
+def stars(name, y, scale=1.0):
     # The middle star a little larger and higher; the unearned slots show as dark stars.
     kids = []
     for k, dx in enumerate((-190, 0, 190)):
         side, dy = (170, -24) if k == 1 else (140, 0)
+        side, dy, dx = round(side * scale), round(dy * scale), round(dx * scale)
         kids.append(image("Slot %d" % (k + 1), dx, dy, side, side, "#0b0f1699", sprite="star_empty"))
         kids.append(image("Star %d" % (k + 1), dx, dy, side, side, GOLD, sprite="star_full", active=False))
     return obj(name, comps=[rect(0, y, 700, 220)], kids=kids)
@@ -241,12 +242,12 @@ def complete_panel():
     the bottom, and the parked vehicle in view between them. In city driving the panel's own
     component pays the route's reward and lights the stars."""
     p = panel("Complete Panel", "#0b0f1640", [
-        image("Top Frame", 0, -350, 1240, 330, "#1f2735eb", sprite="dialog_frame"),
-        text("Title", "LEVEL COMPLETE", 0, -445, 1160, 110, size=80, color=GOLD),
-        stars("Stars", -330),
-        obj("Reward", comps=[rect(0, -235, 440, 90), image_comp("#0b0f1680", "input_frame")], kids=[
-            image("Coin", -130, 0, 70, 70, GOLD, sprite="coin"),
-            text("CoinsText", "500", 40, 0, 240, 90, size=64, color=GOLD),
+        image("Top Frame", 0, -355, 1240, 350, "#1f2735eb", sprite="dialog_frame"),
+        text("Title", "LEVEL COMPLETE", 0, -475, 1160, 90, size=72, color=GOLD),
+        stars("Stars", -350, scale=0.75),
+        obj("Reward", comps=[rect(0, -237, 440, 80), image_comp("#0b0f1680", "input_frame")], kids=[
+            image("Coin", -130, 0, 64, 64, GOLD, sprite="coin"),
+            text("CoinsText", "500", 40, 0, 240, 80, size=60, color=GOLD),
         ]),
         image("Bottom Frame", 0, 375, 1240, 270, "#1f2735eb", sprite="dialog_frame"),
         button("Double", "WATCH AD: 2X COINS", 0, 300, 640, 90, ui("btnDoubleCoins"), color=ACCENT, size=36,
