@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -141,15 +142,22 @@ int TransferSave(const AppOptions& opt, const std::string& savePath) {
 }
 
 // Interactive play: the splash opens, then the menu; frames follow real time until the window
-// closes or the game quits.
-int PlayInWindow(Engine& engine, RenderModule& render) {
+// closes or the game quits. `afterFirstFrame` runs once the first frame is on screen.
+int PlayInWindow(Engine& engine, RenderModule& render,
+                 const std::function<void()>& afterFirstFrame) {
     engine.LoadScene(0);
     auto last = std::chrono::steady_clock::now();
+    bool first = true;
     while (!render.quitRequested() && !Device::quitRequested()) {
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.Frame(std::min(dt, 0.1f));
+        if (first) {
+            first = false;
+            afterFirstFrame();
+            last = std::chrono::steady_clock::now();  // its time is not the game's
+        }
         render.DispatchConsoleLines();
     }
     return 0;
@@ -240,15 +248,21 @@ int RunApp(const AppOptions& opt) {
         }
         // Nothing shows the scenes: the frames leave out what only serves the view.
         engine.SetHeadless(!render);
-        // Sound plays with the window; headless runs only keep the sources' state.
+        // Sound plays with the window; headless runs only keep the sources' state. Interactive
+        // play opens the device once its first frame is on screen (the splash plays nothing,
+        // and finding out that there is no device can take a tenth of a second); a script may
+        // start a sound in its first frame, so it has the device from the start.
         std::unique_ptr<AudioMixer> mixer;
-        if (render && !opt.noSound) {
+        auto openSound = [&] {
+            if (!render || opt.noSound || mixer) return;
             mixer = std::make_unique<AudioMixer>(contentDir + "/sounds");
             if (mixer->Open()) {
                 engine.AddModule(mixer.get());
                 AudioOutput::SetCurrent(mixer.get());
             }
-        }
+        };
+        const bool interactive = render && opt.script.empty();
+        if (!interactive) openSound();
         if (render) {
             engine.AddModule(render.get());
             render->SetAdPresenter(&LocalAdNetwork::Get());
@@ -341,7 +355,7 @@ int RunApp(const AppOptions& opt) {
         std::string script = opt.script;
         if (!opt.headless && !render && script.empty()) script = contentDir + "/scripts/demo.txt";
         if (render && script.empty()) {
-            status = PlayInWindow(engine, *render);
+            status = PlayInWindow(engine, *render, openSound);
         } else if (script.empty()) {
             std::cerr << "trailhead: --headless needs --script FILE|-\n";
             status = 2;

@@ -1,0 +1,218 @@
+// Loading: what start-up and the switch to a level cost.
+//
+// BM_MenuStart: from nothing to the main menu's first frames run (the store in memory, the
+// types, the app-wide objects, the menu scene built and started), the splash's authored wait
+// left out. BM_LevelSwitch: the menu's level button to the level's first frames run (the
+// asynchronous load's frames, building the gameplay scene and starting it), the level's
+// authored start panel left out. Both in process CPU time (every thread), headless and in a
+// window (which adds the window's drawing and uploads of the frames involved).
+//
+// BM_LaunchToFirstFrame: the game binary started with its window (SDL's offscreen driver) on a
+// script that loads the splash, draws its first frame and quits: the wall time to its exit, an
+// upper bound of launch to the first frame, and the CPU time of the process and its threads. The
+// game on its own opens the sound device once that frame is on screen; the script runs with
+// --no-sound to leave the device out the same way. BM_SoundDeviceOpen is what opening it costs.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "app/Wiring.h"
+#include "core/GameManager.h"
+#include "level/LevelServices.h"
+#include "level/UIManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Window.h"
+#include "platform/store/Prefs.h"
+
+namespace th {
+namespace {
+
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+EngineConfig GameConfig() {
+    EngineConfig cfg;
+    cfg.buildList = {{"Splash", "scenes/splash.json"},
+                     {"MainMenu", "scenes/menu.json"},
+                     {"New Scene", "scenes/gameplay.json"}};
+    return cfg;
+}
+
+// A window for the windowed variants, or null (the benchmark then says why it skipped).
+std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    cfg.allowOffscreen = true;
+    std::string why;
+    auto window = Window::Open(cfg, &why);
+    if (!window) state.SkipWithError(why.c_str());
+    return window;
+}
+
+// Runs frames until `done` or a limit; false when the limit came first.
+template <class F>
+bool FramesUntil(Engine& engine, F done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        engine.Frame(1 / 60.0f);
+    }
+    return done();
+}
+
+void MenuStart(benchmark::State& state, bool windowed) {
+    std::unique_ptr<Window> window = windowed ? OpenWindow(state) : nullptr;
+    if (windowed && !window) return;
+    double cpu = 0;
+    for (auto _ : state) {
+        double t0 = ProcessCpuMs();
+        RegisterAllTypes();
+        WireGame();
+        Prefs::Install(nullptr);
+        {
+            Engine engine(GameConfig());
+            engine.SetHeadless(!windowed);
+            std::unique_ptr<RenderModule> module;
+            if (windowed) {
+                module = std::make_unique<RenderModule>(*window);
+                engine.AddModule(module.get());
+            }
+            std::string error;
+            engine.AddObjectsFromFile("scenes/app.json", &error);
+            engine.LoadScene(1);
+            long loads = engine.sceneLoadCount();
+            engine.Frame(1 / 60.0f);
+            bool ok = engine.sceneLoadCount() == loads + 1;
+            engine.Frame(1 / 60.0f);  // the menu's starts have run: it takes clicks
+            cpu += ProcessCpuMs() - t0;
+            if (!ok) state.SkipWithError("the menu did not load");
+            if (module) engine.RemoveModule(module.get());
+        }
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+void LevelSwitch(benchmark::State& state, bool windowed) {
+    std::unique_ptr<Window> window = windowed ? OpenWindow(state) : nullptr;
+    if (windowed && !window) return;
+    RegisterAllTypes();
+    WireGame();
+    Prefs::Install(nullptr);
+    LevelServices::Reset();
+    Engine engine(GameConfig());
+    engine.SetHeadless(!windowed);
+    std::unique_ptr<RenderModule> module;
+    if (windowed) {
+        module = std::make_unique<RenderModule>(*window);
+        engine.AddModule(module.get());
+    }
+    std::string error;
+    engine.AddObjectsFromFile("scenes/app.json", &error);
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.LoadScene(1);
+        FramesUntil(engine, [&] { return !engine.sceneSwitchPending(); });
+        engine.Frame(1 / 60.0f);
+        if (auto* gm = engine.FindObjectOfType<GameManager>()) {
+            gm->ModeSelected = 0;
+            gm->LevelSelected = 6;
+        }
+        state.ResumeTiming();
+        double t0 = ProcessCpuMs();
+        long loads = engine.sceneLoadCount();
+        engine.LoadSceneAsync(2);
+        bool ok = FramesUntil(engine, [&] { return engine.sceneLoadCount() > loads; });
+        engine.Frame(1 / 60.0f);  // the level's starts have run: its start panel is up
+        cpu += ProcessCpuMs() - t0;
+        if (!ok || !UIManager::instance) state.SkipWithError("the level did not load");
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    if (module) engine.RemoveModule(module.get());
+}
+
+void BM_MenuStart(benchmark::State& state) {
+    MenuStart(state, false);
+}
+void BM_MenuStartWindow(benchmark::State& state) {
+    MenuStart(state, true);
+}
+void BM_LevelSwitch(benchmark::State& state) {
+    LevelSwitch(state, false);
+}
+void BM_LevelSwitchWindow(benchmark::State& state) {
+    LevelSwitch(state, true);
+}
+BENCHMARK(BM_MenuStart)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
+BENCHMARK(BM_MenuStartWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
+BENCHMARK(BM_LevelSwitchWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
+
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("th_launch_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string script = (dir / "script.txt").string();
+    std::ofstream(script) << "scene Splash\nquit\n";
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            int devnull = ::open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(TRAILHEAD_BIN, TRAILHEAD_BIN, "--data-dir", dir.c_str(), "--window", "1280x720",
+                  "--no-sound", "--script", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage use{};
+        wait4(pid, &status, 0, &use);
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+        cpu += (static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+                static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-3);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the game did not run its script");
+    }
+    fs::remove_all(dir);
+    state.counters["wall_ms"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_SoundDeviceOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        AudioMixer mixer(std::string(TRAILHEAD_CONTENT_DIR) + "/sounds");
+        mixer.Open();
+        mixer.Close();
+    }
+}
+BENCHMARK(BM_SoundDeviceOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+}  // namespace th
