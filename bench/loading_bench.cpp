@@ -8,24 +8,20 @@
 // window (which adds the window's drawing and uploads of the frames involved).
 //
 // BM_LaunchToFirstFrame: the game binary started with its window (SDL's offscreen driver) on a
-// script that loads the splash, draws its first frame and quits: the wall time to its exit, an
-// upper bound of launch to the first frame, and the CPU time of the process and its threads. The
-// game on its own opens the sound device once that frame is on screen; the script runs with
-// --no-sound to leave the device out the same way. BM_SoundDeviceOpen is what opening it costs.
+// script that draws one frame, and on one that loads the splash and quits once its first frame
+// is on screen: the wall time from the start of the process to the first frame and to the
+// splash's (the line each script prints then), to the exit, and the CPU time of the process and
+// its threads for the splash. The game on its own opens the sound device once its
+// first frame is on screen; the script runs with --no-sound to leave the device out the same way.
+// BM_SoundDeviceOpen is what opening it costs.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "GameProcess.h"
 #include "app/App.h"
 #include "app/Wiring.h"
 #include "core/GameManager.h"
@@ -171,37 +167,28 @@ BENCHMARK(BM_LevelSwitchWindow)
     ->MeasureProcessCPUTime();
 
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("th_launch_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::string script = (dir / "script.txt").string();
-    std::ofstream(script) << "scene Splash\nquit\n";
-    double wall = 0, cpu = 0;
+    double first = 0, splash = 0, exit = 0, cpu = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            int devnull = ::open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execl(TRAILHEAD_BIN, TRAILHEAD_BIN, "--data-dir", dir.c_str(), "--window", "1280x720",
-                  "--no-sound", "--script", script.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage use{};
-        wait4(pid, &status, 0, &use);
-        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-        cpu += (static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
-                static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-3);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        // The line `get` prints comes right after the frames before it are on screen: the first
+        // frame (the game's own start draws it before the splash has switched in), and the
+        // splash's first.
+        const std::vector<std::string> args = {"--window", "1280x720", "--no-sound"};
+        const std::string mark = "Time.frameCount = ";
+        bench::GameRun one = bench::RunGameProcess(args, "frames 1\nget Time.frameCount\n", mark);
+        bench::GameRun two =
+            bench::RunGameProcess(args, "scene Splash\nget Time.frameCount\nquit\n", mark);
+        first += one.markMs;
+        splash += two.markMs;
+        exit += two.wallMs;
+        cpu += two.cpuMs;
+        if (!one.ok || !two.ok || one.markMs < 0 || two.markMs < 0)
             state.SkipWithError("the game did not run its script");
     }
-    fs::remove_all(dir);
-    state.counters["wall_ms"] = benchmark::Counter(wall, benchmark::Counter::kAvgIterations);
-    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+    state.counters["first_frame_ms"] = avg(first);
+    state.counters["splash_frame_ms"] = avg(splash);
+    state.counters["to_exit_ms"] = avg(exit);
+    state.counters["cpu_ms"] = avg(cpu);
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
