@@ -2,11 +2,13 @@
 // Runs the game binary on a console script, as a process of its own, and reports what it cost:
 // for the benchmarks of launch time and memory.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,7 @@ struct GameRun {
     bool ok = false;       // exited with status 0
     double wallMs = 0;     // start to exit
     double cpuMs = 0;      // user and system time of the process and its threads
-    double peakRssMb = 0;  // peak resident memory
+    double peakRssMb = 0;  // peak resident memory of the game
     double markMs = -1;    // start to the first output line holding `mark`, when asked for
 };
 
@@ -55,10 +57,21 @@ inline GameRun RunGameProcess(const std::vector<std::string>& args, const std::s
         _exit(127);
     }
     if (pid > 0) {
+        // The peak is read from the game's own memory map while it runs (its rusage would count
+        // the pages of this process it was forked from), every 10 ms and at each output.
+        const std::string status = "/proc/" + std::to_string(pid) + "/status";
         std::string seen;
         char buf[4096];
-        ssize_t got;
-        while ((got = read(terminal, buf, sizeof buf)) > 0) {
+        for (;;) {
+            pollfd p{terminal, POLLIN, 0};
+            int ready = poll(&p, 1, 10);
+            if (std::ifstream in(status); in)
+                for (std::string line; std::getline(in, line);)
+                    if (line.rfind("VmHWM:", 0) == 0)
+                        run.peakRssMb = std::max(run.peakRssMb, std::atof(line.c_str() + 6) / 1024);
+            if (ready == 0) continue;
+            ssize_t got = read(terminal, buf, sizeof buf);
+            if (got <= 0) break;
             if (mark.empty() || run.markMs >= 0) continue;
             seen.append(buf, static_cast<size_t>(got));
             if (seen.find(mark) != std::string::npos)
@@ -76,7 +89,6 @@ inline GameRun RunGameProcess(const std::vector<std::string>& args, const std::s
                 .count();
         run.cpuMs = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
                     static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-3;
-        run.peakRssMb = static_cast<double>(use.ru_maxrss) / 1024.0;  // kilobytes on Linux
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     fs::remove_all(dir);
