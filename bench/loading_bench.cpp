@@ -17,10 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "GameProcess.h"
 #include "app/App.h"
 #include "app/Wiring.h"
@@ -35,20 +35,6 @@
 
 namespace th {
 namespace {
-
-double ProcessCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
-EngineConfig GameConfig() {
-    EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"},
-                     {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"}};
-    return cfg;
-}
 
 // A window for the windowed variants, or null (the benchmark then says why it skipped).
 std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
@@ -72,33 +58,45 @@ bool FramesUntil(Engine& engine, F done) {
     return done();
 }
 
+// The game as start-up leaves it: the types, the store in memory, the engine with the app-wide
+// objects, and in a window the renderer as a module.
+struct Session {
+    explicit Session(Window* window) {
+        RegisterAllTypes();
+        WireGame();
+        Prefs::Install(nullptr);
+        LevelServices::Reset();
+        engine.SetHeadless(!window);
+        if (window) {
+            module = std::make_unique<RenderModule>(*window);
+            engine.AddModule(module.get());
+        }
+        std::string error;
+        engine.AddObjectsFromFile("scenes/app.json", &error);
+    }
+    ~Session() {
+        if (module) engine.RemoveModule(module.get());
+    }
+    Engine engine{bench::GameConfig()};
+    std::unique_ptr<RenderModule> module;
+};
+
 void MenuStart(benchmark::State& state, bool windowed) {
     std::unique_ptr<Window> window = windowed ? OpenWindow(state) : nullptr;
     if (windowed && !window) return;
     double cpu = 0;
     for (auto _ : state) {
-        double t0 = ProcessCpuMs();
-        RegisterAllTypes();
-        WireGame();
-        Prefs::Install(nullptr);
+        double t0 = bench::ProcessCpuMs();
         {
-            Engine engine(GameConfig());
-            engine.SetHeadless(!windowed);
-            std::unique_ptr<RenderModule> module;
-            if (windowed) {
-                module = std::make_unique<RenderModule>(*window);
-                engine.AddModule(module.get());
-            }
-            std::string error;
-            engine.AddObjectsFromFile("scenes/app.json", &error);
+            Session session(window.get());
+            Engine& engine = session.engine;
             engine.LoadScene(1);
             long loads = engine.sceneLoadCount();
             engine.Frame(1 / 60.0f);
             bool ok = engine.sceneLoadCount() == loads + 1;
             engine.Frame(1 / 60.0f);  // the menu's starts have run: it takes clicks
-            cpu += ProcessCpuMs() - t0;
+            cpu += bench::ProcessCpuMs() - t0;
             if (!ok) state.SkipWithError("the menu did not load");
-            if (module) engine.RemoveModule(module.get());
         }
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
@@ -107,19 +105,8 @@ void MenuStart(benchmark::State& state, bool windowed) {
 void LevelSwitch(benchmark::State& state, bool windowed) {
     std::unique_ptr<Window> window = windowed ? OpenWindow(state) : nullptr;
     if (windowed && !window) return;
-    RegisterAllTypes();
-    WireGame();
-    Prefs::Install(nullptr);
-    LevelServices::Reset();
-    Engine engine(GameConfig());
-    engine.SetHeadless(!windowed);
-    std::unique_ptr<RenderModule> module;
-    if (windowed) {
-        module = std::make_unique<RenderModule>(*window);
-        engine.AddModule(module.get());
-    }
-    std::string error;
-    engine.AddObjectsFromFile("scenes/app.json", &error);
+    Session session(window.get());
+    Engine& engine = session.engine;
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,16 +118,15 @@ void LevelSwitch(benchmark::State& state, bool windowed) {
             gm->LevelSelected = 6;
         }
         state.ResumeTiming();
-        double t0 = ProcessCpuMs();
+        double t0 = bench::ProcessCpuMs();
         long loads = engine.sceneLoadCount();
         engine.LoadSceneAsync(2);
         bool ok = FramesUntil(engine, [&] { return engine.sceneLoadCount() > loads; });
         engine.Frame(1 / 60.0f);  // the level's starts have run: its start panel is up
-        cpu += ProcessCpuMs() - t0;
+        cpu += bench::ProcessCpuMs() - t0;
         if (!ok || !UIManager::instance) state.SkipWithError("the level did not load");
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
-    if (module) engine.RemoveModule(module.get());
 }
 
 void BM_MenuStart(benchmark::State& state) {
