@@ -7,9 +7,9 @@
 // are left out. `x_real_time` is game time over process CPU time (every thread) for the drive.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
+#include "BenchGame.h"
 #include "app/App.h"
 #include "app/Wiring.h"
 #include "city/CinematicCameraManager.h"
@@ -29,20 +29,6 @@
 
 namespace th {
 namespace {
-
-double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-EngineConfig GameConfig() {
-    EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"},
-                     {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"}};
-    return cfg;
-}
 
 // One drive: the level loaded, its start passed, then frames until the autopilot reports.
 struct Drive {
@@ -66,7 +52,7 @@ Drive Play(int mode, int level) {
     });
     const bool city = mode == kModeCity;
     if (city) PlayerData::SetMode("CityDrivingSignals");
-    Engine engine(GameConfig());
+    Engine engine(bench::GameConfig());
     engine.SetHeadless(true);
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->ModeSelected = mode;
@@ -88,11 +74,11 @@ Drive Play(int mode, int level) {
     }
     last.clear();
     const int limit = 8 * 60 * 60;
-    double t0 = ProcessCpuSeconds();
+    double t0 = bench::ProcessCpuMs();
     int frames = 0;
     for (; frames < limit && last.empty(); ++frames)
         engine.Frame(dt);
-    d.cpuSeconds = ProcessCpuSeconds() - t0;
+    d.cpuSeconds = (bench::ProcessCpuMs() - t0) / 1000;
     d.gameSeconds = frames * static_cast<double>(dt);
     d.arrived = last == "arrived";
     if (auto* t = TrafficSystem::instance.get()) d.trafficCars = t->carCount;

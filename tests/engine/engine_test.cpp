@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -318,6 +321,119 @@ TEST_F(EngineTest, MoveToLastSiblingChangesOrder) {
     a->transform().SetAsLastSibling();
     EXPECT_EQ(p->transform().GetChild(0)->gameObject()->name, "b");
     EXPECT_EQ(p->transform().GetChild(1)->gameObject()->name, "a");
+}
+
+// Only LateUpdate and Update, the first marked as serving only the view.
+class ViewMarker : public Component {
+public:
+    static constexpr bool kViewOnly = true;
+    void Update() override { test::Journal().push_back("view.Update"); }
+    void LateUpdate() override { test::Journal().push_back("view.LateUpdate"); }
+    static void Reflect(Fields<ViewMarker>&) {}
+};
+
+// A scene system whose fixed step takes at least `ms` of wall time.
+class SlowSystem : public SceneSystem {
+public:
+    explicit SlowSystem(float ms) : ms_(ms) {}
+    void FixedStep(float) override {
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::microseconds(static_cast<long>(ms_ * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+
+private:
+    float ms_;
+};
+
+TEST_F(EngineTest, HeadlessFramesLeaveOutOnlyTheViewOnlyLateUpdates) {
+    Registry::Get().Add<ViewMarker>("ViewMarker");
+    Make("a");
+    engine.CreateObject("v")->AddComponent<ViewMarker>();
+    engine.Frame(kFrame);
+    Take();
+    engine.SetHeadless(true);
+    engine.Frame(kFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "view.Update",
+                                                "a.LateUpdate", "a.OnGUI"}));
+    engine.SetHeadless(false);
+    engine.Frame(kFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "view.Update",
+                                                "a.LateUpdate", "view.LateUpdate", "a.OnGUI"}));
+}
+
+TEST_F(EngineTest, TheFrameCostHoldsTheSimulationAndTheSystemsStepsWithinIt) {
+    engine.activeScene().AddSystem(std::make_unique<SlowSystem>(3.0f));
+    engine.Frame(kFrame);  // no fixed step yet
+    EXPECT_EQ(engine.frameCost().physicsMs, 0);
+    EXPECT_GE(engine.frameCost().simulationMs, 0);
+    engine.Frame(kFrame);  // one fixed step
+    EXPECT_GE(engine.frameCost().physicsMs, 3.0f);
+    EXPECT_GE(engine.frameCost().simulationMs, engine.frameCost().physicsMs);
+    engine.Frame(0.1f);  // 0.1 s of game time: five fixed steps
+    EXPECT_GE(engine.frameCost().physicsMs, 15.0f);
+}
+
+// The world placement a transform keeps equals the one worked out afresh (the same arithmetic,
+// parent by parent), bit for bit, after every kind of change: direct writes to an ancestor's
+// fields, setters, re-parenting, and a parent destroyed and another made in its place.
+Vec3 FreshPosition(const Transform& t);
+Quat FreshRotation(const Transform& t) {
+    const Transform* p = t.parent();
+    return p ? (FreshRotation(*p) * t.localRotation).Normalized() : t.localRotation;
+}
+Vec3 FreshScale(const Transform& t) {
+    const Transform* p = t.parent();
+    return p ? Vec3::Scale(FreshScale(*p), t.localScale) : t.localScale;
+}
+Vec3 FreshPosition(const Transform& t) {
+    const Transform* p = t.parent();
+    return p ? FreshPosition(*p) + FreshRotation(*p) * Vec3::Scale(FreshScale(*p), t.localPosition)
+             : t.localPosition;
+}
+
+TEST_F(EngineTest, KeptWorldPlacementsFollowEveryChangeBitForBit) {
+    auto* root = engine.CreateObject("root");
+    auto* mid = engine.CreateObject("mid", &root->transform());
+    auto* leaf = engine.CreateObject("leaf", &mid->transform());
+    auto* other = engine.CreateObject("other");
+    root->transform().localScale = {2, 1, 0.5f};
+    mid->transform().localPosition = {1, 2, 3};
+    mid->transform().localRotation = Quat::Euler(10, 20, 30);
+    leaf->transform().localPosition = {0.5f, -1, 4};
+    other->transform().localRotation = Quat::Euler(0, 45, 0);
+    auto same = [&](const char* after) {
+        const Transform& t = leaf->transform();
+        Vec3 p = t.position(), fp = FreshPosition(t);
+        Quat q = t.rotation(), fq = FreshRotation(t);
+        Vec3 s = t.lossyScale(), fs = FreshScale(t);
+        EXPECT_EQ(std::memcmp(&p, &fp, sizeof p), 0) << after;
+        EXPECT_EQ(std::memcmp(&q, &fq, sizeof q), 0) << after;
+        EXPECT_EQ(std::memcmp(&s, &fs, sizeof s), 0) << after;
+        Vec3 tp = t.TransformPoint({1, 1, 1});
+        Vec3 back = t.InverseTransformPoint(tp);
+        EXPECT_NEAR(back.x, 1, 1e-3f) << after;
+    };
+    same("set-up");
+    root->transform().localPosition.x = 7;  // a direct write, no setter
+    same("an ancestor's field written directly");
+    root->transform().localRotation = Quat::Euler(0, 0, 5);
+    same("an ancestor turned directly");
+    mid->transform().SetPosition({3, 3, 3});
+    same("the parent placed through its setter");
+    leaf->transform().localScale = {1, 3, 1};
+    same("its own scale");
+    mid->transform().SetParent(&other->transform());
+    same("the parent moved under another object");
+    leaf->transform().SetParent(&root->transform(), false);
+    same("itself moved under its grandparent");
+    engine.Destroy(mid);
+    engine.Frame(kFrame);
+    auto* again = engine.CreateObject("again", &root->transform());
+    again->transform().localPosition = {9, 9, 9};
+    leaf->transform().SetParent(&again->transform(), false);
+    same("a new parent made after the old one went");
 }
 
 TEST(RandomTest, IntRangeExcludesTheTopAndSeedsRepeat) {

@@ -214,6 +214,85 @@ TEST_F(PhysicsTest, RaysSkipTriggersUnlessAskedAndSeeABodyTheMomentItMoves) {
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
 }
 
+// A static box three levels down (Rig/Arm/Pad, the pad 2 m under the arm) changed at run time
+// in one way; a ray straight down at x = 10 then hits its top where the change put it, at once
+// and after a step, and nothing at the old place.
+struct StaticChange {
+    const char* name;
+    void (*change)(GameObject& rig, GameObject& arm, GameObject& pad);
+    float top;  // where the pad's top is then, at x = 10
+};
+
+const StaticChange kStaticChanges[] = {
+    {"the rig moved by its setter",
+     [](GameObject& rig, GameObject&, GameObject&) {
+         rig.transform().SetPosition({10, 3, 0});
+     },
+     3 + 5 - 2 + 0.5f},
+    {"the arm's field written directly and touched",
+     [](GameObject&, GameObject& arm, GameObject&) {
+         arm.transform().localPosition = {10, 4, 0};
+         arm.transform().Touch();
+     },
+     4 - 2 + 0.5f},
+    {"the pad's own field written directly",
+     [](GameObject&, GameObject&, GameObject& pad) {
+         pad.transform().localPosition = {10, 1, 0};
+     },
+     5 + 1 + 0.5f},
+    {"the pad turned by its setter, on end",
+     [](GameObject&, GameObject&, GameObject& pad) {
+         pad.transform().localPosition = {10, -2, 0};
+         pad.transform().SetLocalEulerAngles({90, 0, 0});
+     },
+     5 - 2 + 2.0f},
+    {"the pad's collider made taller",
+     [](GameObject&, GameObject&, GameObject& pad) {
+         pad.transform().localPosition = {10, -2, 0};
+         pad.GetComponent<BoxCollider>()->size = {2, 3, 4};
+     },
+     5 - 2 + 1.5f},
+    {"the pad moved under the rig",
+     [](GameObject& rig, GameObject&, GameObject& pad) {
+         pad.transform().SetParent(&rig.transform(), false);
+         pad.transform().localPosition = {10, 1, 0};
+     },
+     1 + 0.5f},
+};
+
+void PrintTo(const StaticChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StaticChangeTest : public PhysicsTest, public ::testing::WithParamInterface<StaticChange> {};
+
+TEST_P(StaticChangeTest, RaysSeeAStaticColliderWhereItsChangeLeftIt) {
+    const StaticChange& c = GetParam();
+    GameObject* rig = engine.CreateObject("Rig");
+    GameObject* arm = engine.CreateObject("Arm", &rig->transform());
+    arm->transform().localPosition = {0, 5, 0};
+    GameObject* pad = StaticBox("Pad", {0, 3, 0}, {2, 1, 4}, &arm->transform());
+    Steps(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 50, Physics::kDefaultRaycastLayers, &hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
+    c.change(*rig, *arm, *pad);
+    for (int steps : {0, 1}) {
+        Steps(steps);
+        ASSERT_TRUE(
+            Physics::Raycast({10, 20, 0}, {0, -1, 0}, 50, Physics::kDefaultRaycastLayers, &hit))
+            << c.name << ", after " << steps << " steps";
+        EXPECT_EQ(hit.collider->gameObject(), pad) << c.name;
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f) << c.name << ", after " << steps << " steps";
+        EXPECT_FALSE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, 50)) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, StaticChangeTest, ::testing::ValuesIn(kStaticChanges),
+                         [](const ::testing::TestParamInfo<StaticChange>& i) {
+                             return "case_" + std::to_string(i.index);
+                         });
+
 TEST_F(PhysicsTest, HeightFieldAndMeshGroundHoldBodiesAtTheirSurface) {
     // A 5 x 5 grid, 2 m apart, rising 0.25 m per metre along +X: height = 2 + 0.25 x.
     GameObject* hill = engine.CreateObject("Hill");

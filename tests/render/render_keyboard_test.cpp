@@ -117,6 +117,10 @@ TEST_F(RenderTest, FunctionKeysToggleOverlayAndFullscreen) {
     EXPECT_GE(module->frameTimes().frameMs, 0);
     EXPECT_GE(module->frameTimes().drawMs, 0);
     EXPECT_GE(module->frameTimes().simulationMs, 0);
+    // Simulation and physics come from the frame loop (the physics figure is never "-")...
+    EXPECT_GE(module->frameTimes().physicsMs, 0);
+    EXPECT_LE(module->frameTimes().physicsMs, module->frameTimes().simulationMs);
+    // ...unless the app reports its own.
     module->ReportTimes({-1, 1.5f, 0.5f, -1});
     Frames(1);
     EXPECT_EQ(module->frameTimes().simulationMs, 1.5f);

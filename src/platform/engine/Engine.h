@@ -48,6 +48,15 @@ public:
     virtual void EndFrame() {}
 };
 
+// What the frame loop measured of a frame, in milliseconds of wall time: the simulation (from the
+// end of input to the start of drawing: starts, fixed steps, updates, delayed calls, routines,
+// LateUpdate) and the share of it the scene systems' fixed steps took (the physics worlds, with
+// their contact callbacks). Ready for the modules' Draw of the same frame.
+struct FrameCost {
+    float simulationMs = 0;
+    float physicsMs = 0;
+};
+
 // One entry of the build list: a scene's name and its file relative to the content folder.
 // An entry with an empty name is a gap in the build indices.
 struct BuildEntry {
@@ -77,6 +86,7 @@ public:
     // ---- frames ----
     void Frame(float unscaledDeltaTime);
     void AddModule(EngineModule* m) { modules_.push_back(m); }
+    const FrameCost& frameCost() const { return frameCost_; }
     void RemoveModule(EngineModule* m);
     // Nothing shows the scenes (a headless run): frames leave out the LateUpdate of components
     // that only serve the view (kViewOnly in Component.h), which changes no outcome.
@@ -208,6 +218,8 @@ private:
     std::vector<size_t> onActive_[kFrameCallbacks];
     std::uint64_t onActiveVersion_ = ~std::uint64_t{0};
     bool headless_ = false;
+    FrameCost frameCost_;
+    std::vector<SceneSystem*> stepSystems_;
     static inline std::uint64_t hierarchyVersion_ = 0;
 };
 

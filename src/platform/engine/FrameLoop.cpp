@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/engine/EngineInternals.h"
 #include "platform/engine/Log.h"
@@ -211,17 +212,27 @@ void Engine::ForEachRunning(unsigned callback, F&& call) {
     }
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+float MsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<float, std::milli>(b - a).count();
+}
+}  // namespace
+
 void Engine::RunFixedSteps() {
     const double dt = time_.fixedDeltaTime;
     while (time_.fixedTime + dt <= time_.time + 1e-9) {
         time_.fixedTime += dt;
         time_.inFixedStep = true;
         ForEachRunning(ComponentType::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        Clock::time_point t0 = Clock::now();
         for (Scene* s : {active_.get(), persistent_.get()}) {
-            auto systems = s->systems();
-            for (SceneSystem* sys : systems)
+            // A copy, as a step may add systems; kept between steps so that it stays allocated.
+            stepSystems_.assign(s->systems().begin(), s->systems().end());
+            for (SceneSystem* sys : stepSystems_)
                 sys->FixedStep(static_cast<float>(dt));
         }
+        frameCost_.physicsMs += MsBetween(t0, Clock::now());
         time_.inFixedStep = false;
     }
 }
@@ -240,6 +251,8 @@ void Engine::Frame(float unscaledDt) {
     // 2. input
     for (auto* m : modules_)
         m->BeginFrame();
+    Clock::time_point simulationStart = Clock::now();
+    frameCost_.physicsMs = 0;
     // 3. starts
     RunStarts();
     // 4. fixed steps, physics, contacts
@@ -253,6 +266,7 @@ void Engine::Frame(float unscaledDt) {
     ResumeRoutines(false);
     // 8. LateUpdate
     ForEachRunning(ComponentType::kLateUpdate, [](Component& c) { c.LateUpdate(); });
+    frameCost_.simulationMs = MsBetween(simulationStart, Clock::now());
     // 9. drawing and the interface pass
     for (auto* m : modules_)
         m->Draw();

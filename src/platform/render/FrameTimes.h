@@ -1,8 +1,8 @@
 #pragma once
 // One frame's timings in milliseconds, for the frame-time overlay (F3). The render module
-// measures frame and draw itself; the app reports simulation and physics (from its own clocks
-// and the physics world), and a value left negative shows the module's own estimate (simulation:
-// from the end of input to the start of drawing) or "-" (physics).
+// measures frame and draw itself and takes simulation and physics from the frame loop
+// (Engine::frameCost); the app may report others instead (a value left negative keeps the frame
+// loop's).
 namespace th {
 
 struct FrameTimes {

@@ -209,7 +209,6 @@ void RenderModule::BeginFrame() {
     }
     if (onInput) onInput();
     stages_.events = MsSince(t0);
-    beginEnd_ = SDL_GetPerformanceCounter();
 }
 
 void RenderModule::HandleEvent(const SDL_Event& e) {
@@ -402,9 +401,6 @@ void RenderModule::Draw() {
     if (drawEvery_ > 1 && screenshotPath_.empty() && ++sinceDrawn_ < drawEvery_) return;
     sinceDrawn_ = 0;
     Uint64 t0 = SDL_GetPerformanceCounter();
-    float simMs = beginEnd_ ? static_cast<float>(static_cast<double>(t0 - beginEnd_) * 1000.0 /
-                                                 static_cast<double>(SDL_GetPerformanceFrequency()))
-                            : -1;
     SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
     ImGui::SetCurrentContext(imgui_);
     std::string content = ContentDir();
@@ -452,8 +448,10 @@ void RenderModule::Draw() {
     stages_.present = MsSince(t3);
 
     times_.frameMs = lastFrameMs_;
-    times_.simulationMs = reported_.simulationMs >= 0 ? reported_.simulationMs : simMs;
-    times_.physicsMs = reported_.physicsMs;
+    // The frame loop's own figures, unless the app reported others.
+    const FrameCost& cost = Engine::Get().frameCost();
+    times_.simulationMs = reported_.simulationMs >= 0 ? reported_.simulationMs : cost.simulationMs;
+    times_.physicsMs = reported_.physicsMs >= 0 ? reported_.physicsMs : cost.physicsMs;
     times_.drawMs = MsSince(t0);
     reported_ = {};
     overlay_.Record(times_);

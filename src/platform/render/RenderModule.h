@@ -147,7 +147,7 @@ private:
 
     FrameTimes reported_, times_;
     StageTimes stages_;
-    unsigned long long lastBegin_ = 0, beginEnd_ = 0;
+    unsigned long long lastBegin_ = 0;
     float lastFrameMs_ = -1;
 };
 
