@@ -31,7 +31,10 @@ struct FlashCase {
     float before, first, second, third;
 };
 
-TEST_F(PropsTest, EmergencyLightsSwapEveryThreeTenthsAndStayDarkWhenBothStartAtZero) {
+// Each case on an engine of its own from time 0 (one engine at a time: no fixture's engine).
+TEST(PropsLightsTest, EmergencyLightsSwapEveryThreeTenthsAndStayDarkWhenBothStartAtZero) {
+    RegisterAllTypes();
+    Prefs::Install(nullptr);
     const FlashCase cases[] = {
         {"red lit", 30, 0, 30, 0, 30, 0},
         {"blue lit", 0, 30, 0, 30, 0, 30},
@@ -67,6 +70,7 @@ TEST_F(PropsTest, EmergencyLightsSwapEveryThreeTenthsAndStayDarkWhenBothStartAtZ
         runUntil(0.92f);
         EXPECT_FLOAT_EQ(red->intensity, c.third);
     }
+    Prefs::Install(nullptr);
 }
 
 TEST_F(PropsTest, ABeaconFirstDimsTwoSecondsAfterStartAndChangesOnceASecond) {
