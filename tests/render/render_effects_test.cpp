@@ -180,7 +180,9 @@ TEST_F(RenderEffectsTest, PaintingTheBrushSquareGivesTheSameMapAsRedrawingTheWho
     painter.wholeTexture = false;
     for (const BrushStamp& s : stamps)
         square->Stamp(s);
+    long passes = painter.passes;
     Frames(1);
+    EXPECT_LT(painter.passes - passes, 9) << "stamps near each other are painted together";
     std::vector<float> a, b;
     ASSERT_TRUE(painter.Read(*whole, &a));
     ASSERT_TRUE(painter.Read(*square, &b));

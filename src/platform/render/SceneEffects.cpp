@@ -10,6 +10,7 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -68,7 +69,7 @@ void SceneRenderer::PickViewLights(const Frustum& seen, Vec3 camPos) {
     }
 }
 
-void SceneRenderer::SetItemLights(const Item& it) {
+GlShader& SceneRenderer::UseLitFor(const Item& it) {
     int mask = 0, count = 0;
     if (!it.material->unlit)
         for (size_t i = 0; i < viewLights_.size(); ++i) {
@@ -79,14 +80,24 @@ void SceneRenderer::SetItemLights(const Item& it) {
             mask |= 1 << i;
             count = static_cast<int>(i) + 1;
         }
-    if (mask != itemMask_) {
-        glUniform1i(locPointMask_, mask);
-        itemMask_ = mask;
+    // Nothing reaches it: the program without point lights; no splat map: the one without ruts.
+    int k = (count ? kLitLights : 0) |
+            (it.material->splat && splats_.TextureOf(*it.material->splat) ? kLitSplat : 0);
+    GlShader& prog = lit_[k];
+    if (&prog != litNow_) {
+        prog.Use();
+        litNow_ = &prog;
     }
-    if (count != itemCount_) {
-        glUniform1i(locPointCount_, count);
-        itemCount_ = count;
+    if (!count) return prog;
+    if (mask != itemMask_[k]) {
+        glUniform1i(prog.Location("uPointMask"), mask);
+        itemMask_[k] = mask;
     }
+    if (count != itemCount_[k]) {
+        glUniform1i(prog.Location("uPointCount"), count);
+        itemCount_[k] = count;
+    }
+    return prog;
 }
 
 void SceneRenderer::DrawTrails(const Frustum& seen) {

@@ -26,6 +26,7 @@ namespace th {
 
 class Camera;
 class Frustum;
+struct AtmosphereValues;
 struct Material;
 class TextureCache;
 struct GpuTexture;
@@ -143,7 +144,11 @@ private:
     // and each item's share, trails and lens flares.
     void GatherLights();
     void PickViewLights(const Frustum& seen, Vec3 camPos);
-    void SetItemLights(const Item& it);
+    // Picks the lit program for an item (the one with point lights when any reaches it) and
+    // sets its lights; returns the program.
+    GlShader& UseLitFor(const Item& it);
+    void SetViewUniforms(GlShader& prog, const Mat4& viewProj, const Sun& sun, Vec3 camPos,
+                         const AtmosphereValues& atmo);
     void DrawTrails(const Frustum& seen);
     void DrawFlares(const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 camUp);
     void StreamParticleVerts();
@@ -154,7 +159,12 @@ private:
     Target& TargetFor(const std::string& name, int width, int height);
 
     bool ready_ = false;
-    GlShader lit_, depth_, sky_, particle_;
+    // The lit program in four builds: plain, with POINT_LIGHTS (for what a point or spot light
+    // reaches), with SPLAT (a surface with a splat map) and with both; litNow_ is the one in use.
+    static constexpr int kLitLights = 1, kLitSplat = 2;
+    GlShader lit_[4];
+    GlShader depth_, sky_, particle_;
+    GlShader* litNow_ = &lit_[0];
     std::unique_ptr<GpuMesh> meshes_[kMeshShapeCount];
     std::map<std::string, GpuModel> models_;
     std::map<std::string, Target> targets_;
@@ -177,9 +187,7 @@ private:
     std::vector<float> particleVerts_;
     std::vector<PointLight> frameLights_;  // every lit point or spot light this frame
     std::vector<PointLight> viewLights_;   // the current view's pick, nearest first
-    int itemMask_ = -1, itemCount_ = -1;   // what the lit program's uniforms hold now
-    int locPointMask_ = -1, locPointCount_ = -1;
-    bool splatOn_ = false;  // the lit program's uHasSplat
+    int itemMask_[4] = {-1, -1, -1, -1}, itemCount_[4] = {-1, -1, -1, -1};
     SplatPainter splats_;
     DrawStats stats_;
 };
