@@ -6,17 +6,11 @@
 // is what counts: "CPU" in the output (the main thread's own clock).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "app/App.h"
-#include "core/GameManager.h"
+#include "GameplayWindow.h"
 #include "level/NewSceneHandler.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
-#include "platform/render/RenderModule.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/Window.h"
 #include "platform/vehicle/DriveInput.h"
 #include "props/Skidmark.h"
 #include "props/WheelTracks.h"
@@ -28,30 +22,11 @@ constexpr int kSkidMarks = 1, kRuts = 2, kLights = 4;
 
 void BM_EffectsFrame(benchmark::State& state) {
     int mask = static_cast<int>(state.range(0));
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowConfig cfg;
-    cfg.vsync = false;
-    cfg.allowOffscreen = true;
-    cfg.msaaSamples = 0;
-    std::string why;
-    auto window = Window::Open(cfg, &why);
-    if (!window) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    RegisterAllTypes();
-    EngineConfig ec;
-    ec.buildList = {{"Splash", "scenes/splash.json"},
-                    {"MainMenu", "scenes/menu.json"},
-                    {"New Scene", "scenes/gameplay.json"}};
-    Engine engine(ec);
-    RenderModule module(*window);
-    engine.AddModule(&module);
-    auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     // Off-road level 11 starts with 21 m of mud, from 12 m ahead of the start.
-    gm->ModeSelected = 2;
-    gm->LevelSelected = 10;
-    engine.LoadScene("New Scene");
+    bench::GameplayWindow w;
+    if (!w.Open(state, 2, 10)) return;
+    Engine& engine = *w.engine;
+    RenderModule& module = *w.module;
     engine.Frame(1 / 60.0f);
     // Before anything starts: what the frame goes without is off from the beginning.
     for (WheelTracks* t : engine.FindObjectsOfType<WheelTracks>(true))
@@ -111,7 +86,6 @@ void BM_EffectsFrame(benchmark::State& state) {
     state.counters["stamps"] = avg(static_cast<double>(stamps));
     state.counters["car_z"] = car ? car->transform().position().z : -1;
     DriveInput::Reset();
-    engine.RemoveModule(&module);
 }
 BENCHMARK(BM_EffectsFrame)
     ->Arg(0)

@@ -30,7 +30,8 @@ json Read(const fs::path& p) {
 }
 
 // Calls `f` for every object of a tree, with its components' type names.
-void Walk(const json& node, const std::function<void(const json&, const std::set<std::string>&)>& f) {
+void Walk(const json& node,
+          const std::function<void(const json&, const std::set<std::string>&)>& f) {
     if (!node.is_object()) return;
     std::set<std::string> types;
     if (node.contains("components"))
