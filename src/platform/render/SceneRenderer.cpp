@@ -643,8 +643,8 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
             float* d = dir + i * 4;
             p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z;
             p[3] = 1.0f / std::max(1e-4f, l.range * l.range);
-            c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z, c[3] = l.outerCos;
-            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.innerCos;
+            c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z, c[3] = l.coneSlope;
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.coneOffset;
         }
         if (!viewLights_.empty()) {
             auto n = static_cast<GLsizei>(viewLights_.size());

@@ -47,8 +47,12 @@ public:
     int shadowMapSize = 2048;
     // Below this radius on screen, in pixels, a model part is drawn by its plainer version.
     static constexpr float kLodPixels = 24.0f;
-    // Point and spot lights one view lights its surfaces with (the lit shader's loop bound).
+    // Point and spot lights one view lights its surfaces with (the lit shader's loop bound), and
+    // how many of them, the nearest to the camera, light any one draw: every light a pixel
+    // takes costs the software rasteriser a pass through the loop, and a wide surface (the
+    // ground) is reached by them all.
     static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxLightsPerDraw = 4;
 
     SplatPainter& splats() { return splats_; }
 
@@ -111,10 +115,13 @@ private:
     struct PointLight {
         Vec3 position;
         float range = 0;
-        Vec3 color;           // linear, times intensity
-        float outerCos = -2;  // spot lights: where the cone ends; -2 for a point light
+        Vec3 color;  // linear, times intensity
+        // A spot light's share at a point is clamp(cos(angle off its axis) x coneSlope +
+        // coneOffset, 0, 1): 0 where its cone ends, 1 inside its bright middle; a point light's
+        // is 1.
+        float coneSlope = 0;
         Vec3 direction;
-        float innerCos = 1;
+        float coneOffset = 1;
         float distance = 0;  // from the view's camera
     };
     struct Sun {

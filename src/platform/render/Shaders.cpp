@@ -70,8 +70,9 @@ uniform int uUnlit;
 // what a light reaches, and with SPLAT only a deformable surface: the software rasteriser pays
 // for the code of a branch it never takes): the view's
 // nearest ones; a draw uses those in uPointMask, up to uPointCount. Position and 1 / range²;
-// linear colour × intensity and, for a spot, the cosine where its cone ends (-2 for a point
-// light); the spot's direction and the cosine where its full brightness ends.
+// linear colour × intensity and the cone's slope; the spot's direction and the cone's offset:
+// the light's share at a point is clamp(cos(angle off its axis) × slope + offset, 0, 1), 0 and 1
+// for a point light.
 #ifdef POINT_LIGHTS
 const int kMaxPointLights = 8;
 uniform int uPointCount;
@@ -119,9 +120,7 @@ vec3 PointLights(vec3 n) {
         vec3 l = d * inversesqrt(max(d2, 1e-6));
         float ndl = dot(n, l);
         if (ndl <= 0.0) continue;
-        float cone = 1.0;
-        if (uPointColor[i].w > -1.5)
-            cone = smoothstep(uPointColor[i].w, uPointDir[i].w, dot(-l, uPointDir[i].xyz));
+        float cone = clamp(dot(-l, uPointDir[i].xyz) * uPointColor[i].w + uPointDir[i].w, 0.0, 1.0);
         sum += uPointColor[i].rgb * (ndl * cone * fade * fade / (1.0 + d2));
     }
     return sum;
