@@ -3,14 +3,8 @@
 // the per-stage split as counters.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "app/App.h"
+#include "GameplayWindow.h"
 #include "city/CinematicCameraManager.h"
-#include "core/GameManager.h"
-#include "platform/engine/Engine.h"
-#include "platform/render/RenderModule.h"
-#include "platform/render/Window.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/DriveInput.h"
 
@@ -20,29 +14,10 @@ namespace {
 // Frames of the gameplay scene for mode and level; `city` skips the intro and lets the traffic
 // fill up first.
 void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowConfig cfg;
-    cfg.vsync = false;
-    cfg.allowOffscreen = true;
-    cfg.msaaSamples = 0;
-    std::string why;
-    auto window = Window::Open(cfg, &why);
-    if (!window) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    RegisterAllTypes();
-    EngineConfig ec;
-    ec.buildList = {{"Splash", "scenes/splash.json"},
-                    {"MainMenu", "scenes/menu.json"},
-                    {"New Scene", "scenes/gameplay.json"}};
-    Engine engine(ec);
-    RenderModule module(*window);
-    engine.AddModule(&module);
-    auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->ModeSelected = mode;
-    gm->LevelSelected = level;
-    engine.LoadScene("New Scene");
+    bench::GameplayWindow w;
+    if (!w.Open(state, mode, level)) return;
+    Engine& engine = *w.engine;
+    RenderModule& module = *w.module;
     engine.Frame(1 / 60.0f);  // the scene switches
     engine.Frame(1 / 60.0f);  // and starts: the intro is there to skip
     if (city)
@@ -71,7 +46,6 @@ void GameplayFrames(benchmark::State& state, int mode, int level, bool city) {
     if (city)
         if (auto* t = TrafficSystem::instance.get()) state.counters["traffic_cars"] = t->carCount;
     DriveInput::Reset();
-    engine.RemoveModule(&module);
 }
 
 void BM_GameplayFrame(benchmark::State& state) {

@@ -99,7 +99,7 @@ TEST_F(RenderEffectsTest, PointAndSpotLightsLightTheGroundNearThemAndALightAtZer
     }
 }
 
-TEST_F(RenderEffectsTest, AViewUsesItsNearestLightsUpToTheShadersBound) {
+TEST_F(RenderEffectsTest, AViewAndEachDrawUseTheirNearestLightsUpToTheirBounds) {
     ASSERT_NO_FATAL_FAILURE(Load(kNight));
     // A row of lamps going away from the camera: the far ones are left out.
     for (int k = 0; k < 12; ++k)
@@ -108,6 +108,10 @@ TEST_F(RenderEffectsTest, AViewUsesItsNearestLightsUpToTheShadersBound) {
     PixelImage img = Shot("lights.png");
     EXPECT_EQ(module->drawStats().pointLights, SceneRenderer::kMaxPointLights);
     EXPECT_GT(LumaAt(img, {0, 0, -6}), LumaAt(img, {0, 0, 42}) + 30);
+    // One draw (the floor) takes the nearest kMaxLightsPerDraw of them: the fourth lamp's pool
+    // shows, the fifth's does not.
+    static_assert(SceneRenderer::kMaxLightsPerDraw == 4);
+    EXPECT_GT(LumaAt(img, {0, 0, 6}), LumaAt(img, {0, 0, 10}) + 30);
 }
 
 TEST_F(RenderEffectsTest, ATrailDarkensTheGroundWhereItsStrengthSaysAndNowhereElse) {
@@ -180,7 +184,9 @@ TEST_F(RenderEffectsTest, PaintingTheBrushSquareGivesTheSameMapAsRedrawingTheWho
     painter.wholeTexture = false;
     for (const BrushStamp& s : stamps)
         square->Stamp(s);
+    long passes = painter.passes;
     Frames(1);
+    EXPECT_LT(painter.passes - passes, 9) << "stamps near each other are painted together";
     std::vector<float> a, b;
     ASSERT_TRUE(painter.Read(*whole, &a));
     ASSERT_TRUE(painter.Read(*square, &b));

@@ -10,6 +10,7 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -43,9 +44,10 @@ void SceneRenderer::GatherLights() {
         p.color = LinearColor(l->color, l->intensity);
         if (kind == LightType::Spot) {
             float half = Clamp(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad;
-            p.outerCos = std::cos(half);
             // Full brightness only near the axis, fading over the outer half of the cone.
-            p.innerCos = std::cos(half * 0.5f);
+            float outer = std::cos(half), inner = std::cos(half * 0.5f);
+            p.coneSlope = 1.0f / std::max(1e-4f, inner - outer);
+            p.coneOffset = -outer * p.coneSlope;
             p.direction = t.forward().Normalized();
         }
         frameLights_.push_back(p);
@@ -59,34 +61,43 @@ void SceneRenderer::PickViewLights(const Frustum& seen, Vec3 camPos) {
         l.distance = Vec3::Distance(l.position, camPos);
         viewLights_.push_back(l);
     }
-    // The nearest ones, when there are more than the shader takes.
-    if (viewLights_.size() > static_cast<size_t>(kMaxPointLights)) {
-        std::partial_sort(
-            viewLights_.begin(), viewLights_.begin() + kMaxPointLights, viewLights_.end(),
-            [](const PointLight& a, const PointLight& b) { return a.distance < b.distance; });
+    // The nearest first; as many as the shader takes.
+    std::sort(viewLights_.begin(), viewLights_.end(),
+              [](const PointLight& a, const PointLight& b) { return a.distance < b.distance; });
+    if (viewLights_.size() > static_cast<size_t>(kMaxPointLights))
         viewLights_.resize(kMaxPointLights);
-    }
 }
 
-void SceneRenderer::SetItemLights(const Item& it) {
-    int mask = 0, count = 0;
+GlShader& SceneRenderer::UseLitFor(const Item& it) {
+    int mask = 0, count = 0, taken = 0;
     if (!it.material->unlit)
-        for (size_t i = 0; i < viewLights_.size(); ++i) {
+        for (size_t i = 0; i < viewLights_.size() && taken < kMaxLightsPerDraw; ++i) {
             const PointLight& l = viewLights_[i];
             float reach = l.range + it.radius;
             Vec3 d = l.position - it.center;
             if (Vec3::Dot(d, d) >= reach * reach) continue;
             mask |= 1 << i;
             count = static_cast<int>(i) + 1;
+            ++taken;
         }
-    if (mask != itemMask_) {
-        glUniform1i(locPointMask_, mask);
-        itemMask_ = mask;
+    // Nothing reaches it: the program without point lights; no splat map: the one without ruts.
+    int k = (count ? kLitLights : 0) |
+            (it.material->splat && splats_.TextureOf(*it.material->splat) ? kLitSplat : 0);
+    GlShader& prog = lit_[k];
+    if (&prog != litNow_) {
+        prog.Use();
+        litNow_ = &prog;
     }
-    if (count != itemCount_) {
-        glUniform1i(locPointCount_, count);
-        itemCount_ = count;
+    if (!count) return prog;
+    if (mask != itemMask_[k]) {
+        glUniform1i(prog.Location("uPointMask"), mask);
+        itemMask_[k] = mask;
     }
+    if (count != itemCount_[k]) {
+        glUniform1i(prog.Location("uPointCount"), count);
+        itemCount_[k] = count;
+    }
+    return prog;
 }
 
 void SceneRenderer::DrawTrails(const Frustum& seen) {

@@ -62,8 +62,16 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) ||
-        !depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+    // The lit program's builds: the same source with POINT_LIGHTS and SPLAT defined or not.
+    for (int k = 0; k < 4; ++k) {
+        std::string fragment = shaders::kLitFragment;
+        std::string defines;
+        if (k & kLitLights) defines += "#define POINT_LIGHTS 1\n";
+        if (k & kLitSplat) defines += "#define SPLAT 1\n";
+        fragment.insert(fragment.find('\n') + 1, defines);
+        if (!lit_[k].Build("lit", shaders::kLitVertex, fragment.c_str(), error)) return false;
+    }
+    if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !splats_.Init(error))
@@ -92,13 +100,13 @@ bool SceneRenderer::Init(std::string* error) {
     // The shadow map exists from the start: the lit program's shadow sampler always has a depth
     // texture behind it, shadows on or off.
     CreateShadowMap();
-    lit_.Use();
-    lit_.Set("uTex", 0);
-    lit_.Set("uShadow", 1);
-    lit_.Set("uShadowMoving", 2);
-    lit_.Set("uSplat", 3);
-    locPointMask_ = lit_.Location("uPointMask");
-    locPointCount_ = lit_.Location("uPointCount");
+    for (GlShader& prog : lit_) {
+        prog.Use();
+        prog.Set("uTex", 0);
+        prog.Set("uShadow", 1);
+        prog.Set("uShadowMoving", 2);
+        prog.Set("uSplat", 3);
+    }
     ready_ = true;
     return true;
 }
@@ -342,36 +350,30 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
                               const std::string& contentDir) {
     for (const Item* it : items) {
         const Material& m = *it->material;
-        lit_.SetMat4("uModel", it->model.m);
+        GlShader& lit = UseLitFor(*it);
+        lit.SetMat4("uModel", it->model.m);
         float nm[9];
         NormalMatrix(it->model, nm);
-        lit_.SetMat3("uNormalMat", nm);
-        lit_.Set("uColor", m.color.r, m.color.g, m.color.b, m.transparent ? m.color.a : 1.0f);
+        lit.SetMat3("uNormalMat", nm);
+        lit.Set("uColor", m.color.r, m.color.g, m.color.b, m.transparent ? m.color.a : 1.0f);
         const GpuTexture* tex =
             m.texture.empty() ? nullptr : MaterialTexture(m.texture, textures, contentDir);
-        lit_.Set("uHasTex", tex ? 1 : 0);
-        SetItemLights(*it);
-        unsigned splat = m.splat ? splats_.TextureOf(*m.splat) : 0;
-        if (splat || splatOn_) {
-            lit_.Set("uHasSplat", splat ? 1 : 0);
-            splatOn_ = splat != 0;
-            if (splat) {
-                glActiveTexture(GL_TEXTURE3);
-                glBindTexture(GL_TEXTURE_2D, splat);
-                glActiveTexture(GL_TEXTURE0);
-                lit_.Set("uSplatTexel", 1.0f / static_cast<float>(std::max(1, m.splat->width())));
-            }
+        lit.Set("uHasTex", tex ? 1 : 0);
+        if (unsigned splat = m.splat ? splats_.TextureOf(*m.splat) : 0) {
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_2D, splat);
+            glActiveTexture(GL_TEXTURE0);
+            lit.Set("uSplatTexel", 1.0f / static_cast<float>(std::max(1, m.splat->width())));
         }
         if (tex) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex->id);
         }
-        lit_.Set("uWater", tex && m.transparent ? 1 : 0);
-        lit_.Set("uTexST", m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                 m.textureOffset.y);
-        lit_.Set("uSmoothness", Clamp01(m.smoothness));
-        lit_.Set("uUnlit", m.unlit ? 1 : 0);
-        lit_.Set("uWorldUv", tex && m.textureInWorld ? 1 : 0);
+        lit.Set("uWater", tex && m.transparent ? 1 : 0);
+        lit.Set("uTexST", m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        lit.Set("uSmoothness", Clamp01(m.smoothness));
+        lit.Set("uUnlit", m.unlit ? 1 : 0);
+        lit.Set("uWorldUv", tex && m.textureInWorld ? 1 : 0);
         it->draw->Draw();
         stats_.triangles += it->draw->indexCount() / 3;
         ++stats_.meshes;
@@ -538,6 +540,30 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
     DrawView(*cam, width, height, sun, textures, contentDir);
 }
 
+void SceneRenderer::SetViewUniforms(GlShader& lit, const Mat4& viewProj, const Sun& sun,
+                                    Vec3 camPos, const AtmosphereValues& atmo) {
+    lit.Use();
+    lit.SetMat4("uViewProj", viewProj.m);
+    lit.SetMat4("uLightViewProj", sun.lightViewProj.m);
+    lit.Set("uNormalBias", sun.texelWorld * 1.5f);
+    lit.Set("uShadowsOn", sun.shadows ? 1 : 0);
+    lit.Set("uShadowStrength", sun.shadows ? sun.strength : 0.0f);
+    lit.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadowTexSize_)));
+    lit.Set("uLightDir", sun.dir.x, sun.dir.y, sun.dir.z);
+    Vec3 lc = Linear(sun.color, sun.intensity);
+    lit.Set("uLightColor", lc.x, lc.y, lc.z);
+    Vec3 sky = Linear(atmo.skyTop, atmo.ambientIntensity);
+    Vec3 ground = Linear(atmo.ground, atmo.ambientIntensity);
+    lit.Set("uSkyAmbient", sky.x, sky.y, sky.z);
+    lit.Set("uGroundAmbient", ground.x, ground.y, ground.z);
+    lit.Set("uCameraPos", camPos.x, camPos.y, camPos.z);
+    lit.Set("uFogOn", atmo.fog ? 1 : 0);
+    lit.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
+    lit.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
+    lit.Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
+    lit.Set("uMovingShadowsOn", sun.shadows && movingDrawn_ ? 1 : 0);
+}
+
 void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
                              TextureCache& textures, const std::string& contentDir) {
     glViewport(0, 0, width, height);
@@ -601,34 +627,16 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    lit_.Use();
-    lit_.SetMat4("uViewProj", viewProj.m);
-    lit_.SetMat4("uLightViewProj", sun.lightViewProj.m);
-    lit_.Set("uNormalBias", sun.texelWorld * 1.5f);
-    lit_.Set("uShadowsOn", sun.shadows ? 1 : 0);
-    lit_.Set("uShadowStrength", sun.shadows ? sun.strength : 0.0f);
-    lit_.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, shadowTexSize_)));
-    lit_.Set("uLightDir", sun.dir.x, sun.dir.y, sun.dir.z);
-    Vec3 lc = Linear(sun.color, sun.intensity);
-    lit_.Set("uLightColor", lc.x, lc.y, lc.z);
-    Vec3 sky = Linear(atmo.skyTop, atmo.ambientIntensity);
-    Vec3 ground = Linear(atmo.ground, atmo.ambientIntensity);
-    lit_.Set("uSkyAmbient", sky.x, sky.y, sky.z);
-    lit_.Set("uGroundAmbient", ground.x, ground.y, ground.z);
-    lit_.Set("uCameraPos", camPos.x, camPos.y, camPos.z);
-    lit_.Set("uFogOn", atmo.fog ? 1 : 0);
-    lit_.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
-    lit_.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
-    lit_.Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
-    lit_.Set("uMovingShadowsOn", sun.shadows && movingDrawn_ ? 1 : 0);
+    for (GlShader& prog : lit_)
+        SetViewUniforms(prog, viewProj, sun, camPos, atmo);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, stillMap_.tex);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, movingMap_.tex);
     glActiveTexture(GL_TEXTURE0);
     // The view's point and spot lights: uploaded once; each draw picks its own.
-    itemMask_ = itemCount_ = -1;
-    splatOn_ = true;  // set on the first draw
+    for (int k = 0; k < 4; ++k)
+        itemMask_[k] = itemCount_[k] = -1;
     {
         float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {},
                                     dir[kMaxPointLights * 4] = {};
@@ -639,16 +647,21 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
             float* d = dir + i * 4;
             p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z;
             p[3] = 1.0f / std::max(1e-4f, l.range * l.range);
-            c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z, c[3] = l.outerCos;
-            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.innerCos;
+            c[0] = l.color.x, c[1] = l.color.y, c[2] = l.color.z, c[3] = l.coneSlope;
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.coneOffset;
         }
         if (!viewLights_.empty()) {
             auto n = static_cast<GLsizei>(viewLights_.size());
-            glUniform4fv(lit_.Location("uPointPos[0]"), n, pos);
-            glUniform4fv(lit_.Location("uPointColor[0]"), n, col);
-            glUniform4fv(lit_.Location("uPointDir[0]"), n, dir);
+            for (int k : {kLitLights, kLitLights | kLitSplat}) {
+                lit_[k].Use();
+                glUniform4fv(lit_[k].Location("uPointPos[0]"), n, pos);
+                glUniform4fv(lit_[k].Location("uPointColor[0]"), n, col);
+                glUniform4fv(lit_[k].Location("uPointDir[0]"), n, dir);
+            }
         }
     }
+    lit_[0].Use();
+    litNow_ = &lit_[0];
     DrawItems(opaque, textures, contentDir);
 
     // Trails lie on what is drawn so far; they and the particles and flares after them share
@@ -660,7 +673,8 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     particle_.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
     particle_.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
     DrawTrails(seen);
-    lit_.Use();
+    lit_[0].Use();
+    litNow_ = &lit_[0];
 
     // See-through meshes, farthest first, over everything opaque.
     std::stable_sort(transparent.begin(), transparent.end(),

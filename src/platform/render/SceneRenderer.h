@@ -26,6 +26,7 @@ namespace th {
 
 class Camera;
 class Frustum;
+struct AtmosphereValues;
 struct Material;
 class TextureCache;
 struct GpuTexture;
@@ -46,8 +47,12 @@ public:
     int shadowMapSize = 2048;
     // Below this radius on screen, in pixels, a model part is drawn by its plainer version.
     static constexpr float kLodPixels = 24.0f;
-    // Point and spot lights one view lights its surfaces with (the lit shader's loop bound).
+    // Point and spot lights one view lights its surfaces with (the lit shader's loop bound), and
+    // how many of them, the nearest to the camera, light any one draw: every light a pixel
+    // takes costs the software rasteriser a pass through the loop, and a wide surface (the
+    // ground) is reached by them all.
     static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxLightsPerDraw = 4;
 
     SplatPainter& splats() { return splats_; }
 
@@ -110,10 +115,13 @@ private:
     struct PointLight {
         Vec3 position;
         float range = 0;
-        Vec3 color;           // linear, times intensity
-        float outerCos = -2;  // spot lights: where the cone ends; -2 for a point light
+        Vec3 color;  // linear, times intensity
+        // A spot light's share at a point is clamp(cos(angle off its axis) x coneSlope +
+        // coneOffset, 0, 1): 0 where its cone ends, 1 inside its bright middle; a point light's
+        // is 1.
+        float coneSlope = 0;
         Vec3 direction;
-        float innerCos = 1;
+        float coneOffset = 1;
         float distance = 0;  // from the view's camera
     };
     struct Sun {
@@ -143,7 +151,11 @@ private:
     // and each item's share, trails and lens flares.
     void GatherLights();
     void PickViewLights(const Frustum& seen, Vec3 camPos);
-    void SetItemLights(const Item& it);
+    // Picks the lit program for an item (the one with point lights when any reaches it) and
+    // sets its lights; returns the program.
+    GlShader& UseLitFor(const Item& it);
+    void SetViewUniforms(GlShader& prog, const Mat4& viewProj, const Sun& sun, Vec3 camPos,
+                         const AtmosphereValues& atmo);
     void DrawTrails(const Frustum& seen);
     void DrawFlares(const Mat4& viewProj, Vec3 camPos, Vec3 camRight, Vec3 camUp);
     void StreamParticleVerts();
@@ -154,7 +166,12 @@ private:
     Target& TargetFor(const std::string& name, int width, int height);
 
     bool ready_ = false;
-    GlShader lit_, depth_, sky_, particle_;
+    // The lit program in four builds: plain, with POINT_LIGHTS (for what a point or spot light
+    // reaches), with SPLAT (a surface with a splat map) and with both; litNow_ is the one in use.
+    static constexpr int kLitLights = 1, kLitSplat = 2;
+    GlShader lit_[4];
+    GlShader depth_, sky_, particle_;
+    GlShader* litNow_ = &lit_[0];
     std::unique_ptr<GpuMesh> meshes_[kMeshShapeCount];
     std::map<std::string, GpuModel> models_;
     std::map<std::string, Target> targets_;
@@ -177,9 +194,7 @@ private:
     std::vector<float> particleVerts_;
     std::vector<PointLight> frameLights_;  // every lit point or spot light this frame
     std::vector<PointLight> viewLights_;   // the current view's pick, nearest first
-    int itemMask_ = -1, itemCount_ = -1;   // what the lit program's uniforms hold now
-    int locPointMask_ = -1, locPointCount_ = -1;
-    bool splatOn_ = false;  // the lit program's uHasSplat
+    int itemMask_[4] = {-1, -1, -1, -1}, itemCount_[4] = {-1, -1, -1, -1};
     SplatPainter splats_;
     DrawStats stats_;
 };

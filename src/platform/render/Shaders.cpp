@@ -66,18 +66,23 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uSmoothness;
 uniform int uUnlit;
-// Point and spot lights: the view's nearest ones; a draw uses those in uPointMask, up to
-// uPointCount (0 skips them all). Position and 1 / range²; linear colour × intensity and, for a
-// spot, the cosine where its cone ends (-2 for a point light); the spot's direction and the
-// cosine where its full brightness ends.
+// Point and spot lights, in the program built with POINT_LIGHTS (the renderer draws with it only
+// what a light reaches, and with SPLAT only a deformable surface: the software rasteriser pays
+// for the code of a branch it never takes): the view's
+// nearest ones; a draw uses those in uPointMask, up to uPointCount. Position and 1 / range²;
+// linear colour × intensity and the cone's slope; the spot's direction and the cone's offset:
+// the light's share at a point is clamp(cos(angle off its axis) × slope + offset, 0, 1), 0 and 1
+// for a point light.
+#ifdef POINT_LIGHTS
 const int kMaxPointLights = 8;
 uniform int uPointCount;
 uniform int uPointMask;
 uniform vec4 uPointPos[kMaxPointLights];
 uniform vec4 uPointColor[kMaxPointLights];
 uniform vec4 uPointDir[kMaxPointLights];
-// A deformable surface: the splat map's red channel over the face's own 0..1 coordinates.
-uniform int uHasSplat;
+#endif
+// A deformable surface, in the program built with SPLAT: the splat map's red channel over the
+// face's own 0..1 coordinates.
 uniform sampler2D uSplat;
 uniform float uSplatTexel;
 uniform vec4 uTexST;
@@ -100,6 +105,7 @@ float Shadow() {
     return sum / 9.0;
 }
 
+#ifdef POINT_LIGHTS
 // What the point and spot lights add at this point: one bounded loop, no pass per light. Each
 // light's brightness falls with the square of the distance and fades out at its range.
 vec3 PointLights(vec3 n) {
@@ -114,13 +120,12 @@ vec3 PointLights(vec3 n) {
         vec3 l = d * inversesqrt(max(d2, 1e-6));
         float ndl = dot(n, l);
         if (ndl <= 0.0) continue;
-        float cone = 1.0;
-        if (uPointColor[i].w > -1.5)
-            cone = smoothstep(uPointColor[i].w, uPointDir[i].w, dot(-l, uPointDir[i].xyz));
+        float cone = clamp(dot(-l, uPointDir[i].xyz) * uPointColor[i].w + uPointDir[i].w, 0.0, 1.0);
         sum += uPointColor[i].rgb * (ndl * cone * fade * fade / (1.0 + d2));
     }
     return sum;
 }
+#endif
 
 void main() {
     vec2 vUv = vUvSurface.xy;
@@ -145,7 +150,8 @@ void main() {
     vec3 albedo = vColor.rgb * mix(vec3(1.0), tint, vColor.a);
     float smoothness = vSurface.y < 0.0 ? uSmoothness : vSurface.y;
     vec3 n = normalize(vNormal);
-    if (uHasSplat != 0) {
+#ifdef SPLAT
+    {
         // Ruts: where the splat map is painted the ground is pressed down, wet and dark, and the
         // rut's sides (the map's slope) lean the normal, so its edges catch the light.
         vec2 suv = (vUv - uTexST.zw) / uTexST.xy;
@@ -155,6 +161,7 @@ void main() {
         albedo *= 1.0 - 0.75 * s;
         n = normalize(n + vec3(sx, 0.0, -sz) * 6.0);
     }
+#endif
     vec3 lit;
     if (uUnlit != 0) {
         lit = albedo;
@@ -172,7 +179,9 @@ void main() {
         float rim = vSurface.y < 0.0 ? 0.0 : pow(1.0 - max(dot(n, v), 0.0), 4.0) * smoothness * 0.35;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         vec3 light = ambient + uLightColor * ndl * shade;
-        if (uPointCount > 0) light += PointLights(n);
+#ifdef POINT_LIGHTS
+        light += PointLights(n);
+#endif
         lit = albedo * light + uLightColor * highlight * shade * ndl + uSkyAmbient * rim;
         lit = mix(lit, albedo * 1.4 + 0.05, vSurface.x);
     }

@@ -74,19 +74,9 @@ const SplatPainter::Target& SplatPainter::Scratch(const Gpu& g) {
     return t;
 }
 
-void SplatPainter::Paint(Gpu& g, const BrushStamp& s) {
-    float cx = s.coordinate.x * static_cast<float>(g.width);
-    float cy = s.coordinate.y * static_cast<float>(g.height);
-    float r = std::max(0.0f, s.size) + 1;
-    int x0 = 0, y0 = 0, x1 = g.width, y1 = g.height;
-    if (!wholeTexture) {
-        x0 = std::clamp(static_cast<int>(std::floor(cx - r)), 0, g.width);
-        y0 = std::clamp(static_cast<int>(std::floor(cy - r)), 0, g.height);
-        x1 = std::clamp(static_cast<int>(std::ceil(cx + r)), 0, g.width);
-        y1 = std::clamp(static_cast<int>(std::ceil(cy + r)), 0, g.height);
-        if (x0 >= x1 || y0 >= y1) return;  // wholly off the map: nothing changes
-    }
-    // The copy: the map's texels under the brush (or all of them) into the scratch texture.
+void SplatPainter::Paint(Gpu& g, const BrushStamp* first, const BrushStamp* last, int x0, int y0,
+                         int x1, int y1) {
+    // The copy: the map's texels under the brushes (or all of them) into the scratch texture.
     const Target& scratch = Scratch(g);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.map.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch.fbo);
@@ -96,15 +86,66 @@ void SplatPainter::Paint(Gpu& g, const BrushStamp& s) {
     glViewport(0, 0, g.width, g.height);
     auto ndc = [](int v, int size) { return 2.0f * static_cast<float>(v) / size - 1.0f; };
     brush_.Set("uRect", ndc(x0, g.width), ndc(y0, g.height), ndc(x1, g.width), ndc(y1, g.height));
-    brush_.Set("uCoordinate", s.coordinate.x, s.coordinate.y);
     brush_.Set("uTexels", static_cast<float>(g.width), static_cast<float>(g.height));
-    brush_.Set("uSize", s.size);
-    brush_.Set("uStrength", s.strength);
-    brush_.Set("uColor", s.color.r, s.color.g, s.color.b, s.color.a);
+    float stamp[kBatch * 4], color[kBatch * 4];
+    int n = 0;
+    for (const BrushStamp* s = first; s != last && n < kBatch; ++s, ++n) {
+        float* p = stamp + n * 4;
+        float* c = color + n * 4;
+        p[0] = s->coordinate.x, p[1] = s->coordinate.y, p[2] = s->size, p[3] = s->strength;
+        // A brush only adds: a colour below 0 would break painting several at once.
+        c[0] = std::max(0.0f, s->color.r), c[1] = std::max(0.0f, s->color.g);
+        c[2] = std::max(0.0f, s->color.b), c[3] = std::max(0.0f, s->color.a);
+    }
+    brush_.Set("uCount", n);
+    glUniform4fv(brush_.Location("uStamp[0]"), n, stamp);
+    glUniform4fv(brush_.Location("uStampColor[0]"), n, color);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scratch.tex);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++stampsPainted;
+    stampsPainted += n;
+    ++passes;
+}
+
+void SplatPainter::PaintAll(Gpu& g, const std::vector<BrushStamp>& stamps) {
+    struct Box {
+        int x0, y0, x1, y1;
+        long area() const { return static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0); }
+    };
+    auto square = [&](const BrushStamp& s) {
+        float cx = s.coordinate.x * static_cast<float>(g.width);
+        float cy = s.coordinate.y * static_cast<float>(g.height);
+        float r = std::max(0.0f, s.size) + 1;
+        return Box{std::clamp(static_cast<int>(std::floor(cx - r)), 0, g.width),
+                   std::clamp(static_cast<int>(std::floor(cy - r)), 0, g.height),
+                   std::clamp(static_cast<int>(std::ceil(cx + r)), 0, g.width),
+                   std::clamp(static_cast<int>(std::ceil(cy + r)), 0, g.height)};
+    };
+    if (wholeTexture) {
+        for (const BrushStamp& s : stamps)
+            Paint(g, &s, &s + 1, 0, 0, g.width, g.height);
+        return;
+    }
+    // Batches in order: a stamp joins the batch while the square round them all stays within
+    // four times their own squares' area.
+    size_t start = 0;
+    while (start < stamps.size()) {
+        Box all = square(stamps[start]);
+        long own = all.area();
+        size_t end = start + 1;
+        for (; end < stamps.size() && end - start < static_cast<size_t>(kBatch); ++end) {
+            Box b = square(stamps[end]);
+            Box joined{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+                       std::max(all.y1, b.y1)};
+            if (joined.area() > 4 * (own + b.area())) break;
+            all = joined;
+            own += b.area();
+        }
+        // Wholly off the map: nothing changes.
+        if (all.area() > 0)
+            Paint(g, stamps.data() + start, stamps.data() + end, all.x0, all.y0, all.x1, all.y1);
+        start = end;
+    }
 }
 
 void SplatPainter::Update(TextureCache& textures) {
@@ -140,8 +181,7 @@ void SplatPainter::Update(TextureCache& textures) {
             brush_.Use();
             glBindVertexArray(vao_);
         }
-        for (const BrushStamp& s : rt->TakePending())
-            Paint(g, s);
+        PaintAll(g, rt->TakePending());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

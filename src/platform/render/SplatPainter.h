@@ -3,12 +3,16 @@
 // its pending brush stamps, and frees both once the RenderTexture is gone. Needs a current
 // OpenGL 3.3 context for its whole life.
 //
-// Each stamp copies the splat map into a scratch texture of the same size and format and draws
+// Painting copies the splat map into a scratch texture of the same size and format and draws
 // the copy back through the brush (maps of one size and format share one scratch texture: only
-// the part just copied is ever read). By default only the brush's square (its radius and a texel
-// round it) is copied and drawn: outside it the brush adds exactly nothing, so the picture is
-// the same as copying and redrawing the whole map, at a small fraction of the cost on a
-// 1024 × 1024 float map. `wholeTexture` does the whole map (the tests compare the two).
+// the part just copied is ever read). By default a frame's stamps on a map are painted together,
+// up to kBatch at a time: one copy and one draw of the square round them (their radii and a
+// texel more). Outside their squares the brush adds exactly nothing, and adding stamps one
+// after another and clamping once gives what clamping after each gives (a brush never takes
+// anything away), so the picture is the same as copying and redrawing the whole map for every
+// stamp, at a small fraction of the cost on a 1024 × 1024 float map; stamps far apart (a square
+// round them much bigger than theirs) go in batches of their own. `wholeTexture` does it the
+// long way, the whole map for every stamp (the tests compare the two).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -40,7 +44,9 @@ public:
     bool Read(const RenderTexture& rt, std::vector<float>* out) const;
 
     bool wholeTexture = false;
-    long stampsPainted = 0;  // since the start
+    static constexpr int kBatch = 16;  // the brush shader's loop bound
+    long stampsPainted = 0;            // since the start
+    long passes = 0;                   // copies and draws, since the start
 
     // The name a render texture is lent to the texture cache under.
     static std::string CacheName(const RenderTexture& rt);
@@ -56,7 +62,10 @@ private:
     };
     Gpu& Make(const RenderTexture& rt);
     const Target& Scratch(const Gpu& g);
-    void Paint(Gpu& g, const BrushStamp& s);
+    // Paints stamps [first, last) in one copy and draw of the rectangle x0..x1, y0..y1.
+    void Paint(Gpu& g, const BrushStamp* first, const BrushStamp* last, int x0, int y0, int x1,
+               int y1);
+    void PaintAll(Gpu& g, const std::vector<BrushStamp>& stamps);
     static Target MakeTarget(int width, int height, bool isFloat);
     static void Free(Target& t);
 
