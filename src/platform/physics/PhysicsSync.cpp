@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::Place(ColliderState& cs, ColliderState::Place to) {
     }
     cs.place = P::None;
     cs.posed = false;
-    followersStale = true;
+    ownObjectsStale = true;
     // Enter.
     if (to == P::BodyPart && cs.body) {
         cs.body->parts.push_back(&cs);
@@ -179,7 +179,7 @@ void PhysicsWorld::Impl::RecomputeAttachments() {
         if (found != cs.body) {
             cs.body = found;
             cs.posed = false;
-            followersStale = true;
+            ownObjectsStale = true;
         }
         ChainOf(c->gameObject(), found ? found->owner->gameObject() : nullptr, cs.poseChain);
     }
@@ -284,17 +284,24 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c) {
     }
 }
 
-// Triggers that follow a body go where their bodies now are. The list of them is made again
-// only after a collider changed its place or body.
-void PhysicsWorld::Impl::MoveFollowers() {
-    if (followersStale) {
-        followers.clear();
-        for (Collider* c : colliders) {
-            ColliderState& cs = *c->state_;
-            if (cs.place == ColliderState::Place::OwnObject && cs.body) followers.push_back(&cs);
-        }
-        followersStale = false;
+// The lists of own objects that follow a body and of own-object triggers, made again only after
+// a collider changed its place or body.
+void PhysicsWorld::Impl::ListOwnObjects() {
+    if (!ownObjectsStale) return;
+    followers.clear();
+    ownTriggers.clear();
+    for (Collider* c : colliders) {
+        ColliderState& cs = *c->state_;
+        if (cs.place != ColliderState::Place::OwnObject) continue;
+        if (cs.body) followers.push_back(&cs);
+        if (cs.builtTrigger) ownTriggers.push_back(c);
     }
+    ownObjectsStale = false;
+}
+
+// Triggers that follow a body go where their bodies now are.
+void PhysicsWorld::Impl::MoveFollowers() {
+    ListOwnObjects();
     for (ColliderState* cs : followers)
         if (cs->posed) FollowBody(*cs);
 }

@@ -49,7 +49,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
             cs.posed = false;
         }
     }
-    followersStale = true;
+    ownObjectsStale = true;
     std::erase(bodies, &rb);
     b.serial = 0;
     rb.world_ = nullptr;
@@ -82,7 +82,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     cs.built = false;
     Retire(cs);
     std::erase(colliders, &c);
-    followersStale = true;
+    ownObjectsStale = true;
     c.world_ = nullptr;
 }
 

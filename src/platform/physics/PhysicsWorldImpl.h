@@ -170,7 +170,8 @@ struct PhysicsWorld::Impl {
     std::vector<Pending> exits, enters, stays;
     std::vector<btCollisionObject*> movers;  // bodies and triggers that follow them
     std::vector<ColliderState*> followers;   // own objects that follow a body
-    bool followersStale = true;
+    std::vector<Collider*> ownTriggers;      // triggers with objects of their own
+    bool ownObjectsStale = true;
     std::vector<btCollisionObject*> found;
     std::vector<int> hitIndices;
 
@@ -193,6 +194,7 @@ struct PhysicsWorld::Impl {
     bool Unchanged(const Collider& c, const ColliderState& cs) const;
     void SyncCollider(Collider& c);
     void FollowBody(ColliderState& cs);
+    void ListOwnObjects();
     void MoveFollowers();
 
     // Bodies (PhysicsSync.cpp).
