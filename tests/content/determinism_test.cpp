@@ -16,6 +16,7 @@
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
+#include "keys/SavedKeys.h"
 #include "level/LevelAutopilot.h"
 #include "level/LevelServices.h"
 #include "platform/engine/Engine.h"
@@ -24,9 +25,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/DriveInput.h"
+#include "racing/GameHandler.h"
+#include "racing/RaceAutopilot.h"
+#include "support/GameScenes.h"
 
 namespace th {
 namespace {
+
+// The drag race, which has no mode index of its own here.
+constexpr int kRace = -1;
 
 // One run: a hash of every body's placement per frame, and how the drive ended.
 struct Trajectory {
@@ -54,18 +61,22 @@ Trajectory Play(int mode, int level, bool headless) {
         if (ch == "autopilot") run.ending = t;
     });
     const bool city = mode == kModeCity;
+    const bool race = mode == kRace;
     PlayerData::SetMode(city ? "CityDrivingSignals" : "Parking");
-    EngineConfig cfg;
-    cfg.buildList = {{"Splash", "scenes/splash.json"},
-                     {"MainMenu", "scenes/menu.json"},
-                     {"New Scene", "scenes/gameplay.json"}};
+    if (race) {
+        PlayerData::SetMode3Level(level + 1);
+        Prefs::Get().SetInt(key::RacingTutorial, 1);
+    }
     {
-        Engine engine(cfg);
+        Engine engine(test::GameScenesConfig());
         engine.SetHeadless(headless);
         auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
         gm->ModeSelected = mode;
         gm->LevelSelected = level;
-        engine.LoadScene("New Scene");
+        if (race)
+            engine.LoadScene(4);
+        else
+            engine.LoadScene("New Scene");
         auto frame = [&] {
             engine.Frame(1.0f / 60.0f);
             std::uint64_t h = 1469598103934665603ull;
@@ -81,7 +92,9 @@ Trajectory Play(int mode, int level, bool headless) {
         frame();
         frame();
         std::string why;
-        if (city) {
+        if (race) {
+            EXPECT_TRUE(RaceAutopilot::Start("perfect", &why)) << why;
+        } else if (city) {
             if (auto* intro = CinematicCameraManager::Instance.get()) intro->SkipButton();
             for (int i = 0; i < 200; ++i)
                 frame();
@@ -92,8 +105,13 @@ Trajectory Play(int mode, int level, bool headless) {
             EXPECT_TRUE(LevelAutopilot::Start(&why)) << why;
         }
         run.ending.clear();
-        for (int f = 0; f < 8 * 60 * 60 && run.ending.empty(); ++f)
+        for (int f = 0; f < 8 * 60 * 60 && run.ending.empty(); ++f) {
             frame();
+            // A race ends at its result panel.
+            if (GameHandler* gh = race ? GameHandler::Instance() : nullptr;
+                gh && gh->Refrence[1] && gh->Refrence[1]->activeSelf())
+                run.ending = gh->ResultToShow[0]->activeSelf() ? "won" : "lost";
+        }
     }
     Trace::SetSink(nullptr);
     DriveInput::Reset();
@@ -110,12 +128,16 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-// A parking level, one of each other driven mode (the trolley tows its trailer) and a city
-// route among the traffic and the pedestrians.
+// A parking level, one of each other driven mode (the trolley tows its trailer), a city route
+// among the traffic and the pedestrians, and a drag race shifted by the race autopilot.
 const Case kCases[] = {
-    {"parking_7", kModeParking, 6},    {"offroad_4", kModeOffRoad, 3},
-    {"trolley_2", kModeTrolly, 1},     {"timed_10", kModeTimeParking, 9},
-    {"urban_5", kModeUrbanParking, 4}, {"city_2", kModeCity, 1},
+    {"parking_7", kModeParking, 6},
+    {"offroad_4", kModeOffRoad, 3},
+    {"trolley_2", kModeTrolly, 1},
+    {"timed_10", kModeTimeParking, 9},
+    {"urban_5", kModeUrbanParking, 4},
+    {"city_2", kModeCity, 1},
+    {"race_3", kRace, 2},
 };
 
 class DeterminismTest : public ::testing::TestWithParam<Case> {};
@@ -125,7 +147,7 @@ TEST_P(DeterminismTest, HeadlessPlaysFrameForFrameAsTheWindowAndAsItselfAgain) {
     Trajectory viewed = Play(c.mode, c.level, false);
     Trajectory headless = Play(c.mode, c.level, true);
     Trajectory again = Play(c.mode, c.level, true);
-    EXPECT_EQ(viewed.ending, "arrived");
+    EXPECT_EQ(viewed.ending, c.mode == kRace ? "won" : "arrived");
     for (const Trajectory* r : {&headless, &again}) {
         EXPECT_EQ(r->ending, viewed.ending);
         ASSERT_EQ(r->frames.size(), viewed.frames.size());

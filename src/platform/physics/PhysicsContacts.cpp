@@ -145,18 +145,15 @@ void PhysicsWorld::Impl::TestTriggers() {
     pairsNow.clear();
     // A trigger that stands still can only meet bodies and the triggers that follow them: those
     // are tested against it directly. One that follows a body asks the broadphase.
+    ListOwnObjects();
     movers.clear();
     for (Rigidbody* rb : bodies)
         if (rb->state_->inWorld) movers.push_back(rb->state_->body.get());
-    for (Collider* c : colliders) {
+    for (ColliderState* cs : followers)
+        if (cs->objectInWorld) movers.push_back(cs->object.get());
+    for (Collider* c : ownTriggers) {
         ColliderState& cs = *c->state_;
-        if (cs.place == ColliderState::Place::OwnObject && cs.body && cs.objectInWorld)
-            movers.push_back(cs.object.get());
-    }
-    for (Collider* c : colliders) {
-        ColliderState& cs = *c->state_;
-        if (cs.place != ColliderState::Place::OwnObject || !cs.builtTrigger || !cs.objectInWorld)
-            continue;
+        if (!cs.objectInWorld) continue;
         btVector3 mn, mx;
         cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), mn, mx);
         if (!cs.body) {

@@ -2,6 +2,8 @@
 // settings applied, transforms pushed in before a step and written back after it.
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include <cstring>
+
 namespace th {
 
 using namespace physics_detail;
@@ -103,6 +105,7 @@ void PhysicsWorld::Impl::Place(ColliderState& cs, ColliderState::Place to) {
     }
     cs.place = P::None;
     cs.posed = false;
+    ownObjectsStale = true;
     // Enter.
     if (to == P::BodyPart && cs.body) {
         cs.body->parts.push_back(&cs);
@@ -141,6 +144,12 @@ void ChainOf(const GameObject* go, const GameObject* top, std::vector<const Tran
         out.push_back(&g->transform());
 }
 
+// Bit for bit the same (a cheaper test than comparing each number, and a stricter one).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // One of them was changed through its setters after the clock read `since`.
 bool Moved(const std::vector<const Transform*>& chain, std::uint64_t since) {
     for (const Transform* t : chain)
@@ -170,6 +179,7 @@ void PhysicsWorld::Impl::RecomputeAttachments() {
         if (found != cs.body) {
             cs.body = found;
             cs.posed = false;
+            ownObjectsStale = true;
         }
         ChainOf(c->gameObject(), found ? found->owner->gameObject() : nullptr, cs.poseChain);
     }
@@ -194,8 +204,8 @@ bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderState& cs) c
     const GameObject* top = cs.body ? cs.body->owner->gameObject() : nullptr;
     if (go != top) {
         const Transform& t = go->transform();
-        if (t.localPosition != cs.key.position || t.localRotation != cs.key.rotation ||
-            t.localScale != cs.key.scale)
+        if (!SameBits(t.localPosition, cs.key.position) ||
+            !SameBits(t.localRotation, cs.key.rotation) || !SameBits(t.localScale, cs.key.scale))
             return false;
     }
     if (top && top->transform().lossyScale() != cs.key.topScale) return false;
@@ -272,6 +282,28 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c) {
         cs.seenRotation = pose.rot;
         cs.posed = true;
     }
+}
+
+// The lists of own objects that follow a body and of own-object triggers, made again only after
+// a collider changed its place or body.
+void PhysicsWorld::Impl::ListOwnObjects() {
+    if (!ownObjectsStale) return;
+    followers.clear();
+    ownTriggers.clear();
+    for (Collider* c : colliders) {
+        ColliderState& cs = *c->state_;
+        if (cs.place != ColliderState::Place::OwnObject) continue;
+        if (cs.body) followers.push_back(&cs);
+        if (cs.builtTrigger) ownTriggers.push_back(c);
+    }
+    ownObjectsStale = false;
+}
+
+// Triggers that follow a body go where their bodies now are.
+void PhysicsWorld::Impl::MoveFollowers() {
+    ListOwnObjects();
+    for (ColliderState* cs : followers)
+        if (cs->posed) FollowBody(*cs);
 }
 
 // Places a trigger that follows a body where the body now is.

@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
             cs.posed = false;
         }
     }
+    ownObjectsStale = true;
     std::erase(bodies, &rb);
     b.serial = 0;
     rb.world_ = nullptr;
@@ -81,6 +82,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     cs.built = false;
     Retire(cs);
     std::erase(colliders, &c);
+    ownObjectsStale = true;
     c.world_ = nullptr;
 }
 
@@ -213,10 +215,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.world.stepSimulation(dt, 0);
     ++steps_;
     w.WriteBack();
-    for (Collider* c : w.colliders) {
-        ColliderState& cs = *c->state_;
-        if (cs.place == ColliderState::Place::OwnObject && cs.body && cs.posed) w.FollowBody(cs);
-    }
+    w.MoveFollowers();
     w.aabbsStale = true;
     for (auto& [t, h] : hooks_)
         h->AfterStep(dt);

@@ -169,6 +169,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> pairsNow;
     std::vector<Pending> exits, enters, stays;
     std::vector<btCollisionObject*> movers;  // bodies and triggers that follow them
+    std::vector<ColliderState*> followers;   // own objects that follow a body
+    std::vector<Collider*> ownTriggers;      // triggers with objects of their own
+    bool ownObjectsStale = true;
     std::vector<btCollisionObject*> found;
     std::vector<int> hitIndices;
 
@@ -191,6 +194,8 @@ struct PhysicsWorld::Impl {
     bool Unchanged(const Collider& c, const ColliderState& cs) const;
     void SyncCollider(Collider& c);
     void FollowBody(ColliderState& cs);
+    void ListOwnObjects();
+    void MoveFollowers();
 
     // Bodies (PhysicsSync.cpp).
     void ApplySettings(BodyState& b);
