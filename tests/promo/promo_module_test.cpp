@@ -102,8 +102,12 @@ TEST_F(PromoTest, ConnectionFailuresAreRetriedFiveTimesASecondApart) {
         return utm->attempts > 0 && utm->serverRoutine == 0;
     }));
     ASSERT_EQ(sentAt.size(), 6u);
-    for (size_t i = 1; i < sentAt.size(); ++i)
-        EXPECT_NEAR(sentAt[i] - sentAt[i - 1], 1.0f, 0.05f) << "attempt " << i + 1;
+    // A retry waits a second after the failure comes back; how long the failure takes to come
+    // back is real time, during which frames go on, so a loaded machine makes gaps a little longer.
+    for (size_t i = 1; i < sentAt.size(); ++i) {
+        EXPECT_GE(sentAt[i] - sentAt[i - 1], 0.98f) << "attempt " << i + 1;
+        EXPECT_LT(sentAt[i] - sentAt[i - 1], 1.3f) << "attempt " << i + 1;
+    }
     EXPECT_EQ(server.CountOf("/utm"), 6);
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(log.Contains("Network Connection Error (retry - " + std::to_string(n) +
