@@ -437,6 +437,15 @@ def placed(o, position=None, rotation=None):
     return o
 
 
+def driven_figures(i):
+    """Garage vehicle i as it comes: its top speed (km/h), peak torque (N·m) and mass (kg) from
+    the car the levels drive (content/scenes/gameplay/car<i>.json)."""
+    car = json.loads((ROOT / "content" / "scenes" / "gameplay" / f"car{i}.json").read_text())
+    ctl = next(c for c in car["components"] if c["type"] == "CarController")
+    mass = next(c for c in car["components"] if c["type"] == "Rigidbody").get("mass", 1500)
+    return ctl["maxspeed"], ctl["maxEngineTorque"], mass
+
+
 def stage_vehicle(i):
     """Garage vehicle i as it drives (content/scenes/gameplay/car<i>.json): its body, glass and
     lamps, and its wheels where they sit when it stands still."""
@@ -503,7 +512,7 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
                                               ("BRAKES", "Brakes"), ("HANDLING", "Handling")]):
         spec_rows.append(obj(fill_name, rect(30, 70 + k * 76, 600, 74), children=[
             label("Label", caption, 0, 0, 400, 44, 28, MUTED, 3),
-            label("Value", "0.0", 400, 0, 200, 44, 30, LIGHT, 5),
+            label("Value", "0.0", 360, 0, 240, 44, 30, LIGHT, 5),
             obj("Bar", rect(0, 54, 600, 20), image(TRACK, "bar_track", False)),
             obj("Fill", rect(0, 54, 600, 20), image(ACCENT, "bar_fill", False, fill=0)),
         ]))
@@ -525,8 +534,10 @@ def garage_panel(vehicles, selected_sprite, unselected_sprite):
         "AccelerationFilled": ref(GARAGE_PATH + "/Specs/Acceleration/Fill"),
         "HandlingFilled": ref(GARAGE_PATH + "/Specs/Handling/Fill"),
         "BrakesFilled": ref(GARAGE_PATH + "/Specs/Brakes/Fill"),
-        "TopSpeed": [v["display"]["topSpeed"] for v in vehicles],
-        "Acceleration": [v["display"]["acceleration"] for v in vehicles],
+        "TopSpeed": [driven_figures(i)[0] for i in range(n)],
+        "Acceleration": [v["display"]["zeroTo100"] for v in vehicles],
+        "Torque": [driven_figures(i)[1] for i in range(n)],
+        "Weight": [driven_figures(i)[2] for i in range(n)],
         "Handling": [v["display"]["handling"] for v in vehicles],
         "Brakes": [v["display"]["brakes"] for v in vehicles],
         "TopSpeedFillAmount": [v["fill"]["topSpeed"] for v in vehicles],

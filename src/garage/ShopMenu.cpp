@@ -107,6 +107,17 @@ VehicleUpgrade* ShopMenu::Record(int vehicle) {
     return &vehicleSpecs[static_cast<size_t>(vehicle)];
 }
 
+bool ShopMenu::Figures(int vehicle, VehicleFigures* out) const {
+    const float* speed = ValueAt(TopSpeed, vehicle);
+    const float* acceleration = ValueAt(Acceleration, vehicle);
+    const float* torque = ValueAt(Torque, vehicle);
+    const float* weight = ValueAt(Weight, vehicle);
+    const VehicleUpgrade* r = ValueAt(vehicleSpecs, vehicle);
+    if (!speed || !acceleration || !torque || !weight || !r) return false;
+    *out = VehicleFigures::Of({*speed, *acceleration, *torque, *weight}, *r);
+    return true;
+}
+
 // ---- showroom ----
 
 void ShopMenu::Start() {
@@ -182,8 +193,12 @@ void ShopMenu::UpdateStatus() {
         const float* value = ValueAt(values, v);
         if (t && value) t->text = Fixed(*value, 1);
     };
-    display(0, TopSpeed);
-    display(1, Acceleration);
+    // Top speed and acceleration are the upgrade view's figures, in the same units.
+    VehicleFigures figures;
+    if (Figures(v, &figures)) {
+        if (Text* t = At(Specs, 0)) t->text = figures.TopSpeedText();
+        if (Text* t = At(Specs, 1)) t->text = figures.AccelerationText();
+    }
     display(3, Handling);
     display(2, Brakes);
     auto fill = [&](const Handle<Image>& img, const std::vector<float>& amounts) {
@@ -275,10 +290,13 @@ void ShopMenu::SaveVehicleData(int vehicleIndex) {
 void ShopMenu::VehicleStats() {
     const VehicleUpgrade* r = Record(CurrentTarvo);
     if (!r) return;
-    SetTexts(topSpeedText, std::to_string(r->maxSpeed));
-    SetTexts(accelerationText, Fixed(r->accleleration, 2));
-    SetTexts(engineTorqueText, std::to_string(r->engineTorque));
-    SetTexts(weightText, std::to_string(r->weight));
+    VehicleFigures figures;
+    if (Figures(CurrentTarvo, &figures)) {
+        SetTexts(topSpeedText, figures.TopSpeedText());
+        SetTexts(accelerationText, figures.AccelerationText());
+        SetTexts(engineTorqueText, figures.TorqueText());
+        SetTexts(weightText, figures.WeightText());
+    }
     int sum = r->SumAllLevels();
     Log::Info("Current vehicle's level is: " + std::to_string(sum));
     FillStars(sum, kAllSteps);
@@ -368,6 +386,8 @@ void ShopMenu::Reflect(Fields<ShopMenu>& f) {
         .field("BrakesFilled", &ShopMenu::BrakesFilled)
         .field("TopSpeed", &ShopMenu::TopSpeed)
         .field("Acceleration", &ShopMenu::Acceleration)
+        .field("Torque", &ShopMenu::Torque)
+        .field("Weight", &ShopMenu::Weight)
         .field("Handling", &ShopMenu::Handling)
         .field("Brakes", &ShopMenu::Brakes)
         .field("TopSpeedFillAmount", &ShopMenu::TopSpeedFillAmount)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "garage/VehicleFigures.h"
 #include "garage/VehicleUpgrade.h"
 #include "keys/SavedKeys.h"
 #include "platform/engine/Registry.h"
@@ -48,8 +49,13 @@ public:
     Handle<Image> AccelerationFilled;
     Handle<Image> HandlingFilled;
     Handle<Image> BrakesFilled;
+    // Per vehicle, what it does as it comes (VehicleFigures): top speed (km/h), 0-100 km/h
+    // (s), peak torque (N·m) and mass (kg); the shown figures are these as its upgrades scale
+    // them. Handling and brakes are ratings out of ten.
     std::vector<float> TopSpeed;
     std::vector<float> Acceleration;
+    std::vector<float> Torque;
+    std::vector<float> Weight;
     std::vector<float> Handling;
     std::vector<float> Brakes;
     std::vector<float> TopSpeedFillAmount;
@@ -110,6 +116,8 @@ public:
 
 private:
     VehicleUpgrade* Record(int vehicle);
+    // The figures of a vehicle with its upgrades; false when its base figures are not authored.
+    bool Figures(int vehicle, VehicleFigures* out) const;
     int VehicleCount() const { return static_cast<int>(Tarvo.size()); }
 };
 

@@ -14,10 +14,19 @@
 namespace th {
 
 struct VehicleUpgrade {
-    int maxSpeed = 300;
-    int engineTorque = 3500;
-    float accleleration = 8.0f;  // shown with two decimals; upgrades lower it
-    int weight = 1600;
+    // The stored figures are scores whose starting values stand for the vehicle as it comes: its
+    // own top speed, peak torque and 0-100 km/h time (VehicleFigures.h); a step is a share more
+    // (or, for the acceleration time, less) of each. The weight score is the vehicle's mass in
+    // kilograms less the body line's savings.
+    static constexpr int kBaseSpeed = 300;
+    static constexpr int kBaseTorque = 3500;
+    static constexpr float kBaseAcceleration = 8.0f;
+    static constexpr int kBaseWeight = 1600;
+
+    int maxSpeed = kBaseSpeed;
+    int engineTorque = kBaseTorque;
+    float accleleration = kBaseAcceleration;  // upgrades lower it
+    int weight = kBaseWeight;
     // Price of the next step of a line, indexed by the line's current level.
     std::vector<int> enginePrices;
     std::vector<int> chipTuningPrices;

@@ -142,8 +142,8 @@ void GameHandler::VehicleSpecs() {
     const VehicleUpgrade& r = specs[static_cast<size_t>(i)];
     // The garage's figures are scores around 300 and 3500; the car's own top speed (km/h) and
     // torque (N·m) are what they mean at those scores, so an upgrade is a share more of each.
-    car->maxspeed *= static_cast<float>(r.maxSpeed) / kBaseSpeedFigure;
-    car->maxEngineTorque *= static_cast<float>(r.engineTorque) / kBaseTorqueFigure;
+    car->maxspeed *= static_cast<float>(r.maxSpeed) / VehicleUpgrade::kBaseSpeed;
+    car->maxEngineTorque *= static_cast<float>(r.engineTorque) / VehicleUpgrade::kBaseTorque;
     appliedMaxSpeed = car->maxspeed;
     appliedTorque = car->maxEngineTorque;
 }

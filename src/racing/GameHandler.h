@@ -93,10 +93,6 @@ public:
     float appliedMaxSpeed = 0;
     float appliedTorque = 0;
 
-    // The garage's default figures: a vehicle at these keeps its authored top speed and torque.
-    static constexpr int kBaseSpeedFigure = 300;
-    static constexpr int kBaseTorqueFigure = 3500;
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

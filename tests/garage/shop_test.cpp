@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "menu/MenuFixture.h"
 #include "platform/tween/UiTween.h"
@@ -64,8 +65,8 @@ TEST_F(GarageTest, FreshInstallOwnsAndShowsTheFirstVehicle) {
     EXPECT_FALSE(Shown(shop->BuyWatchVideoAd));
     EXPECT_FALSE(shop->BuyText->gameObject()->activeSelf());
     EXPECT_EQ(shop->NameText[0]->text, shop->HeaderName[0]);
-    EXPECT_EQ(shop->Specs[0]->text, "165.0");
-    EXPECT_EQ(shop->Specs[1]->text, "9.6");
+    EXPECT_EQ(shop->Specs[0]->text, "165.0 km/h");
+    EXPECT_EQ(shop->Specs[1]->text, "9.60 s");
     EXPECT_EQ(shop->Specs[2]->text, "6.2");
     EXPECT_EQ(shop->Specs[3]->text, "6.8");
     EXPECT_FLOAT_EQ(shop->TopSpeedFilled->fillAmount, 0.55f);
@@ -192,7 +193,7 @@ TEST_F(GarageTest, SelectionButtonsMoveToTheirRowInAQuarterSecond) {
 
 TEST_F(GarageTest, FirstUpgradeStep) {
     OpenUpgrades(0);
-    EXPECT_EQ(Figures(), "300 8.00 3500 1600");
+    EXPECT_EQ(Figures(), "165.0 km/h 9.60 s 350 Nm 2050 kg");
     EXPECT_FLOAT_EQ(shop->CarUpgradeProgress->fillAmount, 0);
     EXPECT_TRUE(Shown(shop->buyUpgradeBtn));
     const auto& prices = shop->vehicleSpecs[0].enginePrices;
@@ -202,7 +203,7 @@ TEST_F(GarageTest, FirstUpgradeStep) {
     LogCapture log;
     shop->BuyUpgradeVehicle();
     EXPECT_EQ(Coins(), 0);
-    EXPECT_EQ(Figures(), "301 7.80 3600 1600");
+    EXPECT_EQ(Figures(), "165.6 km/h 9.36 s 360 Nm 2050 kg");
     EXPECT_FLOAT_EQ(shop->CarUpgradeProgress->fillAmount, 0.05f);
     EXPECT_TRUE(log.Contains("Current vehicle's level is: 1"));
     EXPECT_TRUE(log.Contains("Fill amount is: 0.05"));
@@ -214,7 +215,7 @@ TEST_F(GarageTest, FirstUpgradeStep) {
     // Too few coins: the pop-up, and nothing changes.
     shop->BuyUpgradeVehicle();
     EXPECT_TRUE(Shown(shop->NotEnough));
-    EXPECT_EQ(Figures(), "301 7.80 3600 1600");
+    EXPECT_EQ(Figures(), "165.6 km/h 9.36 s 360 Nm 2050 kg");
     EXPECT_EQ(Stored(0), "301 7.80 3600 1600 | 1 0 0 0");
 }
 
@@ -227,10 +228,10 @@ TEST_F(GarageTest, EveryLineStepByStepToItsLimit) {
     };
     const VehicleUpgrade& record = shop->vehicleSpecs[0];
     const Line lines[] = {
-        {"engine", record.enginePrices, "305 7.00 4000 1600"},
-        {"chip tuning", record.chipTuningPrices, "310 5.50 4250 1600"},
-        {"exhaust", record.exhaustPrices, "315 5.00 4400 1600"},
-        {"body", record.bodyPrices, "315 5.00 4400 1550"},
+        {"engine", record.enginePrices, "167.8 km/h 8.40 s 400 Nm 2050 kg"},
+        {"chip tuning", record.chipTuningPrices, "170.5 km/h 6.60 s 425 Nm 2050 kg"},
+        {"exhaust", record.exhaustPrices, "173.2 km/h 6.00 s 440 Nm 2050 kg"},
+        {"body", record.bodyPrices, "173.2 km/h 6.00 s 440 Nm 2000 kg"},
     };
     int coins = 100000;
     PlayerData::SetGameCoins(coins);
@@ -263,6 +264,42 @@ TEST_F(GarageTest, EveryLineStepByStepToItsLimit) {
     EXPECT_TRUE(Shown(shop->Next));
 }
 
+// The showroom and the upgrade view show one set of figures: for every vehicle, at every step of
+// every line, the showroom's top speed and acceleration are the upgrade view's, and both are the
+// vehicle's own figures (what the levels drive) scaled by its scores.
+TEST_F(GarageTest, ShowroomAndUpgradeViewAgreeAtEveryStep) {
+    OpenUpgrades();
+    PlayerData::SetGameCoins(10000000);
+    for (int v = 0; v < static_cast<int>(shop->Tarvo.size()); ++v) {
+        SCOPED_TRACE(v);
+        Prefs::Get().SetString(PlayerData::VehicleOwnedKey(v), "Unlocked");
+        shop->ShowCar(v);
+        const float base = shop->TopSpeed[static_cast<size_t>(v)];
+        for (int k = 0; k <= 4; ++k) {
+            shop->SelectedUpgradeItem(k < 4 ? k : 0);
+            for (int step = 0; step < (k < 4 ? 5 : 1); ++step) {
+                SCOPED_TRACE(k * 10 + step);
+                if (k < 4) shop->BuyUpgradeVehicle();
+                shop->UpdateStatus();
+                const VehicleUpgrade& r = shop->vehicleSpecs[static_cast<size_t>(v)];
+                EXPECT_EQ(shop->Specs[0]->text, shop->topSpeedText[0]->text);
+                EXPECT_EQ(shop->Specs[1]->text, shop->accelerationText[0]->text);
+                float shown = std::stof(shop->topSpeedText[0]->text);
+                EXPECT_NEAR(shown, base * static_cast<float>(r.maxSpeed) / 300, 0.051f);
+                EXPECT_NE(shop->topSpeedText[0]->text.find(" km/h"), std::string::npos);
+                EXPECT_NE(shop->accelerationText[0]->text.find(" s"), std::string::npos);
+                float seconds = std::stof(shop->accelerationText[0]->text);
+                EXPECT_NEAR(seconds,
+                            shop->Acceleration[static_cast<size_t>(v)] * r.accleleration / 8.0f,
+                            0.0051f);
+            }
+        }
+        // Fully upgraded: a faster, quicker car than it came.
+        EXPECT_GT(std::stof(shop->Specs[0]->text), base);
+        EXPECT_LT(std::stof(shop->Specs[1]->text), shop->Acceleration[static_cast<size_t>(v)]);
+    }
+}
+
 TEST_F(GarageTest, ExactPriceBuysTheStep) {
     OpenUpgrades(3);
     int price = shop->vehicleSpecs[0].bodyPrices[0];
@@ -285,7 +322,8 @@ TEST_F(GarageTest, UpgradesOfOneVehicleLeaveTheOthersAlone) {
             EXPECT_FALSE(Prefs::Get().HasKey(PlayerData::VehicleKey(key, v))) << key << v;
     }
     shop->ShowCar(1);
-    EXPECT_EQ(Figures(), "300 8.00 3500 1600");
+    EXPECT_EQ(Figures(), "185.0 km/h 8.70 s 280 Nm " +
+                             std::to_string(static_cast<int>(shop->Weight[1])) + " kg");
     shop->UpgradeVehicle(0);
     EXPECT_EQ(Stored(1), "301 7.80 3600 1600 | 1 0 0 0");
     EXPECT_EQ(Stored(0), "303 7.40 3680 1590 | 1 1 1 1");
@@ -299,7 +337,7 @@ TEST_F(GarageTest, StoredFiguresComeBackOnTheNextStart) {
     Prefs::Get().SetInt("engineUpgradeLevel0", 2);
     Prefs::Get().SetInt("bodyUpgradeLevel0", 2);
     OpenUpgrades(0);
-    EXPECT_EQ(Figures(), "304 7.20 3800 1580");
+    EXPECT_EQ(Figures(), "167.2 km/h 8.64 s 380 Nm 2030 kg");
     EXPECT_FLOAT_EQ(shop->CarUpgradeProgress->fillAmount, 0.2f);
     EXPECT_EQ(shop->buyUpgradeText->text, std::to_string(shop->vehicleSpecs[0].enginePrices[2]));
 }

@@ -41,8 +41,8 @@ expect MenuHandler.Mode1_Levels[2].Button.interactable == false
 click Menu Canvas/Panels/Main/Garage Button
 frames 1
 click Menu Canvas/Panels/Garage/Upgrade Button
-expect ShopMenu.topSpeedText[0].text == 301
-expect ShopMenu.engineTorqueText[0].text == 3600
+expect ShopMenu.topSpeedText[0].text == "165.6 km/h"
+expect ShopMenu.engineTorqueText[0].text == "360 Nm"
 expect ShopMenu.buyUpgradeText.text == 600
 expect ShopMenu.CarUpgradeProgress.fillAmount == 0.05
 )",

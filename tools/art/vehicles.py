@@ -104,7 +104,7 @@ def wheel_mesh(w, style):
     if style.get("plain_wheels"):
         return plain_wheel_mesh(w, sides=(-1, 1))
     m = Mesh()
-    m.cylinder("tyre", (0, 0, 0), r, width, axis="x", segments=18)
+    tread(m, r, width)
     # Shoulders: a slightly smaller ring on each side so the tyre reads round. Each ring, rim and
     # hub sits against the one inside it, so only its outer end gets a cap.
     for side in (-1, 1):
@@ -119,6 +119,29 @@ def wheel_mesh(w, style):
             ca, sa = math.cos(a), math.sin(a)
             m.merge(spoke, lambda p, c=c, ca=ca, sa=sa: add((p[0], p[1] * ca - p[2] * sa, p[1] * sa + p[2] * ca), c))
     return m
+
+
+def tread(m, r, width, pitches=14, depth=0.022, lug=0.56):
+    """A tyre whose running surface is blocks of tread: the carcass a groove's depth under the
+    tyre's radius, and on it two rows of blocks, the right row half a pitch round from the left
+    (what the follow camera sees of the rear tyres under the bumper)."""
+    base = r - depth
+    m.cylinder("groove", (0, 0, 0), base, width, axis="x", segments=pitches)
+
+    def at(x, rad, a):
+        return (x, math.sin(a) * rad, math.cos(a) * rad)
+    step = 2 * math.pi / pitches
+    for row, (x0, x1) in enumerate(((-width / 2, -0.004), (0.004, width / 2))):
+        for k in range(pitches):
+            a0 = step * (k + 0.5 * row)
+            a1 = a0 + step * lug
+            radial = (0.0, math.sin((a0 + a1) / 2), math.cos((a0 + a1) / 2))
+            m.poly("tyre", [at(x0, r, a0), at(x1, r, a0), at(x1, r, a1), at(x0, r, a1)], radial)
+            for a, sign in ((a0, -1), (a1, 1)):
+                tangent = (0.0, math.cos(a) * sign, -math.sin(a) * sign)
+                m.poly("tyre", [at(x0, base, a), at(x1, base, a), at(x1, r, a), at(x0, r, a)], tangent)
+            for x, sx in ((x0, -1), (x1, 1)):
+                m.poly("tyre", [at(x, base, a0), at(x, r, a0), at(x, r, a1), at(x, base, a1)], (sx, 0, 0))
 
 
 def plain_wheel_mesh(w, sides):
@@ -148,7 +171,18 @@ def build(name, v):
         "head": dict(color=(1.0, 0.97, 0.85), rough=0.2, emissive=(0.9, 0.87, 0.7)),
         "tail": dict(color=(0.75, 0.05, 0.04), rough=0.2, emissive=(0.55, 0.02, 0.02)),
         "amber": dict(color=(1.0, 0.55, 0.05), rough=0.2, emissive=(0.6, 0.3, 0.02)),
-        "tyre": dict(color=(0.07, 0.07, 0.075), rough=0.95),
+        # Unlit lenses of the rear clusters: the vehicle's lamp objects glow over them when lit.
+        "lens_red": dict(color=(0.42, 0.03, 0.03), rough=0.15),
+        "lens_amber": dict(color=(0.8, 0.42, 0.06), rough=0.15),
+        "lens_clear": dict(color=(0.78, 0.8, 0.82), rough=0.1, metal=0.3),
+        "housing": dict(color=(0.05, 0.05, 0.06), rough=0.3, metal=0.5),
+        "gap": dict(color=(0.03, 0.03, 0.035), rough=0.9),
+        "plate": dict(color=(0.93, 0.93, 0.88), rough=0.5),
+        "ink": dict(color=(0.06, 0.07, 0.1), rough=0.6),
+        "soot": dict(color=(0.02, 0.02, 0.02), rough=1.0),
+        "reflector": dict(color=(0.55, 0.04, 0.03), rough=0.2),
+        "tyre": dict(color=(0.085, 0.085, 0.09), rough=0.95),
+        "groove": dict(color=(0.025, 0.025, 0.028), rough=1.0),
         "rim": dict(color=st["rim"], rough=0.3, metal=0.9),
         "hub": dict(color=tuple(c * 0.7 for c in st["rim"]), rough=0.4, metal=0.9),
         "stripe": dict(color=st.get("stripe", st["paint"]), rough=0.35),
@@ -199,16 +233,18 @@ def build(name, v):
     bump_y = y_bot + 0.14
     bmat = "chrome" if kind == "pickup" else "trim"
     body.box(bmat, (0, bump_y, z_front + 0.06), (ls[0] + 0.04, bump_h, 0.16))
-    body.box("trim", (0, bump_y, z_rear - 0.06), (ls[0] + 0.04, bump_h, 0.16))
+    if kind not in REAR_KINDS:
+        body.box("trim", (0, bump_y, z_rear - 0.06), (ls[0] + 0.04, bump_h, 0.16))
     head_y = v["lights"].get("HeadL", (0, belt - 0.1, z_front))[1]
     body.box("trim", (0, head_y - 0.02, z_front + 0.005), (ls[0] * 0.42, 0.16, 0.03))
     if kind in ("pickup", "truck", "expedition"):
         for k in range(4):
             body.box("chrome", (0, head_y - 0.08 + 0.05 * k, z_front + 0.02), (ls[0] * 0.42, 0.015, 0.02))
-    # Lamps where the light objects are.
+    # Lamps where the light objects are; a driven vehicle gets whole rear clusters (rear() below).
+    driven = kind in REAR_KINDS
     for key, mat, size in (("HeadL", "head", (0.3, 0.13, 0.04)), ("HeadR", "head", (0.3, 0.13, 0.04)),
                            ("BrakeL", "tail", (0.22, 0.16, 0.04)), ("BrakeR", "tail", (0.22, 0.16, 0.04))):
-        if key in v["lights"]:
+        if key in v["lights"] and not (driven and key.startswith("Brake")):
             x, y, z = v["lights"][key]
             zz = z_front + 0.01 if z > 0 else z_rear - 0.01
             lights.box(mat, (x, y, zz), size)
@@ -220,6 +256,8 @@ def build(name, v):
     else:
         trailer_parts(v, body, lights, half_w, y_top, z_rear, z_front, wheels, yc, arch)
     extras(kind, v, body, lights, half_w, y_top, z_rear, z_front, st)
+    if kind in REAR_KINDS:
+        rear(kind, v, body, glass, lights, half_w, bump_y, bump_h, belt, y_top, z_rear, yc, st)
 
     model.node("Body", body)
     model.node("Glass", glass)
@@ -290,7 +328,7 @@ def cabin(kind, v, body, glass, half_w, belt, y_top, z_rear, z_front, st):
         for side in (-1, 1):
             body.box("paint", (side * (half_w - 0.04), y_top + wall_h / 2, (bed0 + bed1) / 2),
                      (0.08, wall_h, bed1 - bed0))
-        body.box("paint", (0, y_top + wall_h / 2, bed0 + 0.04), (half_w * 2, wall_h, 0.08))
+        body.box("paint", (0, y_top + wall_h / 2, z_rear + 0.04), (half_w * 2, wall_h, 0.08))
         body.box("paint", (0, y_top + wall_h / 2, bed1 - 0.04), (half_w * 2, wall_h, 0.08))
     v["_roof"] = (roof, top_rear, top_front, tumble)
 
@@ -360,6 +398,129 @@ def extras(kind, v, body, lights, half_w, y_top, z_rear, z_front, st):
         body.box("chrome", (half_w + 0.004, y_top - 0.05, (z_rear + z_front) / 2), (0.01, 0.03, z_front - z_rear - 1.0))
         body.box("chrome", (-half_w - 0.004, y_top - 0.05, (z_rear + z_front) / 2),
                  (0.01, 0.03, z_front - z_rear - 1.0))
+
+
+# The vehicles the player drives: the follow camera looks at their backs all game, so they get a
+# tailgate with its panel lines, a shaped bumper, whole lamp clusters, a number plate and an
+# exhaust (the traffic sedan and the trailer keep their plain backs).
+REAR_KINDS = ("pickup", "hatch", "expedition", "suv", "truck")
+
+# Per kind: bumper material, plate text and exhaust pipes (x, radius).
+REAR = {
+    "pickup": dict(bumper="chrome", plate="PA 3521", pipes=((0.55, 0.036),)),
+    "hatch": dict(bumper="paint", plate="dU 7040", pipes=((0.42, 0.046), (0.54, 0.046))),
+    "expedition": dict(bumper="trim", plate="EC 5186", pipes=((-0.58, 0.038),)),
+    "suv": dict(bumper="paint", plate="HC 2093", pipes=((-0.5, 0.034),)),
+    "truck": dict(bumper="trim", plate="LE 9417", pipes=((-0.62, 0.042), (0.62, 0.042))),
+}
+
+# A seven-segment face for the plate: segments a (top), b, c (right, top to bottom), d (bottom),
+# e, f (left, bottom to top) and g (middle).
+SEGMENTS = {
+    "0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
+    "7": "abc", "8": "abcdefg", "9": "abcdfg", "A": "abcefg", "C": "adef", "E": "adefg", "H": "bcefg",
+    "L": "def", "P": "abefg", "U": "bcdef", "d": "bcdeg",
+}
+
+
+def gap_line(mesh, x0, y0, x1, y1, z):
+    """A dark panel gap drawn on a face looking along -z."""
+    mesh.poly("gap", [(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)], (0, 0, -1))
+
+
+def plate(mesh, text, cx, cy, z, w=0.52, h=0.12):
+    """A number plate standing on a face looking along -z, its characters in seven segments."""
+    mesh.box("ink", (cx, cy, z - 0.006), (w + 0.02, h + 0.02, 0.012))
+    mesh.poly("plate", [(cx - w / 2, cy - h / 2, z - 0.0125), (cx + w / 2, cy - h / 2, z - 0.0125),
+                        (cx + w / 2, cy + h / 2, z - 0.0125), (cx - w / 2, cy + h / 2, z - 0.0125)], (0, 0, -1))
+    cw, ch, t = w / (len(text) + 1.2), h * 0.66, 0.012
+    zz = z - 0.014
+    x = cx - cw * len(text) / 2
+    for c in text:
+        sw, sh = cw * 0.62, ch / 2
+        left, bottom = x + cw * 0.19, cy - ch / 2
+        segs = {"a": (left, bottom + ch - t, left + sw, bottom + ch), "d": (left, bottom, left + sw, bottom + t),
+                "g": (left, bottom + sh - t / 2, left + sw, bottom + sh + t / 2),
+                "b": (left + sw - t, bottom + sh, left + sw, bottom + ch),
+                "c": (left + sw - t, bottom, left + sw, bottom + sh),
+                "e": (left, bottom, left + t, bottom + sh), "f": (left, bottom + sh, left + t, bottom + ch)}
+        for k in SEGMENTS.get(c, ""):
+            x0, y0, x1, y1 = segs[k]
+            mesh.poly("ink", [(x0, y0, zz), (x1, y0, zz), (x1, y1, zz), (x0, y1, zz)], (0, 0, -1))
+        x += cw
+
+
+def rear(kind, v, body, glass, lights, half_w, bump_y, bump_h, belt, y_top, z_rear, yc, st):
+    """The back of a driven vehicle, on the lower body's rear face at z_rear (looking along -z)."""
+    spec = REAR[kind]
+    bump_top, bump_bot = bump_y + bump_h / 2, bump_y - bump_h / 2
+    face = z_rear - 0.003
+    # Bumper: a main bar wrapping round the corners, a darker valance under it and a step pad on
+    # the off-roaders; red reflectors at its ends.
+    bmat = spec["bumper"]
+    body.box(bmat, (0, bump_y + bump_h * 0.15, z_rear - 0.07), (half_w * 2 + 0.04, bump_h * 0.7, 0.14), taper=0.02)
+    body.box("trim", (0, bump_bot + bump_h * 0.15, z_rear - 0.05), (half_w * 2 - 0.08, bump_h * 0.3, 0.1))
+    if kind in ("pickup", "truck", "expedition"):
+        body.box("housing", (0, bump_top + 0.004, z_rear - 0.08), (0.7, 0.012, 0.1), bottom=False)
+    for side in (-1, 1):
+        x = side * (half_w - 0.1)
+        body.poly("reflector", [(x - 0.07, bump_y - 0.005, z_rear - 0.1415), (x + 0.07, bump_y - 0.005, z_rear - 0.1415),
+                                (x + 0.07, bump_y + 0.035, z_rear - 0.1415), (x - 0.07, bump_y + 0.035, z_rear - 0.1415)],
+                  (0, 0, -1))
+    if kind == "hatch":
+        # A diffuser with fins under the bumper.
+        for fx in (-0.3, -0.1, 0.1, 0.3):
+            body.box("trim", (fx, bump_bot + 0.02, z_rear - 0.09), (0.02, 0.08, 0.1), bottom=False)
+
+    # Tailgate (boot lid on the hatch): panel gaps up each side and across above the bumper,
+    # a handle strip with the maker's badge, and the plate under it.
+    top = belt if kind in ("pickup", "truck") else belt
+    if kind in ("pickup", "truck"):
+        top = y_top + 0.32  # the bed's rear wall is the top of the tailgate
+    inner = half_w - 0.06
+    gap_line(body, -inner, bump_top + 0.02, inner, bump_top + 0.032, face)
+    for side in (-1, 1):
+        x = side * inner
+        gap_line(body, min(x, x - side * 0.012), bump_top + 0.02, max(x, x - side * 0.012), top - 0.02,
+                 face if kind not in ("pickup", "truck") else z_rear - 0.003)
+    if kind in ("pickup", "truck"):
+        gap_line(body, -inner, top - 0.032, inner, top - 0.02, z_rear - 0.003)
+        gap_line(body, -inner, y_top - 0.006, inner, y_top + 0.006, z_rear - 0.003)
+    ly = v["lights"].get("BrakeL", (0, belt - 0.2, z_rear))[1]
+    handle_y = ly + 0.14 if kind not in ("pickup", "truck") else top - 0.1
+    body.box("chrome", (0, handle_y, z_rear - 0.012), (0.5, 0.04, 0.024), bottom=False)
+    body.box("housing", (0, handle_y - 0.035, z_rear - 0.008), (0.18, 0.02, 0.016))
+    plate(body, spec["plate"], 0, bump_top + 0.13, z_rear - 0.002)
+
+    # Lamp clusters across each corner, where the lamp objects are: reversing lens inboard, brake
+    # lens, indicator at the corner and the tail lamp (lit whenever the car is) along the top.
+    for side in (-1, 1):
+        lamp = lambda key: v["lights"].get(key + ("R" if side > 0 else "L"))  # noqa: E731
+        brake = lamp("Brake")
+        if not brake:
+            continue
+        rev = lamp("Reverse") or (side * (abs(brake[0]) - 0.25), ly, z_rear)
+        x_in, x_out = abs(rev[0]) - 0.12, half_w + 0.012
+        cx, w = side * (x_in + x_out) / 2, x_out - x_in
+        lights.box("housing", (cx, ly + 0.02, z_rear - 0.012), (w, 0.24, 0.024), bottom=False)
+        zl = z_rear - 0.028
+        lights.box("lens_clear", (rev[0], ly - 0.02, zl), (0.2, 0.11, 0.012), bottom=False)
+        lights.box("lens_red", (brake[0], ly - 0.02, zl), (0.2, 0.11, 0.012), bottom=False)
+        ax0, ax1 = abs(brake[0]) + 0.11, x_out - 0.01
+        lights.box("lens_amber", (side * (ax0 + ax1) / 2, ly - 0.02, zl), (ax1 - ax0, 0.11, 0.012), bottom=False)
+        lights.box("tail", (cx, ly + 0.085, zl), (w - 0.02, 0.06, 0.012), bottom=False)
+
+    # Exhaust pipes under the bumper, dark inside.
+    for px, pr in spec["pipes"]:
+        py = bump_bot - pr * 0.4
+        body.cylinder("chrome", (px, py, z_rear - 0.08), pr, 0.2, axis="z", segments=8, caps=False)
+        body.cylinder("soot", (px, py, z_rear - 0.17), pr * 0.75, 0.01, axis="z", segments=8, caps="start")
+    # Behind the glass: a wiper on the tailgates that have a rear screen, and a third brake lamp.
+    if kind in ("hatch", "suv", "expedition"):
+        roof = v["_roof"]
+        rz = roof[1]
+        body.box("housing", (0.1, y_top + 0.1, z_rear + 0.04), (0.42, 0.02, 0.02))
+        lights.box("lens_red", (0, roof[0] - 0.06, rz - 0.01), (0.36, 0.04, 0.02))
 
 
 # Vehicles that also stand in rows of parked cars: one node, wheels in place, one draw call.
