@@ -131,6 +131,16 @@ TEST_F(SceneTest, BadFilesNameTheFileAndThePath) {
         {R"({"objects": [{"components": [{"type": "Holder", "recorder": {"ref": "X"}}]}, {"name": "X"}]})",
          "'X' has no Recorder"},
         {R"({"objects": [)", "s.json: /objects/0: not valid JSON"},
+        {R"([])", "s.json: /: a scene file is an object"},
+        {R"({"objects": {}})", "s.json: /objects: expected a list"},
+        {R"({"objects": [{"name": "A", "children": 3}]})",
+         "s.json: /objects/0/children: expected a list"},
+        {R"({"objects": [{"children": [{"name": "B"}, [1]]}]})",
+         "s.json: /objects/0/children/1: expected an object, found a list"},
+        {R"({"objects": [{"children": [{"name": "B"}, 7]}]})",
+         "s.json: /objects/0/children/1: expected an object, found an integer"},
+        {R"({"objects": [{"children": [{"name": "B"}], "include": "levels/bad.json"}]})",
+         "s.json: /objects/0/children: an include takes only name, active, position and rotation"},
     };
     for (auto& c : cases) {
         Engine engine(cfg_);
@@ -139,6 +149,53 @@ TEST_F(SceneTest, BadFilesNameTheFileAndThePath) {
         EXPECT_NE(err.find(c.want), std::string::npos) << "got: " << err;
         EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), nullptr);  // nothing half-built
     }
+}
+
+// Objects are built while the file is read: what comes after an object's children, templates
+// listed after the objects that use them, and a repeated key (the last one holds) all load as if
+// the file had been read whole first.
+TEST_F(SceneTest, KeysInAnyOrderLoadAsWritten) {
+    Write("levels/two.json", R"({"children": [{"name": "In"}], "name": "Two", "tag": "Finish"})");
+    Engine engine(cfg_);
+    std::string err;
+    const char* scene = R"({
+      "objects": [
+        {"name": "Root", "components": [{"type": "Holder", "sign": {"template": "Sign"}}],
+         "children": [{"name": "A"}, {"name": "B", "children": [{"name": "B1"}]}, {"include": "levels/two.json", "position": [0, 5, 0]}],
+         "position": [1, 2, 3], "active": false, "tag": "Late"},
+        {"name": "Again", "children": [{"name": "Dropped"}], "children": [{"name": "Kept"}]}
+      ],
+      "templates": {"Sign": {"name": "Sign", "children": [{"name": "Post"}], "position": [0, 7, 0]}},
+      "name": "Ordered"})";
+    ASSERT_TRUE(engine.LoadSceneFromText(scene, "o.json", &err)) << err;
+    EXPECT_EQ(engine.activeScene().name(), "Ordered");
+    const auto& roots = engine.activeScene().roots();
+    ASSERT_EQ(roots.size(), 2u);
+    GameObject& root = *roots[0];
+    EXPECT_EQ(root.name, "Root");
+    EXPECT_EQ(root.tag, "Late");
+    EXPECT_FALSE(root.activeSelf());
+    EXPECT_FLOAT_EQ(root.transform().localPosition.z, 3);
+    ASSERT_EQ(root.children().size(), 3u);
+    EXPECT_EQ(root.children()[0]->name, "A");
+    EXPECT_EQ(root.children()[1]->children().at(0)->name, "B1");
+    GameObject& two = *root.children()[2];
+    EXPECT_EQ(two.name, "Two");
+    EXPECT_EQ(two.tag, "Finish");
+    EXPECT_FLOAT_EQ(two.transform().localPosition.y, 5);
+    ASSERT_EQ(two.children().size(), 1u);
+    EXPECT_EQ(two.children()[0]->name, "In");
+    ASSERT_EQ(roots[1]->children().size(), 1u);
+    EXPECT_EQ(roots[1]->children()[0]->name, "Kept");
+
+    auto* h = root.GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(h->sign.valid());
+    EXPECT_EQ(h->sign.name(), "Sign");
+    GameObject* sign = engine.Instantiate(h->sign);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->children().at(0)->name, "Post");
+    EXPECT_FLOAT_EQ(sign->transform().localPosition.y, 7);
 }
 
 // Content a broken disk, a bad generator or a hostile player could hand the loader: every one is

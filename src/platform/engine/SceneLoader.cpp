@@ -192,6 +192,12 @@ struct BindFix {
     std::string where;
 };
 
+struct TemplateFix {
+    Template* field;
+    std::string name;
+    std::string where;
+};
+
 class Builder {
 public:
     Builder(const std::string& contentDir, Scene& scene,
@@ -203,23 +209,36 @@ public:
         throw LoadError{file + ": " + (path.empty() ? "/" : path) + ": " + why};
     }
 
-    json ReadFile(const std::string& rel, const std::string& fromFile, const std::string& path) {
+    std::string ReadText(const std::string& rel, const std::string& fromFile,
+                         const std::string& path) {
         std::string text, why;
         if (!ReadRegularFile(contentDir_ + "/" + rel, &text, &why))
             Fail(fromFile, path, "cannot read included file '" + rel + "'");
-        return Parse(text, rel);
+        return text;
+    }
+
+    json ReadFile(const std::string& rel, const std::string& fromFile, const std::string& path) {
+        return Parse(ReadText(rel, fromFile, path), rel);
     }
 
     json Parse(const std::string& text, const std::string& file) {
+        PathTracker where;
+        json doc;
+        TrackingBuilder builder(doc, where);
+        Sax(text, file, builder, where);
+        return doc;
+    }
+
+    // Runs the parser over `text` with `handler`, which tells `where` about each value; what the
+    // parser refuses is reported at the path it was at.
+    template <class Handler>
+    void Sax(const std::string& text, const std::string& file, Handler& handler,
+             const PathTracker& where) {
         if (text.size() > kMaxFileBytes)
             throw LoadError{file + ": /: the file is larger than " +
                             std::to_string(kMaxFileBytes >> 20) + " MB"};
-        PathTracker where;
         try {
-            json doc;
-            TrackingBuilder builder(doc, where);
-            json::sax_parse(text, &builder);
-            return doc;
+            json::sax_parse(text, &handler);
         } catch (const PathTracker::Nested&) {
             Fail(file, where.Path(),
                  "nested more than " + std::to_string(kMaxNesting) + " levels deep");
@@ -400,10 +419,9 @@ public:
                 if (j.is_null()) return;
                 if (!j.is_object() || !j.contains("template") || !j["template"].is_string())
                     Fail(file, path, "expected a template {\"template\": \"name\"} or null");
-                std::string name = j["template"].get<std::string>();
-                const Template* t = scene_.FindTemplate(name);
-                if (!t) Fail(file, path, "no template named '" + name + "'");
-                *static_cast<Template*>(p) = *t;
+                // Set once the whole file is read: its templates may come after its objects.
+                templateFixes_.push_back({static_cast<Template*>(p),
+                                          j["template"].get<std::string>(), file + ": " + path});
                 return;
             }
             case ValueKind::Event: {
@@ -466,15 +484,34 @@ public:
         binds_.push_back(std::move(fix));
     }
 
+    // A new object, counted against the bound on one load.
+    std::shared_ptr<GameObject> NewObject(const std::string& file, const std::string& path) {
+        if (++objects_ > kMaxObjects)
+            Fail(file, path, "more than " + std::to_string(kMaxObjects) + " objects in one load");
+        return std::make_shared<GameObject>("GameObject");
+    }
+
     std::shared_ptr<GameObject> BuildObject(const json& j, const std::string& file,
                                             const std::string& path, GameObject* unit, int depth) {
         if (!j.is_object()) Fail(file, path, "expected an object, found " + Describe(j));
         if (j.contains("include")) return BuildInclude(j, file, path, depth);
-
-        if (++objects_ > kMaxObjects)
-            Fail(file, path, "more than " + std::to_string(kMaxObjects) + " objects in one load");
-        auto go = std::make_shared<GameObject>("GameObject");
+        auto go = NewObject(file, path);
         if (!unit) unit = go.get();
+        ApplyFields(*go, j, file, path, unit);
+        if (j.contains("children")) {
+            const json& ch = j["children"];
+            if (!ch.is_array()) Fail(file, path + "/children", "expected a list");
+            for (size_t i = 0; i < ch.size(); ++i)
+                SceneLoader::AddChildTo(
+                    *go,
+                    BuildObject(ch[i], file, path + "/children/" + std::to_string(i), unit, depth));
+        }
+        return go;
+    }
+
+    // An object's keys other than its children.
+    void ApplyFields(GameObject& go, const json& j, const std::string& file,
+                     const std::string& path, GameObject* unit) {
         static const char* kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                       "rotation", "scale", "components", "children"};
         for (auto& [k, v] : j.items()) {
@@ -485,42 +522,33 @@ public:
         }
         if (j.contains("name")) {
             if (!j["name"].is_string()) Fail(file, path + "/name", "expected a string");
-            go->name = j["name"].get<std::string>();
+            go.name = j["name"].get<std::string>();
         }
         if (j.contains("tag")) {
             if (!j["tag"].is_string()) Fail(file, path + "/tag", "expected a string");
-            go->tag = j["tag"].get<std::string>();
+            go.tag = j["tag"].get<std::string>();
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
             if (l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() < 32) {
-                go->layer = static_cast<int>(l.get<std::int64_t>());
+                go.layer = static_cast<int>(l.get<std::int64_t>());
             } else if (l.is_string() && Layers::NameToLayer(l.get<std::string>()) >= 0) {
-                go->layer = Layers::NameToLayer(l.get<std::string>());
+                go.layer = Layers::NameToLayer(l.get<std::string>());
             } else {
                 Fail(file, path + "/layer", "unknown layer");
             }
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) Fail(file, path + "/active", "expected true or false");
-            SceneLoader::SetActiveFlag(*go, j["active"].get<bool>());
+            SceneLoader::SetActiveFlag(go, j["active"].get<bool>());
         }
-        ApplyPlacement(*go, j, file, path);
+        ApplyPlacement(go, j, file, path);
         if (j.contains("components")) {
             const json& cs = j["components"];
             if (!cs.is_array()) Fail(file, path + "/components", "expected a list");
             for (size_t i = 0; i < cs.size(); ++i)
-                BuildComponent(*go, cs[i], file, path + "/components/" + std::to_string(i), unit);
+                BuildComponent(go, cs[i], file, path + "/components/" + std::to_string(i), unit);
         }
-        if (j.contains("children")) {
-            const json& ch = j["children"];
-            if (!ch.is_array()) Fail(file, path + "/children", "expected a list");
-            for (size_t i = 0; i < ch.size(); ++i)
-                SceneLoader::AddChildTo(
-                    *go,
-                    BuildObject(ch[i], file, path + "/children/" + std::to_string(i), unit, depth));
-        }
-        return go;
     }
 
     void ApplyPlacement(GameObject& go, const json& j, const std::string& file,
@@ -537,29 +565,7 @@ public:
     }
 
     std::shared_ptr<GameObject> BuildInclude(const json& j, const std::string& file,
-                                             const std::string& path, int depth) {
-        if (depth > 8) Fail(file, path, "includes nested too deeply");
-        for (auto& [k, v] : j.items())
-            if (k != "include" && k != "name" && k != "active" && k != "position" &&
-                k != "rotation")
-                Fail(file, path + "/" + k,
-                     "an include takes only name, active, position and rotation");
-        if (!j["include"].is_string()) Fail(file, path + "/include", "expected a file name");
-        std::string rel = j["include"].get<std::string>();
-        json inc = ReadFile(rel, file, path + "/include");
-        // The included file's own root is the unit for its "./" references.
-        auto go = BuildObject(inc, rel, "", nullptr, depth + 1);
-        if (j.contains("name")) {
-            if (!j["name"].is_string()) Fail(file, path + "/name", "expected a string");
-            go->name = j["name"].get<std::string>();
-        }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) Fail(file, path + "/active", "expected true or false");
-            SceneLoader::SetActiveFlag(*go, j["active"].get<bool>());
-        }
-        ApplyPlacement(*go, j, file, path);
-        return go;
-    }
+                                             const std::string& path, int depth);
 
     void BuildComponent(GameObject& go, const json& c, const std::string& file,
                         const std::string& path, GameObject* unit) {
@@ -615,6 +621,44 @@ public:
         return Engine::Get().FindPath(ref);
     }
 
+    // A scene file's "name" and "templates". Each template is built once here, so that a broken
+    // one fails the scene load and not the Instantiate call later.
+    void ApplySceneName(const json& name, const std::string& file) {
+        if (!name.is_string()) throw LoadError{file + ": /name: expected a string"};
+        if (scene_.buildIndex() < 0) SceneLoader::SetSceneName(scene_, name.get<std::string>());
+    }
+
+    void LoadTemplates(const json& ts, const std::string& file) {
+        if (!ts.is_object()) throw LoadError{file + ": /templates: expected an object"};
+        for (auto& [name, node] : ts.items()) {
+            auto d = std::make_shared<TemplateData>();
+            d->name = name;
+            d->file = file;
+            d->node = node;
+            if (node.is_object() && node.contains("include") && node.size() == 1 &&
+                node["include"].is_string()) {
+                d->file = node["include"].get<std::string>();
+                d->node = ReadFile(d->file, file, "/templates/" + name);
+            }
+            scene_.templates()[name] = Template(d);
+        }
+        for (auto& [name, t] : scene_.templates()) {
+            Builder tb(contentDir_, scene_, nullptr);
+            tb.BuildObject(t.data()->node, t.data()->file,
+                           t.data()->file == file ? "/templates/" + name : "", nullptr, 0);
+            tb.FinishTemplates();
+        }
+    }
+
+    void FinishTemplates() {
+        for (auto& f : templateFixes_) {
+            const Template* t = scene_.FindTemplate(f.name);
+            if (!t) throw LoadError{f.where + ": no template named '" + f.name + "'"};
+            *f.field = *t;
+        }
+        templateFixes_.clear();
+    }
+
     void ResolveAll() {
         for (auto& f : refs_) {
             GameObject* go = Resolve(f.ref, f.unitRoot);
@@ -667,8 +711,274 @@ private:
     std::vector<std::shared_ptr<GameObject>>* newRoots_;
     std::vector<RefFix> refs_;
     std::vector<BindFix> binds_;
+    std::vector<TemplateFix> templateFixes_;
     std::size_t objects_ = 0;
 };
+
+// Builds objects while the parser reads a file, so that the file's whole tree is never held:
+// an object's keys other than "children" are kept as a small tree and applied when its children
+// start and when it ends; each child is built as it is read and hung under its parent. A list of
+// n objects costs in proportion to n. A scene file's "name" and "templates" are kept as trees
+// and applied as soon as each has been read.
+class Streamer {
+public:
+    // `roots` receives a scene file's root objects; null for a file holding one object.
+    Streamer(Builder& b, const std::string& file, int depth,
+             std::vector<std::shared_ptr<GameObject>>* roots)
+        : b_(b), file_(file), depth_(depth), roots_(roots) {}
+
+    const PathTracker& where() const { return where_; }
+    // The file's object, once parsed (a file holding one object).
+    std::shared_ptr<GameObject> root;
+
+    bool null() { return Scalar(json(nullptr)); }
+    bool boolean(bool v) { return Scalar(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Scalar(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Scalar(json(v)); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return Scalar(json(v)); }
+    bool string(json::string_t& v) { return Scalar(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Scalar(json(json::binary_t(std::move(v)))); }
+
+    bool start_object(std::size_t) {
+        where_.Start(false);
+        if (Capturing()) return Open(json::object());
+        if (frames_.empty()) {
+            if (roots_) {
+                frames_.push_back({Kind::Scene, "", nullptr, nullptr, json::object(), 0});
+            } else {
+                frames_.push_back({Kind::Object, "", nullptr, nullptr, json::object(), 0});
+            }
+            return true;
+        }
+        Frame& top = frames_.back();
+        if (top.kind == Kind::List) {
+            const std::string path = top.path + "/" + std::to_string(top.count++);
+            GameObject* unit = top.unit;
+            frames_.push_back({Kind::Object, path, nullptr, unit, json::object(), 0});
+            return true;
+        }
+        if (listNext_) ExpectedList();
+        return Open(json::object());
+    }
+
+    bool key(json::string_t& k) {
+        where_.Key(k);
+        if (Capturing()) {
+            key_ = k;
+            return true;
+        }
+        Frame& top = frames_.back();
+        if (top.kind == Kind::Scene) {
+            if (k != "name" && k != "objects" && k != "templates")
+                throw LoadError{file_ + ": /" + k + ": unknown key '" + k + "' of a scene"};
+            listNext_ = k == "objects";
+        } else {
+            listNext_ = k == "children";
+            if (listNext_) StartChildren(top);
+        }
+        field_ = k;
+        if (!listNext_) target_ = &top.fields[k];
+        return true;
+    }
+
+    bool end_object() {
+        where_.End();
+        if (Capturing()) return Close();
+        Frame& top = frames_.back();
+        if (top.kind == Kind::Object)
+            FinishObject();
+        else
+            frames_.pop_back();
+        return true;
+    }
+
+    bool start_array(std::size_t) {
+        where_.Start(true);
+        if (Capturing()) return Open(json::array());
+        if (frames_.empty()) return RootNotObject(json::array());
+        Frame& top = frames_.back();
+        if (top.kind == Kind::List)
+            b_.Fail(file_, top.path + "/" + std::to_string(top.count),
+                    "expected an object, found a list");
+        if (!listNext_) return Open(json::array());
+        listNext_ = false;
+        const std::string path = top.kind == Kind::Scene ? "/objects" : top.path + "/children";
+        if (top.kind == Kind::Scene) roots_->clear();  // a repeated key: the last one holds
+        frames_.push_back({Kind::List, path, nullptr, top.unit, json(), 0});
+        return true;
+    }
+
+    bool end_array() {
+        where_.End();
+        if (Capturing()) return Close();
+        frames_.pop_back();  // a list of objects, each already in place
+        return true;
+    }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    enum class Kind { Scene, List, Object };
+    struct Frame {
+        Kind kind;
+        std::string path;
+        std::shared_ptr<GameObject> go;  // an object's, made when its children start or it ends
+        GameObject* unit;                // the root of the file, for "./" references
+        json fields;                     // keys read and not yet applied
+        long count;                      // a list's elements so far
+    };
+
+    bool Capturing() const { return !open_.empty(); }
+
+    // A value that is not a list of objects: kept whole in the frame's fields.
+    bool Scalar(json v) {
+        where_.Value();
+        if (Capturing()) {
+            Insert(std::move(v));
+            return true;
+        }
+        if (frames_.empty()) return RootNotObject(v);
+        Frame& top = frames_.back();
+        if (top.kind == Kind::List)
+            b_.Fail(file_, top.path + "/" + std::to_string(top.count),
+                    "expected an object, found " + Describe(v));
+        if (listNext_) ExpectedList();
+        *target_ = std::move(v);
+        Captured();
+        return true;
+    }
+
+    json& Insert(json v) {
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return parent.back();
+        }
+        return parent[key_] = std::move(v);
+    }
+
+    bool Open(json container) {
+        if (Capturing()) {
+            open_.push_back(&Insert(std::move(container)));
+        } else {
+            *target_ = std::move(container);
+            open_.push_back(target_);
+        }
+        return true;
+    }
+
+    bool Close() {
+        open_.pop_back();
+        if (!Capturing()) Captured();
+        return true;
+    }
+
+    // A value of the top frame's key has been read whole.
+    void Captured() {
+        Frame& top = frames_.back();
+        if (top.kind != Kind::Scene) return;
+        if (field_ == "name") b_.ApplySceneName(top.fields["name"], file_);
+        if (field_ == "templates") b_.LoadTemplates(top.fields["templates"], file_);
+        top.fields.erase(field_);
+    }
+
+    [[noreturn]] bool RootNotObject(const json& v) {
+        if (roots_) throw LoadError{file_ + ": /: a scene file is an object"};
+        b_.Fail(file_, "", "expected an object, found " + Describe(v));
+    }
+
+    [[noreturn]] void ExpectedList() {
+        const Frame& top = frames_.back();
+        if (top.kind == Kind::Scene) throw LoadError{file_ + ": /objects: expected a list"};
+        b_.Fail(file_, top.path + "/children", "expected a list");
+    }
+
+    static bool IsInclude(const Frame& f) { return f.fields.contains("include"); }
+
+    [[noreturn]] void IncludeWithChildren(const Frame& f) {
+        b_.Fail(file_, f.path + "/children",
+                "an include takes only name, active, position and rotation");
+    }
+
+    void Make(Frame& f) {
+        if (f.go) return;
+        f.go = b_.NewObject(file_, f.path);
+        if (!f.unit) f.unit = f.go.get();
+    }
+
+    // The fields before the children are applied first, so that components are made before the
+    // objects under them, as they are listed.
+    void StartChildren(Frame& f) {
+        if (IsInclude(f)) IncludeWithChildren(f);
+        Make(f);
+        b_.ApplyFields(*f.go, f.fields, file_, f.path, f.unit);
+        f.fields = json::object();
+        SceneLoader::ClearChildren(*f.go);  // a repeated key: the last one holds
+    }
+
+    void FinishObject() {
+        Frame f = std::move(frames_.back());
+        frames_.pop_back();
+        std::shared_ptr<GameObject> go;
+        if (IsInclude(f)) {
+            if (f.go) IncludeWithChildren(f);
+            go = b_.BuildInclude(f.fields, file_, f.path, depth_);
+        } else {
+            Make(f);
+            b_.ApplyFields(*f.go, f.fields, file_, f.path, f.unit);
+            go = std::move(f.go);
+        }
+        if (frames_.empty()) {
+            root = std::move(go);
+            return;
+        }
+        const Frame& owner = frames_[frames_.size() - 2];
+        if (owner.kind == Kind::Scene)
+            roots_->push_back(std::move(go));
+        else
+            SceneLoader::AddChildTo(*owner.go, std::move(go));
+    }
+
+    Builder& b_;
+    const std::string& file_;
+    int depth_;
+    std::vector<std::shared_ptr<GameObject>>* roots_;
+    PathTracker where_;
+    std::vector<Frame> frames_;
+    bool listNext_ = false;    // the top frame's value being read is its list of objects
+    json* target_ = nullptr;   // where the top frame's value being read goes
+    std::string field_;        // the top frame's key being read
+    std::string key_;          // the last key read inside a kept value
+    std::vector<json*> open_;  // arrays and objects of a kept value being read
+};
+
+std::shared_ptr<GameObject> Builder::BuildInclude(const json& j, const std::string& file,
+                                                  const std::string& path, int depth) {
+    if (depth > 8) Fail(file, path, "includes nested too deeply");
+    for (auto& [k, v] : j.items())
+        if (k != "include" && k != "name" && k != "active" && k != "position" && k != "rotation")
+            Fail(file, path + "/" + k, "an include takes only name, active, position and rotation");
+    if (!j["include"].is_string()) Fail(file, path + "/include", "expected a file name");
+    std::string rel = j["include"].get<std::string>();
+    const std::string text = ReadText(rel, file, path + "/include");
+    // The included file's own root is the unit for its "./" references.
+    Streamer included(*this, rel, depth + 1, nullptr);
+    Sax(text, rel, included, included.where());
+    std::shared_ptr<GameObject> go = std::move(included.root);
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) Fail(file, path + "/name", "expected a string");
+        go->name = j["name"].get<std::string>();
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) Fail(file, path + "/active", "expected true or false");
+        SceneLoader::SetActiveFlag(*go, j["active"].get<bool>());
+    }
+    ApplyPlacement(*go, j, file, path);
+    return go;
+}
 
 }  // namespace
 
@@ -677,45 +987,9 @@ bool SceneLoader::Build(const std::string& text, const std::string& fileName, Sc
     std::vector<std::shared_ptr<GameObject>> built;
     Builder b(contentDir_, scene, &built);
     try {
-        json doc = b.Parse(text, fileName);
-        if (!doc.is_object()) throw LoadError{fileName + ": /: a scene file is an object"};
-        for (auto& [k, v] : doc.items())
-            if (k != "name" && k != "objects" && k != "templates")
-                throw LoadError{fileName + ": /" + k + ": unknown key '" + k + "' of a scene"};
-        if (doc.contains("name")) {
-            if (!doc["name"].is_string()) throw LoadError{fileName + ": /name: expected a string"};
-            if (scene.buildIndex() < 0) SetSceneName(scene, doc["name"].get<std::string>());
-        }
-        if (doc.contains("templates")) {
-            const json& ts = doc["templates"];
-            if (!ts.is_object()) throw LoadError{fileName + ": /templates: expected an object"};
-            for (auto& [name, node] : ts.items()) {
-                auto d = std::make_shared<TemplateData>();
-                d->name = name;
-                d->file = fileName;
-                d->node = node;
-                if (node.is_object() && node.contains("include") && node.size() == 1 &&
-                    node["include"].is_string()) {
-                    d->file = node["include"].get<std::string>();
-                    d->node = b.ReadFile(d->file, fileName, "/templates/" + name);
-                }
-                scene.templates()[name] = Template(d);
-            }
-            // Check each template builds, so that a broken one fails the scene load here and
-            // not the Instantiate call later.
-            for (auto& [name, t] : scene.templates()) {
-                Builder tb(contentDir_, scene, nullptr);
-                tb.BuildObject(t.data()->node, t.data()->file,
-                               t.data()->file == fileName ? "/templates/" + name : "", nullptr, 0);
-            }
-        }
-        if (doc.contains("objects")) {
-            const json& os = doc["objects"];
-            if (!os.is_array()) throw LoadError{fileName + ": /objects: expected a list"};
-            for (size_t i = 0; i < os.size(); ++i)
-                built.push_back(
-                    b.BuildObject(os[i], fileName, "/objects/" + std::to_string(i), nullptr, 0));
-        }
+        Streamer stream(b, fileName, 0, &built);
+        b.Sax(text, fileName, stream, stream.where());
+        b.FinishTemplates();
         b.ResolveAll();
     } catch (const LoadError& e) {
         if (error) *error = e.message;
@@ -735,6 +1009,7 @@ std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& t, Scene&
     try {
         auto root =
             b.BuildObject(t.data()->node, t.data()->file, "/templates/" + t.name(), nullptr, 0);
+        b.FinishTemplates();
         b.ResolveAll();
         return root;
     } catch (const LoadError& e) {

@@ -48,6 +48,7 @@ public:
     static void AddComponentTo(GameObject& go, std::shared_ptr<Component> c,
                                const ComponentType& t);
     static void AddChildTo(GameObject& parent, std::shared_ptr<GameObject> child);
+    static void ClearChildren(GameObject& parent) { parent.children_.clear(); }
     static void SetActiveFlag(GameObject& go, bool active) { go.activeSelf_ = active; }
     static void SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }
     static void SetSceneName(Scene& s, const std::string& name) { s.name_ = name; }
