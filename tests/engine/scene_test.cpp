@@ -126,6 +126,8 @@ TEST_F(SceneTest, BadFilesNameTheFileAndThePath) {
         {R"({"objects": [{"include": "levels/missing.json"}]})",
          "s.json: /objects/0/include: cannot read included file 'levels/missing.json'"},
         {R"({"objects": [{"nmae": "A"}]})", "s.json: /objects/0/nmae: unknown key 'nmae'"},
+        {R"({"objects": [{"components": [{"type": "Holder", "recorder": {"ref": "X"}, "fields": {"recorder": {"ref": "X"}}}]}, {"name": "X", "components": [{"type": "Recorder"}]}]})",
+         "'recorder' is set twice"},
         {R"({"objects": [{"components": [{"type": "Holder", "sign": {"template": "None"}}]}]})",
          "/sign: no template named 'None'"},
         {R"({"objects": [{"components": [{"type": "Holder", "recorder": {"ref": "X"}}]}, {"name": "X"}]})",

@@ -1,5 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -575,9 +576,15 @@ public:
         const ComponentType* t = Registry::Get().Find(typeName);
         if (!t) Fail(file, path + "/type", "unknown component type '" + typeName + "'");
         auto comp = t->create();
+        // A field set twice (directly and under "fields") is refused: the second value would
+        // replace storage that the first one's pending references still point into.
+        std::vector<const FieldDesc*> set;
         auto setField = [&](const std::string& k, const json& v, const std::string& at) {
             const FieldDesc* f = t->record.Field(k);
             if (!f) Fail(file, at, "'" + typeName + "' has no field '" + k + "'");
+            if (std::find(set.begin(), set.end(), f) != set.end())
+                Fail(file, at, "'" + k + "' is set twice");
+            set.push_back(f);
             LoadValue(v, f->access(comp.get()), *f->type, file, at, unit);
             CheckRange(f->access(comp.get()), *f, file, at);
         };
