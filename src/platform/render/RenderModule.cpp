@@ -399,6 +399,11 @@ void RenderModule::Scroll(float dx, float dy) {
 
 void RenderModule::Draw() {
     if (drawEvery_ > 1 && screenshotPath_.empty() && ++sinceDrawn_ < drawEvery_) return;
+    // While a scene switch is pending, the screen keeps the first frame drawn after it was asked
+    // for (the loading panel): the frames until the new scene is in draw nothing new.
+    const bool switching = Engine::Get().sceneSwitchPending();
+    if (switching && drawnWhileSwitching_ && screenshotPath_.empty()) return;
+    drawnWhileSwitching_ = switching;
     sinceDrawn_ = 0;
     Uint64 t0 = SDL_GetPerformanceCounter();
     SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());

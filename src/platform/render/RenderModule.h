@@ -119,6 +119,7 @@ private:
     bool ok_ = false;
     int drawEvery_ = 1;
     int sinceDrawn_ = 0;
+    bool drawnWhileSwitching_ = false;  // a frame was drawn since the pending scene switch began
     std::string why_;
     ImGuiContext* imgui_ = nullptr;
     FontSet fonts_;

@@ -253,18 +253,25 @@ void TrafficSystem::Drive(TrafficCar& car, float dt, const std::vector<Blocker>&
     float v = car.speed;
     float hardStop = v * v / (2 * 2 * braking);  // distance needed braking as hard as it may
 
-    // Points of the path ahead, one metre apart, over this lane and the next.
-    samples_.clear();
+    // Points of the path ahead, one metre apart, over this lane and the next: worked out only
+    // once a crossing or another car near enough asks for them (most cars have neither).
     float nextLen = car.nextLane >= 0 ? LaneLength(car.nextLane) : 0;
-    for (float d = kSampleStep; d <= lookahead; d += kSampleStep) {
-        float s = car.along + d;
-        if (s <= len)
-            samples_.push_back(PointOnLane(car.lane, s));
-        else if (car.nextLane >= 0 && s - len <= nextLen)
-            samples_.push_back(PointOnLane(car.nextLane, s - len));
-        else
-            break;
-    }
+    bool sampled = false;
+    auto path = [&]() -> const std::vector<Vec3>& {
+        if (sampled) return samples_;
+        sampled = true;
+        samples_.clear();
+        for (float d = kSampleStep; d <= lookahead; d += kSampleStep) {
+            float s = car.along + d;
+            if (s <= len)
+                samples_.push_back(PointOnLane(car.lane, s));
+            else if (car.nextLane >= 0 && s - len <= nextLen)
+                samples_.push_back(PointOnLane(car.nextLane, s - len));
+            else
+                break;
+        }
+        return samples_;
+    };
 
     float limit = kInf;
     float contact = kInf;  // how far it may move before it touches a car in its path
@@ -294,8 +301,9 @@ void TrafficSystem::Drive(TrafficCar& car, float dt, const std::vector<Blocker>&
         float reach = lookahead + std::max(x->size.x, x->size.z);
         if (Flat(x->transform().position(), here) > reach) continue;
         if (x->Contains(here, 0.5f) || !x->Occupied()) continue;  // already on it: clear it
-        for (size_t k = 0; k < samples_.size(); ++k)
-            if (x->Contains(samples_[k], 1.0f)) {
+        const std::vector<Vec3>& ahead = path();
+        for (size_t k = 0; k < ahead.size(); ++k)
+            if (x->Contains(ahead[k], 1.0f)) {
                 bind((static_cast<float>(k) + 1) * kSampleStep - kCarFront, 2);
                 break;
             }
@@ -312,8 +320,9 @@ void TrafficSystem::Drive(TrafficCar& car, float dt, const std::vector<Blocker>&
         // within `width` of it, tells how far along the path it is.
         int best = -1;
         float bestDist = width;
-        for (size_t k = 0; k < samples_.size(); ++k) {
-            float d = Flat(samples_[k], b.pos);
+        const std::vector<Vec3>& ahead = path();
+        for (size_t k = 0; k < ahead.size(); ++k) {
+            float d = Flat(ahead[k], b.pos);
             if (d < bestDist) {
                 bestDist = d;
                 best = static_cast<int>(k);
