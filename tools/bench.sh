@@ -115,6 +115,11 @@ lines.append(row("gameplay frame main-thread CPU, parking level (`BM_GameplayFra
                  cpu_ms("BM_GameplayFrame"), " ms", lambda v: v <= 2, "{:.2f}"))
 lines.append(row("gameplay frame main-thread CPU, city with traffic (`BM_CityFrame`)", "≤ 3 ms",
                  cpu_ms("BM_CityFrame"), " ms", lambda v: v <= 3, "{:.2f}"))
+fx_all, fx_none = cpu_ms("BM_EffectsFrame/7"), cpu_ms("BM_EffectsFrame/0")
+lines.append(row("skid marks, ruts and eight lights over the same off-road frame without them, "
+                 "main-thread CPU (`BM_EffectsFrame/7` − `/0`)", "≤ 0.5 ms",
+                 None if fx_all is None or fx_none is None else fx_all - fx_none, " ms",
+                 lambda v: v <= 0.5, "{:.2f}"))
 lines.append(row("window frame on llvmpipe at 1280×720, parking level, CPU of every thread",
                  "≤ 100 ms", None, ""))
 lines.append(row("window frame on llvmpipe at 1280×720, parking level, wall time", "≤ 16.7 ms",

@@ -64,7 +64,8 @@ protected:
 };
 
 TEST_F(LevelEffectsTest, TheMiniMapFollowsTheVehicleBeingDrivenInEveryMode) {
-    for (int mode : {kModeParking, kModeCity, kModeOffRoad, kModeTrolly, kModeUrbanParking}) {
+    for (int mode : {kModeParking, kModeCity, kModeOffRoad, kModeTrolly, kModeTimeParking,
+                     kModeUrbanParking, kModeFreeDrive}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         Prefs::Install(nullptr);
         PlayerData::SetChosenVehicle(1);  // what the garage stored last
