@@ -336,9 +336,9 @@ def offroad_track(n, trolley=False):
 TRACK_HALF_WIDTH = 6.0
 # The off-road palette: fresh grass in the valley, dry grass up the hills, bare earth on the
 # banks' steep faces.
-GROUND_FLAT = rgba(0.52, 0.66, 0.4)
-GROUND_HIGH = rgba(0.74, 0.7, 0.46)
-GROUND_STEEP = rgba(0.6, 0.45, 0.3)
+GROUND_FLAT = rgba(0.9, 1.0, 0.86)
+GROUND_HIGH = rgba(1.0, 0.93, 0.68)
+GROUND_STEEP = rgba(0.86, 0.66, 0.46)
 
 
 def ground(kids, route_pts, beyond):
