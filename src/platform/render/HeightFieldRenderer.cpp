@@ -53,9 +53,10 @@ MeshData BuildHeightFieldBand(const std::vector<float>& heights, int columns, in
             v.uv = {static_cast<float>(i) / static_cast<float>(columns - 1),
                     static_cast<float>(j) / static_cast<float>(rows - 1)};
             float slope = std::sqrt(dx * dx + dz * dz);
-            float steep = look.steepFull > look.steepStart
-                              ? Clamp01((slope - look.steepStart) / (look.steepFull - look.steepStart))
-                              : (slope >= look.steepStart ? 1.0f : 0.0f);
+            float steep =
+                look.steepFull > look.steepStart
+                    ? Clamp01((slope - look.steepStart) / (look.steepFull - look.steepStart))
+                    : (slope >= look.steepStart ? 1.0f : 0.0f);
             Color c = look.flatColor;
             if (look.highHeight > 0) c = Mix(c, look.highColor, v.position.y / look.highHeight);
             c = Mix(c, look.steepColor, steep);
@@ -63,7 +64,9 @@ MeshData BuildHeightFieldBand(const std::vector<float>& heights, int columns, in
             mesh.vertices.push_back(v);
         }
     mesh.indices.reserve(static_cast<size_t>((bandRows - 1) * (columns - 1) * 6));
-    auto at = [&](int i, int j) { return static_cast<std::uint32_t>((j - firstRow) * columns + i); };
+    auto at = [&](int i, int j) {
+        return static_cast<std::uint32_t>((j - firstRow) * columns + i);
+    };
     for (int j = firstRow; j < lastRow; ++j)
         for (int i = 0; i + 1 < columns; ++i) {
             // Wound so cross(b - a, c - a) points up.

@@ -1,8 +1,8 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/render/Atmosphere.h"
-#include "platform/render/LensFlare.h"
 #include "platform/render/HeightFieldRenderer.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
