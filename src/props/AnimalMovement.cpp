@@ -1,7 +1,9 @@
 #include "props/AnimalMovement.h"
 
+#include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace th {
 
@@ -66,7 +68,14 @@ void AnimalMovement::Update() {
     Transform& t = transform();
     if (endPoint.Length() > 1e-6f)
         t.SetRotation(Quat::Slerp(t.rotation(), Quat::LookRotation(endPoint), Clamp01(step)));
-    t.SetPosition(MoveTowards(t.position(), endPoint, step));
+    Vec3 next = MoveTowards(t.position(), endPoint, step);
+    // Over hills and banks: the feet stay on the ground below.
+    constexpr float kLook = 30.0f;
+    RaycastHit hit;
+    if (Physics::RaycastAsStepped(next + Vec3::Up() * kLook, {0, -1, 0}, 2 * kLook,
+                                  Layers::Mask(Layers::Ground), &hit))
+        next.y = hit.point.y;
+    t.SetPosition(next);
     GameObject* rp = runningPoint.get();
     if (rp && Vec3::Distance(t.position(), rp->transform().position()) < kTurnRadius) {
         rp->transform().SetPosition(startPoint);

@@ -9,6 +9,7 @@
 #include "props/LightBlink.h"
 #include "props/SceneTools.h"
 #include "props/Skidmark.h"
+#include "props/Terrain.h"
 #include "props/WheelTracks.h"
 #include "props/brakeLightController.h"
 #include "props/hitWarningLookAt.h"
@@ -24,6 +25,7 @@ void RegisterPropsTypes() {
     r.Add<WheelTracks>("WheelTracks");
     r.Add<AnimatedUVs>("AnimatedUVs");
     r.Add<WaterEffect>("WaterEffect");
+    r.Add<Terrain>("Terrain");
     r.Add<ArrowMove>("ArrowMove");
     r.Add<BillBoard>("BillBoard");
     r.Add<hitWarningLookAt>("hitWarningLookAt");

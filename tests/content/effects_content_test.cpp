@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,6 +135,68 @@ TEST(EffectsContentTest, AnimalsLiveBesideEveryOffroadTrackAndAMonkeyRidesOnSome
     EXPECT_GE(monkeys, 4);
     EXPECT_GE(dusk, 2);
     EXPECT_GE(night, 2);
+}
+
+// The ground's height at a point of a level, from its height grid (bilinear, 0 off the grid).
+double GroundAt(const json& ground, double x, double z) {
+    const json* grid = nullptr;
+    for (const json& c : ground["components"])
+        if (c["type"] == "HeightFieldCollider") grid = &c;
+    int cols = (*grid)["columns"], rows = (*grid)["rows"];
+    double s = (*grid)["spacing"];
+    const json& h = (*grid)["heights"];
+    double fx = (x - ground["position"][0].get<double>()) / s + (cols - 1) / 2.0;
+    double fz = (z - ground["position"][2].get<double>()) / s + (rows - 1) / 2.0;
+    int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fz));
+    if (i < 0 || j < 0 || i >= cols - 1 || j >= rows - 1) return 0;
+    double u = fx - i, v = fz - j;
+    auto at = [&](int a, int b) {
+        return h[static_cast<size_t>((j + b) * cols + i + a)].get<double>();
+    };
+    return at(0, 0) * (1 - u) * (1 - v) + at(1, 0) * u * (1 - v) + at(0, 1) * (1 - u) * v +
+           at(1, 1) * u * v;
+}
+
+TEST(EffectsContentTest, OffroadTracksRunLevelBetweenBanksAndTheirTreesAreSolid) {
+    for (const char* mode : {"offroad", "trolley"})
+        for (const fs::path& p : Levels(mode)) {
+            SCOPED_TRACE(p.string());
+            json level = Read(p);
+            const json* ground = nullptr;
+            const json* route = nullptr;
+            for (const json& k : level["children"]) {
+                if (k.value("name", "") == "Ground") ground = &k;
+                if (k.value("name", "") == "Route") route = &k;
+            }
+            ASSERT_TRUE(ground && route);
+            EXPECT_EQ(ground->value("layer", ""), "Ground");
+            std::set<std::string> types;
+            for (const json& c : (*ground)["components"])
+                types.insert(c["type"].get<std::string>());
+            EXPECT_TRUE(types.count("HeightFieldRenderer") && types.count("Terrain"));
+            for (const json& pt : (*route)["children"]) {
+                double x = pt["position"][0], z = pt["position"][2];
+                SCOPED_TRACE(pt.value("name", ""));
+                EXPECT_LT(GroundAt(*ground, x, z), 0.05);  // the way is level
+                // Banks either side, too steep and high to drive round the track.
+                EXPECT_GT(GroundAt(*ground, x - 13, z), 1.5);
+                EXPECT_GT(GroundAt(*ground, x + 13, z), 1.5);
+            }
+            Walk(level, [&](const json& o, const std::set<std::string>& kinds) {
+                if (!kinds.count("ModelRenderer")) return;
+                bool tree = false;
+                for (const json& c : o["components"])
+                    tree = tree ||
+                           (c["type"] == "ModelRenderer" && c.value("model", "") == "props/tree");
+                if (!tree) return;
+                bool solid = false;
+                for (const json& c : o["components"])
+                    solid =
+                        solid || ((c["type"] == "BoxCollider" || c["type"] == "SphereCollider") &&
+                                  !c.value("isTrigger", false));
+                EXPECT_TRUE(solid) << o.value("name", "") << ": the follow camera must see it";
+            });
+        }
 }
 
 TEST(EffectsContentTest, LanesHaveMovingArrowsAndGatesAndRoadWorksBlink) {

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/Trailer.h"
@@ -164,6 +166,18 @@ TEST_P(FollowCameraFraming, KeepsTheCarInTheLowerMiddleAndOutOfWalls) {
         // The wall 5 m behind the car: the camera stays on the car's side of it.
         EXPECT_GT(cam->transform().position().z, car->transform().position().z - 5.0f);
     }
+    if (std::string(c.name) == "tree") {
+        // The tree's crown 6 m behind the car, where the camera's view would pass: the camera
+        // comes in under it and nothing stands between it and the car.
+        Vec3 from = cam->transform().position();
+        Vec3 to = car->transform().position() + Vec3::Up() * follow->heightOffset;
+        EXPECT_GT(from.z, car->transform().position().z - 6.0f);
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast(from, (to - from).Normalized(), Vec3::Distance(from, to),
+                                      Layers::Mask(Layers::Default) | Layers::Mask(Layers::Ground),
+                                      &hit))
+            << hit.collider->gameObject()->name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"flat", "", 0}, FramingCase{"lift", "", 4.5f},
         FramingCase{"wall", R"({"name": "Wall", "position": [0, 2, -5],
                                "components": [{"type": "BoxCollider", "size": [30, 4, 0.4]}]})",
+                    0},
+        // A tree as the off-road levels stand one by the track: solid trunk and crown.
+        FramingCase{"tree", R"({"name": "Tree", "position": [0, 0, -6],
+                               "components": [{"type": "BoxCollider", "size": [0.6, 3, 0.6],
+                                               "center": [0, 1.5, 0]},
+                                              {"type": "SphereCollider", "radius": 2.3,
+                                               "center": [0, 4.3, 0]}]})",
                     0},
         FramingCase{"bank", R"({"name": "Bank", "position": [0, 0, -9], "rotation": [-30, 0, 0],
                                "components": [{"type": "BoxCollider", "size": [30, 1, 12]}]})",

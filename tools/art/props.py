@@ -4,6 +4,7 @@ whole backdrop costs a handful of draw calls."""
 import math
 import os
 
+import terrain
 from mesh import Mesh, Model, Rand, add, rot_y
 
 MATS = {
@@ -194,26 +195,31 @@ def placed(mesh, pos, yaw=0.0, scale=1.0):
 
 def offroad_scenery():
     """Woods along both sides of a track that runs from z = -30 to about z = 330 within
-    |x| < 21, and hills behind them."""
+    |x| < 21, standing on the hills of the off-road ground (terrain.py) where they are on it,
+    and hills behind them."""
     r = Rand(11)
     trees, bushes, rocks, hills = Mesh(), Mesh(), Mesh(), Mesh()
+    # A little into the slope, so no root shows on the downhill side.
+    def ground(x, z):
+        return terrain.outer(x, z) - 0.15
     for k in range(150):
         side = -1 if k % 2 else 1
         x = side * r.range(24, 95)
         z = r.range(-60, 360)
         h = r.range(5.5, 10)
         t = pine(k, h) if r.next() < 0.55 else broadleaf(k, h * 0.8)
-        trees.merge(placed(t, (x, 0, z), r.range(0, 360)))
+        trees.merge(placed(t, (x, ground(x, z), z), r.range(0, 360)))
     for k in range(260):
         side = -1 if k % 2 else 1
-        x = side * r.range(21.5, 70)
+        x = side * r.range(24, 70)
         z = r.range(-50, 350)
-        bushes.merge(placed(bush(k, r.range(0.6, 1.3)), (x, 0, z), r.range(0, 360)))
+        bushes.merge(placed(bush(k, r.range(0.6, 1.3)), (x, ground(x, z), z), r.range(0, 360)))
     for k in range(60):
         side = -1 if k % 2 else 1
-        x = side * r.range(22, 80)
+        x = side * r.range(24, 80)
         z = r.range(-50, 350)
-        rocks.merge(placed(rock(k + 100, (1.2, 0.9, 1.4)), (x, 0.2, z), r.range(0, 360), r.range(0.5, 1.6)))
+        rocks.merge(placed(rock(k + 100, (1.2, 0.9, 1.4)), (x, 0.2 + ground(x, z), z), r.range(0, 360),
+                           r.range(0.5, 1.6)))
     for k in range(14):
         side = -1 if k % 2 else 1
         x = side * r.range(150, 230)

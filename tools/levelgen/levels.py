@@ -5,13 +5,21 @@ autopilot follows (points named F.. are driven forwards, R.. in reverse).
 Difficulty grows with the level number: longer lanes, more and tighter cone gates, parked cars
 around the bay, walls, narrow gates, and reverse parking on every other level from level 4.
 """
+import importlib.util
 import math
+import os
 
 import effects
-from nodes import comp, obj, ref
-from props import (ASPHALT, CONCRETE, DIRT, GRASS, MUD, WATER, arrow, barrier, box_collider, cone, dirt_path, mesh,
-                   model, parked_car, parking_bay, parking_goal, slab, strip, wall)
+from nodes import comp, obj, ref, rgba
+from props import (ASPHALT, CONCRETE, DIRT, MUD, WATER, arrow, barrier, box_collider, cone, dirt_path, mesh, model,
+                   parked_car, parking_bay, parking_goal, slab, strip, textured, wall)
 from vehicles import GARAGE_MODELS
+
+# The off-road ground's grid, shared with the art generator that seats the woods on its hills.
+_terrain_spec = importlib.util.spec_from_file_location(
+    "terrain", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "terrain.py"))
+terrain = importlib.util.module_from_spec(_terrain_spec)
+_terrain_spec.loader.exec_module(terrain)
 
 # Every wheel of every player vehicle (only the one being driven is active).
 TYRES = effects.tyre_paths(["Vehicles/Car %d" % k for k in range(len(GARAGE_MODELS))])
@@ -212,6 +220,24 @@ POND_WIDTH = 6.0
 WATER_FAIL_HEIGHT = 1.0
 
 
+# A pond's water: clear and light over its shallow rim, darker and less clear layer by layer
+# towards its deep middle; each layer drifts at a speed of its own, so the surface moves.
+WATER_SHALLOW = rgba(0.75, 0.9, 0.95, 0.45)
+WATER_LAYERS = [(1.0, rgba(0.35, 0.55, 0.75, 0.5), 0.035), (2.1, rgba(0.16, 0.3, 0.48, 0.6), -0.025)]
+
+
+def pond_depths(width, length, side):
+    """The deeper layers over a pond (children of its surface): each one `inset` metres in from
+    the edge below it, a few millimetres above it."""
+    kids = []
+    for k, (inset, color, speed) in enumerate(WATER_LAYERS):
+        size = (width - 2 * inset, 0.004, length - 2 * inset)
+        kids.append(obj("Deep %d" % (k + 1), pos=(0, WATER_DEPTH / 2 + 0.002 * (k + 1), 0), comps=[
+            mesh("box", size, color, transparent=True, smoothness=0.9, **textured("water", size)),
+            comp("WaterEffect", speed=speed * side)]))
+    return kids
+
+
 def offroad_track(n, trolley=False):
     """Segments of a dirt track: ramps, mud, water beside bridges, logs; returns kids and route."""
     kids = []
@@ -270,12 +296,13 @@ def offroad_track(n, trolley=False):
                 # volume covers exactly the water's area, from the water up to a vehicle's body.
                 pond_x = x + wx * (width / 2 + POND_WIDTH / 2)
                 kids.append(obj("Water %d %s" % (s + 1, side), pos=(pond_x, WATER_TOP - WATER_DEPTH / 2, mid), layer="Water",
-                                comps=[mesh("box", (POND_WIDTH, WATER_DEPTH, length), WATER, transparent=True,
-                                            smoothness=0.9),
+                                comps=[mesh("box", (POND_WIDTH, WATER_DEPTH, length), WATER_SHALLOW, transparent=True,
+                                            smoothness=0.9, **textured("water", (POND_WIDTH, 0, length))),
                                        comp("WaterEffect", speed=0.06 * wx),
                                        box_collider((POND_WIDTH, WATER_FAIL_HEIGHT, length), trigger=True,
                                                     center=(0, WATER_FAIL_HEIGHT / 2 - WATER_DEPTH / 2, 0)),
-                                       comp("FailedWater")]))
+                                       comp("FailedWater")],
+                                kids=pond_depths(POND_WIDTH, length, wx)))
             # The ramps lie in the gaps before and after the bridge.
             route_pts += [("F", x, z), ("F", x, z + length)]
             z += length + 6
@@ -298,11 +325,46 @@ def offroad_track(n, trolley=False):
             route_pts += [("F", (x + nx) / 2, z + 7), ("F", nx, z + 14)]
             x = nx
             z += 18
-    kids.append(obj("Track", pos=(0, -0.045, z / 2), comps=[mesh("box", (40, 0.1, z + 30), GRASS, smoothness=0.05)]))
     kids.append(dirt_path([(0.0, -6.0)] + [(px, pz) for _, px, pz in route_pts] + [(x, z + 4)], skip=[
         (b["position"][2] - b["components"][1]["size"][2] / 2 - 1, b["position"][2] + b["components"][1]["size"][2] / 2 + 1)
         for b in kids if b["name"].startswith("Bridge") and len(b["components"]) > 1]))
     return kids, route_pts, x, z
+
+
+# Half the width the ground keeps flat along a track's route: the widest prop on it (mud, 8 m)
+# with room to steer round the bend rocks; the banks rise beyond it.
+TRACK_HALF_WIDTH = 6.0
+# The off-road palette: fresh grass in the valley, dry grass up the hills, bare earth on the
+# banks' steep faces.
+GROUND_FLAT = rgba(0.9, 1.0, 0.86)
+GROUND_HIGH = rgba(1.0, 0.93, 0.68)
+GROUND_STEEP = rgba(0.86, 0.66, 0.46)
+
+
+def ground(kids, route_pts, beyond):
+    """The level's ground: flat along the route (from behind the start to `beyond`, past the
+    finish) and under the ponds, banks and hills everywhere else. Animals and the monkey's tree
+    are stood on it."""
+    path = [(0.0, -12.0)] + [(px, pz) for _, px, pz in route_pts] + [beyond]
+    ponds = []
+    for k in kids:
+        if k["name"].startswith("Water "):
+            size = k["components"][0]["size"]
+            ponds.append((k["position"][0], k["position"][2], size[0] / 2 + 1.0, size[2] / 2 + 1.0))
+    heights = terrain.level_heights(path, TRACK_HALF_WIDTH, ponds)
+    for k in kids:
+        if k["name"] in ("Deer", "Boar", "Monkey Tree"):
+            p = k["position"]
+            p[1] = round(terrain.height_at(heights, p[0], p[2]) + (0 if k["name"] == "Monkey Tree" else 0.02), 3)
+    extent = ((terrain.COLUMNS - 1) * terrain.SPACING, (terrain.ROWS - 1) * terrain.SPACING)
+    return obj("Ground", pos=(0, terrain.LIFT, terrain.CENTER_Z), layer="Ground", comps=[
+        comp("HeightFieldCollider", columns=terrain.COLUMNS, rows=terrain.ROWS, spacing=terrain.SPACING,
+             heights=heights),
+        comp("HeightFieldRenderer", material=textured("grass", (extent[0], 0, extent[1]), smoothness=0.05),
+             flatColor=GROUND_FLAT, steepColor=GROUND_STEEP, highColor=GROUND_HIGH, highHeight=5.0,
+             steepStart=0.3, steepFull=0.8),
+        comp("Terrain"),
+    ])
 
 
 def finish(x, z, y=0.0):
@@ -338,7 +400,11 @@ def wildlife(n, track, route_pts):
     if n >= 3 and n % 4 == 3 and mud:
         mx, _, mz = mud["position"]
         branch_y = 2.55
-        out.append(obj("Monkey Tree", pos=(mx + 5.5, 0, mz), comps=[model("props/tree")]))
+        # Solid, trunk and crown, so the follow camera pulls in in front of it rather than lose
+        # the vehicle behind it.
+        out.append(obj("Monkey Tree", pos=(mx + 5.5, 0, mz), comps=[
+            model("props/tree"), box_collider((0.6, 3.0, 0.6), center=(0, 1.5, 0)),
+            comp("SphereCollider", radius=2.3, center=[0, 4.3, 0])]))
         out.append(obj("Branch", pos=(mx + 2.6, branch_y - 0.08, mz), rot=(0, 0, 4),
                        comps=[mesh("box", (6.2, 0.14, 0.16), [0.33, 0.23, 0.15, 1])]))
         out.append(effects.monkey("Monkey", (mx, branch_y, mz)))
@@ -372,8 +438,11 @@ def offroad_level(n):
                              hits=False))
         route_pts += [("F", x, lift_z + 3), ("F", x, lift_z + 20)]
         kids += finish(x, lift_z + 22, y=4.1)
+        beyond = (x, lift_z + 28)
     else:
         route_pts.append(("F", x, z + 4))
         kids += finish(x, z + 4)
+        beyond = (x, z + 9)
+    kids.append(ground(kids, route_pts, beyond))
     kids.append(points(route_pts))
     return obj("Level %02d" % n, active=False, kids=kids)

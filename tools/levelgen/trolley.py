@@ -2,7 +2,7 @@
 from nodes import comp, obj, ref
 from props import CONCRETE, DIRT, box_collider, mesh
 from vehicles import trailer_node
-from levels import finish, offroad_track, points
+from levels import finish, ground, offroad_track, points
 
 
 
@@ -57,5 +57,6 @@ def trolley_level(n):
     route_pts.append(("F", x, z + 4))
     kids += track
     kids += finish(x, z + 4)
+    kids.append(ground(kids, route_pts, (x, z + 9)))
     kids.append(points(route_pts))
     return obj("Level %02d" % n, active=False, kids=kids)

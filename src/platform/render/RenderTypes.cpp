@@ -1,6 +1,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/render/Atmosphere.h"
+#include "platform/render/HeightFieldRenderer.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,6 +20,7 @@ void RegisterRenderTypes() {
     r.Add<ParticleSystem>("ParticleSystem");
     r.Add<LensFlare>("LensFlare");
     r.Add<TrailRenderer>("TrailRenderer");
+    r.Add<HeightFieldRenderer>("HeightFieldRenderer");
 }
 
 }  // namespace th

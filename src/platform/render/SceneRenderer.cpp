@@ -13,6 +13,7 @@
 #include "platform/render/AtmosphereValues.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Gl.h"
+#include "platform/render/HeightFieldRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelFile.h"
@@ -225,6 +226,59 @@ void SceneRenderer::Gather(const std::string& contentDir) {
                     0};
             items_.push_back(it);
         }
+    }
+    GatherHeightFields();
+}
+
+void SceneRenderer::GatherHeightFields() {
+    Engine& engine = Engine::Get();
+    // A new scene may reuse the old one's addresses.
+    if (engine.sceneLoadCount() != heightFieldLoads_) {
+        heightFieldLoads_ = engine.sceneLoadCount();
+        heightFields_.clear();
+    }
+    for (HeightFieldRenderer* r : engine.FindObjectsOfType<HeightFieldRenderer>()) {
+        if (!r->enabled() || !r->Valid()) continue;
+        auto found = heightFields_.find(r);
+        if (found == heightFields_.end() || found->second.version != r->version()) {
+            GpuHeightField& g = heightFields_[r];
+            g = {};
+            g.version = r->version();
+            HeightFieldLook look = r->Look();
+            for (int first = 0; first + 1 < r->rows; first += kHeightFieldBandRows) {
+                MeshData band = BuildHeightFieldBand(r->heights, r->columns, r->rows, r->spacing,
+                                                     first, first + kHeightFieldBandRows, look);
+                Vec3 lo = band.vertices.front().position, hi = lo;
+                for (const MeshVertex& v : band.vertices) {
+                    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+                          std::min(lo.z, v.position.z)};
+                    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+                          std::max(hi.z, v.position.z)};
+                }
+                g.centers.push_back((lo + hi) * 0.5f);
+                g.radii.push_back((hi - lo).Length() * 0.5f);
+                g.bands.push_back(std::make_unique<GpuMesh>());
+                g.bands.back()->Upload(band);
+            }
+            found = heightFields_.find(r);
+        }
+        const GpuHeightField& g = found->second;
+        Transform& t = r->transform();
+        Vec3 s = t.lossyScale();
+        float maxScale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        Mat4 model = Mat4::TRS(t.position(), t.rotation(), s);
+        for (size_t i = 0; i < g.bands.size(); ++i)
+            items_.push_back({{r, static_cast<int>(i)},
+                              &r->material,
+                              g.bands[i].get(),
+                              nullptr,
+                              nullptr,
+                              r->castShadows,
+                              false,
+                              model,
+                              model.TransformPoint(g.centers[i]),
+                              g.radii[i] * maxScale,
+                              0});
     }
 }
 

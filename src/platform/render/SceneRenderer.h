@@ -87,6 +87,13 @@ private:
         Vec3 center;
         float radius = 0;
     };
+    // A height field's bands, built for one version of its grid in one scene.
+    struct GpuHeightField {
+        unsigned version = 0;
+        std::vector<std::unique_ptr<GpuMesh>> bands;
+        std::vector<Vec3> centers;  // bounding spheres in the object's space
+        std::vector<float> radii;
+    };
     struct GpuModel {
         bool ok = false;
         std::vector<GpuModelPart> parts;
@@ -136,6 +143,7 @@ private:
     };
 
     const GpuModel& Model(const std::string& name, const std::string& contentDir);
+    void GatherHeightFields();
     void Gather(const std::string& contentDir);
     void TrackItems();
     void ShadowPass(const Mat4& lightViewProj);
@@ -174,6 +182,8 @@ private:
     GlShader* litNow_ = &lit_[0];
     std::unique_ptr<GpuMesh> meshes_[kMeshShapeCount];
     std::map<std::string, GpuModel> models_;
+    std::unordered_map<const void*, GpuHeightField> heightFields_;
+    long heightFieldLoads_ = -1;
     std::map<std::string, Target> targets_;
     std::vector<Item> items_;
     std::unordered_map<std::string, const GpuTexture*> materialTextures_;
