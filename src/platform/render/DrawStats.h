@@ -6,6 +6,7 @@ struct DrawStats {
     int meshes = 0;  // mesh renderers drawn in the main pass
     int shadowCasters = 0;
     bool stillShadowsRedrawn = false;  // the map of what stands still was drawn anew
+    int shadowCopies = 0;              // copies from the still map into the frame's map
     int particles = 0;
     int drawCalls = 0;
     int triangles = 0;      // in every pass, shadows and pictures included
