@@ -1,7 +1,8 @@
 #pragma once
 // The real gameplay scene in a window for the frame benchmarks: an offscreen window (vsync off,
-// 1280x720, no MSAA unless asked for), every component type, an engine with the build list and the window's module, and a
-// GameManager choosing the mode and level. The scene is asked for; the first frame loads it.
+// 1280x720, no MSAA unless asked for), every component type, an engine with the build list and the
+// window's module, and a GameManager choosing the mode and level. The scene is asked for; the first
+// frame loads it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

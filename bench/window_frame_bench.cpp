@@ -1,4 +1,5 @@
-// What a window frame of a parking level costs on the software rasteriser at 1280x720, drawn to
+// What a window frame of a parking level costs on the software rasteriser in a 1280x720 window
+// at each quality level and render scale, drawn to
 // the end: each frame waits for the rasteriser (an offscreen window's swap does not), so the
 // wall time is the frame's whole time and the process clock counts the rasteriser's threads
 // too. Medians over the frames, with the draw counts of the last one.
@@ -21,10 +22,14 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A parking level with the car driving, in a window with `msaa` samples.
-void WindowFrames(benchmark::State& state, int msaa) {
+// A parking level with the car driving, at a quality level and render scale (percent).
+void WindowFrames(benchmark::State& state, int quality, int scalePercent) {
     bench::GameplayWindow w;
-    if (!w.Open(state, 0, 6, msaa)) return;
+    if (!w.Open(state, 0, 6)) return;
+    RenderSettings settings;
+    settings.qualityLevel = quality;
+    settings.renderScale = static_cast<float>(scalePercent) / 100.0f;
+    w.module->SetSettings(settings);
     Engine& engine = *w.engine;
     for (int i = 0; i < 332; ++i)
         engine.Frame(1 / 60.0f);  // the scene switches and starts, past the start delay
@@ -48,16 +53,21 @@ void WindowFrames(benchmark::State& state, int msaa) {
     DriveInput::Reset();
 }
 
+// The first case is the default: this machine's memory gives level 2 (ChangeQualitySetting),
+// and the scale starts at 100 %.
 void BM_WindowFrameLlvmpipe(benchmark::State& state) {
-    WindowFrames(state, static_cast<int>(state.range(0)));
+    WindowFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_WindowFrameLlvmpipe)
-    ->ArgName("msaa")
-    ->Arg(4)
-    ->Arg(0)
+    ->ArgNames({"quality", "scale"})
+    ->Args({2, 100})
+    ->Args({1, 100})
+    ->Args({0, 100})
+    ->Args({2, 75})
+    ->Args({2, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(200);
+    ->Iterations(120);
 
 }  // namespace
 }  // namespace th

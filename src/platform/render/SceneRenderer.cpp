@@ -410,7 +410,8 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
         const Material& m = *it->material;
         const GpuTexture* tex =
             m.texture.empty() ? nullptr : MaterialTexture(m.texture, textures, contentDir);
-        GlShader& lit = UseLitFor(*it, !tex ? 0 : m.transparent ? kLitTexture | kLitWater : kLitTexture);
+        int surface = !tex ? 0 : m.transparent ? kLitTexture | kLitWater : kLitTexture;
+        GlShader& lit = UseLitFor(*it, surface);
         lit.SetMat4("uModel", it->model.m);
         float nm[9];
         NormalMatrix(it->model, nm);

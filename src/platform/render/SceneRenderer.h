@@ -147,8 +147,7 @@ private:
     void ShadowPass(const Mat4& lightViewProj);
     void DrawCasters(const ShadowMap& map, const Mat4& lightViewProj,
                      const std::vector<const Item*>& casters, bool clear);
-    TexelRect CastersRect(const std::vector<const Item*>& casters,
-                          const Mat4& lightViewProj) const;
+    TexelRect CastersRect(const std::vector<const Item*>& casters, const Mat4& lightViewProj) const;
     bool StillMapHolds(const Mat4& lightViewProj) const;
     void DrawView(Camera& cam, int width, int height, const Sun& sun, TextureCache& textures,
                   const std::string& contentDir);
