@@ -50,6 +50,7 @@ void WindowFrames(benchmark::State& state, int quality, int scalePercent) {
     state.counters["cpu_all_threads_ms"] = Median(cpu);
     state.counters["draw_calls"] = d.drawCalls;
     state.counters["triangles"] = d.triangles;
+    state.counters["state_changes"] = d.stateChanges;
     DriveInput::Reset();
 }
 

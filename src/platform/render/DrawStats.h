@@ -10,6 +10,7 @@ struct DrawStats {
     int particles = 0;
     int drawCalls = 0;
     int triangles = 0;      // in every pass, shadows and pictures included
+    int stateChanges = 0;   // programs and textures switched between the main passes' draws
     int pointLights = 0;    // point and spot lights lighting the main view
     int trailSegments = 0;  // trail segments drawn, every view
     int flares = 0;         // lens flares drawn, every view

@@ -87,6 +87,7 @@ GlShader& SceneRenderer::UseLitFor(const Item& it, int surface) {
     if (&prog != litNow_) {
         prog.Use();
         litNow_ = &prog;
+        ++stats_.stateChanges;
     }
     if (!count) return prog;
     if (mask != itemMask_[k]) {

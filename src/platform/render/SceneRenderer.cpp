@@ -423,9 +423,11 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
             glActiveTexture(GL_TEXTURE0);
             lit.Set("uSplatTexel", 1.0f / static_cast<float>(std::max(1, m.splat->width())));
         }
-        if (tex) {
+        if (tex && tex->id != boundTexture_) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex->id);
+            boundTexture_ = tex->id;
+            ++stats_.stateChanges;
         }
         lit.Set("uTexST", m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         lit.Set("uSmoothness", Clamp01(m.smoothness));
@@ -721,6 +723,7 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     }
     lit_[0].Use();
     litNow_ = &lit_[0];
+    boundTexture_ = 0;
     DrawItems(opaque, textures, contentDir);
 
     // Trails lie on what is drawn so far; they and the particles and flares after them share

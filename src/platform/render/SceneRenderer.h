@@ -185,6 +185,7 @@ private:
     int builtShadowTaps_ = 0;
     GlShader depth_, sky_, particle_;
     GlShader* litNow_ = &lit_[0];
+    unsigned boundTexture_ = 0;  // the material texture bound on unit 0 in this view
     std::unique_ptr<GpuMesh> meshes_[kMeshShapeCount];
     std::map<std::string, GpuModel> models_;
     std::map<std::string, Target> targets_;
