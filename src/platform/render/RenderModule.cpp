@@ -462,7 +462,9 @@ void RenderModule::Draw() {
 void RenderModule::SetSettings(const RenderSettings& s) {
     settings_ = s;
     settings_.renderScale =
-        std::isfinite(s.renderScale) ? Clamp(s.renderScale, RenderSettings::kMinScale, 1.0f) : 1.0f;
+        std::isfinite(s.renderScale)
+            ? Clamp(s.renderScale, RenderSettings::kMinScale, RenderSettings::kMaxScale)
+            : 1.0f;
     QualityPreset q = QualityPresetFor(s.qualityLevel);
     settings_.qualityLevel = std::clamp(s.qualityLevel, 0, kQualityLevels - 1);
     scene_.shadowMapSize = q.shadowMapSize;
