@@ -1,7 +1,8 @@
 #pragma once
 // The real gameplay scene in a window for the frame benchmarks: an offscreen window (vsync off,
-// no MSAA), every component type, an engine with the build list and the window's module, and a
-// GameManager choosing the mode and level. The scene is asked for; the first frame loads it.
+// 1280x720, no MSAA unless asked for), every component type, an engine with the build list and the
+// window's module, and a GameManager choosing the mode and level. The scene is asked for; the first
+// frame loads it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,12 +23,12 @@ struct GameplayWindow {
     std::unique_ptr<RenderModule> module;
 
     // False (and the benchmark skipped with the reason) when there is no window.
-    bool Open(benchmark::State& state, int mode, int level) {
+    bool Open(benchmark::State& state, int mode, int level, int msaaSamples = 0) {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowConfig cfg;
         cfg.vsync = false;
         cfg.allowOffscreen = true;
-        cfg.msaaSamples = 0;
+        cfg.msaaSamples = msaaSamples;
         std::string why;
         window = Window::Open(cfg, &why);
         if (!window) {

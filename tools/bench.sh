@@ -120,10 +120,14 @@ lines.append(row("skid marks, ruts and eight lights over the same off-road frame
                  "main-thread CPU (`BM_EffectsFrame/7` − `/0`)", "≤ 0.5 ms",
                  None if fx_all is None or fx_none is None else fx_all - fx_none, " ms",
                  lambda v: v <= 0.5, "{:.2f}"))
-lines.append(row("window frame on llvmpipe at 1280×720, parking level, CPU of every thread",
-                 "≤ 100 ms", None, ""))
-lines.append(row("window frame on llvmpipe at 1280×720, parking level, wall time", "≤ 16.7 ms",
-                 None, ""))
+# The window frame at the default quality (this machine's memory gives level 2) and scale.
+frame = "BM_WindowFrameLlvmpipe/quality:2/scale:100"
+lines.append(row("window frame on llvmpipe at 1280×720, parking level, CPU of every thread "
+                 "(`BM_WindowFrameLlvmpipe`, default quality, median)", "≤ 100 ms",
+                 get(frame, "cpu_all_threads_ms"), " ms", lambda v: v <= 100, "{:.0f}"))
+lines.append(row("window frame on llvmpipe at 1280×720, parking level, wall time "
+                 "(`BM_WindowFrameLlvmpipe`, drawn to the end, median)", "≤ 16.7 ms",
+                 get(frame, "wall_ms"), " ms", lambda v: v <= 16.7, "{:.1f}"))
 lines.append(row("browser build's frame against the window's", "≤ 2×", None, ""))
 print("\n".join(lines))
 EOF

@@ -658,6 +658,7 @@ def settings_panel():
         obj("Sound Switch", at(860, 580, 110, 90, "c"), image(CARD, "switch_frame"), button(menu("SoundToggle")),
             children=[obj("CheckMark", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
         *sound_settings(),
+        *graphics_settings(),
         plain_button("Rate Button", "RATE US", 460, 900, 480, 110, BLUE, [show(CANVAS + "/Rate Us")],
                      icon="icon_star", where="c"),
         plain_button("Privacy Button", "PRIVACY", 980, 900, 480, 110, CARD,
@@ -691,6 +692,24 @@ def touch_settings():
         plain_button("Keys Button", "DRIVING KEYS", 1480, 580, 380, 90, CARD, [settings_call("OpenKeys")], 30,
                      icon="icon_wrench", where="c"),
     ]
+
+
+def graphics_settings():
+    """Below the touch controls: the quality level's button (automatic, then each level) and the
+    render scale slider, each with the setting in force as its text (GraphicsPanel)."""
+    def graphics_call(op):
+        return call("GraphicsPanel." + op, None, SETTINGS + "/Graphics")
+    return [obj("Graphics", at(1480, 690, 380, 300, "c"), {
+        "type": "GraphicsPanel", "qualityText": ref(SETTINGS + "/Graphics/Quality Button/Label"),
+        "scaleText": ref(SETTINGS + "/Graphics/Render Scale Label"),
+        "scaleSlider": ref(SETTINGS + "/Graphics/Render Scale")}, children=[
+        label("Graphics Label", "GRAPHICS", 0, 0, 380, 40, 26, ACCENT, 3),
+        obj("Quality Button", rect(0, 48, 380, 80), image(CARD, "button_round"), button(graphics_call("CycleQuality")),
+            children=[obj("Label", stretch(), text("QUALITY: AUTO", 26, LIGHT, 4, bold=True))]),
+        label("Render Scale Label", "RENDER SCALE: 100 %", 0, 146, 380, 36, 24, MUTED, 3),
+        obj("Render Scale", rect(0, 186, 380, 50),
+            {"type": "Slider", "value": 1.0, "onValueChanged": [graphics_call("SetRenderScale")]}),
+    ])]
 
 
 def keys_dialog():

@@ -22,6 +22,7 @@
 #include "keys/SavedKeys.h"
 #include "level/LevelTypes.h"
 #include "level/UIManager.h"
+#include "menu/GraphicsSettings.h"
 #include "menu/MenuTypes.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/LocalAnalytics.h"
@@ -370,6 +371,8 @@ int RunApp(const AppOptions& opt) {
         std::unique_ptr<RenderModule>& render = session->render;
         if (!opt.headless) {
             WindowConfig wc;
+            // The scene's multisampling is the quality level's, in a picture of its own.
+            wc.msaaSamples = 0;
             const char* driver = std::getenv("SDL_VIDEODRIVER");
             wc.allowOffscreen = driver && std::string(driver) == "offscreen";
             if (opt.windowWidth > 0 && opt.windowHeight > 0) {
@@ -419,6 +422,7 @@ int RunApp(const AppOptions& opt) {
             render->onInput = [&render] {
                 // Said in the window for as long as it lasts (the store logs it once).
                 render->notice = Prefs::Get().saving() ? "" : "Progress is not being saved";
+                render->SetSettings(GraphicsSettings::Current());
                 // Keys and the gamepad drive the player's car (and hide the touch controls);
                 // Escape (or losing focus) pauses.
                 float vertical = Input::Axis("Vertical"), horizontal = Input::Axis("Horizontal");

@@ -4,6 +4,7 @@
 #include "menu/ComingSoon.h"
 #include "menu/ControlSettings.h"
 #include "menu/EnergyManager.h"
+#include "menu/GraphicsSettings.h"
 #include "menu/MenuHandler.h"
 #include "menu/ProfileHandler.h"
 #include "menu/RateUsHandler.h"
@@ -19,6 +20,7 @@ void RegisterMenuTypes() {
     r.Add<ActiveSwitch>("ActiveSwitch");
     r.Add<ComingSoon>("ComingSoon");
     r.Add<ControlSettings>("ControlSettings");
+    r.Add<GraphicsPanel>("GraphicsPanel");
 }
 
 }  // namespace th

@@ -410,3 +410,48 @@ TEST_F(RenderTest, PlainerVersionOfAPartDrawsWhereItIsSmallAndInShadows) {
 
 }  // namespace
 }  // namespace th
+
+namespace th {
+namespace {
+
+// Every quality level and render scale draws the same scene over the whole window: a picture of
+// the scene's own (multisampled, scaled, or both) is copied to the window's size, and the
+// interface over it stays at the window's resolution.
+TEST_F(RenderTest, EveryQualityAndScaleFillsTheWindowWithTheSameScene) {
+    struct Case {
+        int quality;
+        float scale;
+    };
+    ASSERT_NO_FATAL_FAILURE(Load(kScene));
+    RenderSettings direct;
+    direct.qualityLevel = 1;  // no multisampling, full size: drawn straight into the window
+    module->SetSettings(direct);
+    Frames(2);
+    PixelImage want = Shot("direct.png");
+    for (Case c : {Case{2, 1.0f}, Case{1, 0.5f}, Case{2, 0.75f}, Case{0, 0.5f}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality) + ", scale " + std::to_string(c.scale));
+        RenderSettings s;
+        s.qualityLevel = c.quality;
+        s.renderScale = c.scale;
+        module->SetSettings(s);
+        Frames(1);
+        PixelImage got = Shot("quality" + std::to_string(c.quality) + ".png");
+        ASSERT_EQ(got.width, rendertest::kWidth);
+        ASSERT_EQ(got.height, rendertest::kHeight);
+        EXPECT_EQ(module->sceneWidth(),
+                  static_cast<int>(std::lround(rendertest::kWidth * c.scale)));
+        long off = 0;
+        for (int y = 0; y < got.height; y += 2)
+            for (int x = 0; x < got.width; x += 2)
+                off += std::abs(Luma(At(got, x, y)) - Luma(At(want, x, y)));
+        EXPECT_LT(off / (got.width / 2 * got.height / 2), 6) << "the picture changed";
+        int red = Count(got, 300, 200, 500, 400, Reddish);
+        EXPECT_NEAR(red, Count(want, 300, 200, 500, 400, Reddish), 1500);
+        // The label's dark ink on the button is as sharp as drawn straight into the window.
+        auto ink = [](Rgb px) { return Luma(px) < 60; };
+        EXPECT_NEAR(Count(got, 20, 500, 240, 570, ink), Count(want, 20, 500, 240, 570, ink), 60);
+    }
+}
+
+}  // namespace
+}  // namespace th

@@ -47,7 +47,7 @@ void FrameOverlay::Draw(const StageTimes& st, const DrawStats& stats, float top)
                      std::max(20.0f, worst * 1.1f), {220, 50});
     ImGui::Text("%d meshes, %d shadow casters", stats.meshes, stats.shadowCasters);
     ImGui::Text("%d particles, %d draw calls", stats.particles, stats.drawCalls);
-    ImGui::Text("%d triangles", stats.triangles);
+    ImGui::Text("%d triangles, %d state changes", stats.triangles, stats.stateChanges);
     ImGui::End();
 }
 

@@ -84,7 +84,7 @@ void ParticleSystem::Play() {
     isPlaying = true;
     playTime_ = 0;
     emittedByRate_ = 0;
-    Emit(burstCount);
+    Emit(static_cast<int>(std::lround(static_cast<float>(burstCount) * density)));
 }
 
 void ParticleSystem::Stop() {
@@ -128,7 +128,8 @@ void ParticleSystem::Simulate(float dt) {
         isPlaying = false;
     }
     // Count from the start of the play so that frame sizes do not change the total.
-    long due = static_cast<long>(std::floor(std::max(0.0f, emissionRate) * emitting + 1e-4));
+    long due =
+        static_cast<long>(std::floor(std::max(0.0f, emissionRate * density) * emitting + 1e-4));
     for (; emittedByRate_ < due; ++emittedByRate_)
         EmitOne();
 }

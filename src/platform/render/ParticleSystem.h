@@ -55,6 +55,9 @@ public:
     // Emits `count` particles now, playing or not.
     void Emit(int count);
 
+    // The share of particles every system emits, by rate and by burst (the window's quality
+    // level sets it; 1 emits them all). Particles are for the eye only.
+    static inline float density = 1.0f;
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     // Size and colour of a particle now, blended from start to end over its life.

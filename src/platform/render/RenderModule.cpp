@@ -20,6 +20,7 @@
 #include "platform/render/GuiPictures.h"
 #include "platform/render/Input.h"
 #include "platform/render/KeyMap.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/SyntheticEvents.h"
 #include "platform/render/Window.h"
@@ -151,6 +152,7 @@ RenderModule::~RenderModule() {
     if (accel_) SDL_SensorClose(accel_);
     if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     SDL_GL_MakeCurrent(window_.sdl(), window_.glContext());
+    FreeSceneTarget();
     ImGui::SetCurrentContext(imgui_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -412,7 +414,7 @@ void RenderModule::Draw() {
     int dw = 0, dh = 0;
     window_.DrawableSize(&dw, &dh);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (ok_) scene_.Render(dw, dh, textures_, content);
+    if (ok_) DrawScene(dw, dh, content);
     stages_.scene = MsSince(t0);
 
     Uint64 t1 = SDL_GetPerformanceCounter();
@@ -460,6 +462,100 @@ void RenderModule::Draw() {
     times_.drawMs = MsSince(t0);
     reported_ = {};
     overlay_.Record(times_);
+}
+
+void RenderModule::SetSettings(const RenderSettings& s) {
+    settings_ = s;
+    settings_.renderScale =
+        std::isfinite(s.renderScale)
+            ? Clamp(s.renderScale, RenderSettings::kMinScale, RenderSettings::kMaxScale)
+            : 1.0f;
+    QualityPreset q = QualityPresetFor(s.qualityLevel);
+    settings_.qualityLevel = std::clamp(s.qualityLevel, 0, kQualityLevels - 1);
+    scene_.shadowMapSize = q.shadowMapSize;
+    scene_.shadowTaps = q.shadowTaps;
+    ParticleSystem::density = q.effectDensity;
+}
+
+void RenderModule::DrawScene(int width, int height, const std::string& content) {
+    int samples = QualityPresetFor(settings_.qualityLevel).msaaSamples;
+    int w = std::max(1, static_cast<int>(std::lround(width * settings_.renderScale)));
+    int h = std::max(1, static_cast<int>(std::lround(height * settings_.renderScale)));
+    sceneW_ = w;
+    sceneH_ = h;
+    if (targetRefused_ || (samples == 0 && w == width && h == height)) {
+        // Straight into the window: no picture of its own to copy.
+        FreeSceneTarget();
+        scene_.Render(width, height, textures_, content);
+        return;
+    }
+    SceneTarget& t = target_;
+    if (t.width != w || t.height != h || t.samples != samples) {
+        FreeSceneTarget();
+        t.width = w;
+        t.height = h;
+        t.samples = samples;
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // A multisampled picture is resolved at its own size first: the resolving copy cannot
+        // scale.
+        if (samples > 0 && (w != width || h != height)) {
+            glGenFramebuffers(1, &t.resolveFbo);
+            glGenRenderbuffers(1, &t.resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      t.resolveColor);
+        }
+        if (!complete) {
+            // Said once; from then on the scene goes straight into the window.
+            Log::Warning("render: no picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                         " with " + std::to_string(samples) +
+                         " samples; drawing the scene at the window's size");
+            FreeSceneTarget();
+            targetRefused_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            scene_.Render(width, height, textures_, content);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    scene_.Render(w, h, textures_, content);
+    unsigned from = t.fbo;
+    if (t.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.resolveFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        from = t.resolveFbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      w == width && h == height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderModule::FreeSceneTarget() {
+    SceneTarget& t = target_;
+    if (!t.fbo) return;
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    if (t.resolveFbo) glDeleteFramebuffers(1, &t.resolveFbo);
+    if (t.resolveColor) glDeleteRenderbuffers(1, &t.resolveColor);
+    t = {};
 }
 
 void RenderModule::DrawNotice(Vec2 screen) {

@@ -22,6 +22,7 @@
 #include "platform/render/FontSet.h"
 #include "platform/render/FrameOverlay.h"
 #include "platform/render/FrameTimes.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ScreenshotResult.h"
 #include "platform/render/SpriteAtlas.h"
@@ -79,6 +80,15 @@ public:
     }
     void DispatchConsoleLines();
 
+    // The render scale and quality level in force from the next frame on. Below scale 1, or with
+    // the level's multisampling, the scene is drawn into a picture of its own (scaled, resolved)
+    // and copied to the window; the interface is drawn over it at the window's size.
+    void SetSettings(const RenderSettings& s);
+    const RenderSettings& settings() const { return settings_; }
+    // The size the scene was last drawn at, in pixels.
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
+
     // The app's simulation and physics times for the overlay (see FrameTimes).
     void ReportTimes(const FrameTimes& t) { reported_ = t; }
     // The times of the last drawn frame.
@@ -110,6 +120,9 @@ private:
     void PointerUp(Vec2 p, int id);
     void Scroll(float dx, float dy);
     void Capture(int width, int height);
+    // Draws the scene at the settings' size into the window's framebuffer.
+    void DrawScene(int width, int height, const std::string& content);
+    void FreeSceneTarget();
     void DrawNotice(Vec2 screen);
     void OpenFirstGamepad();
     void OpenAccelerometer();
@@ -145,6 +158,17 @@ private:
 
     std::string screenshotPath_;
     ScreenshotResult shot_;
+
+    RenderSettings settings_;
+    int sceneW_ = 0, sceneH_ = 0;
+    // The scene's own picture: drawn into (multisampled when asked), then resolved into the
+    // plain one where it is multisampled, then scaled to the window.
+    struct SceneTarget {
+        unsigned fbo = 0, color = 0, depth = 0;  // drawn into
+        unsigned resolveFbo = 0, resolveColor = 0;
+        int width = 0, height = 0, samples = 0;
+    } target_;
+    bool targetRefused_ = false;  // the driver would not make that picture
 
     FrameTimes reported_, times_;
     StageTimes stages_;

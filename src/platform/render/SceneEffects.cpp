@@ -68,7 +68,7 @@ void SceneRenderer::PickViewLights(const Frustum& seen, Vec3 camPos) {
         viewLights_.resize(kMaxPointLights);
 }
 
-GlShader& SceneRenderer::UseLitFor(const Item& it) {
+GlShader& SceneRenderer::UseLitFor(const Item& it, int surface) {
     int mask = 0, count = 0, taken = 0;
     if (!it.material->unlit)
         for (size_t i = 0; i < viewLights_.size() && taken < kMaxLightsPerDraw; ++i) {
@@ -81,12 +81,13 @@ GlShader& SceneRenderer::UseLitFor(const Item& it) {
             ++taken;
         }
     // Nothing reaches it: the program without point lights; no splat map: the one without ruts.
-    int k = (count ? kLitLights : 0) |
+    int k = surface | (count ? kLitLights : 0) |
             (it.material->splat && splats_.TextureOf(*it.material->splat) ? kLitSplat : 0);
     GlShader& prog = lit_[k];
     if (&prog != litNow_) {
         prog.Use();
         litNow_ = &prog;
+        ++stats_.stateChanges;
     }
     if (!count) return prog;
     if (mask != itemMask_[k]) {

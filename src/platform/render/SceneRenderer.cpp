@@ -53,7 +53,7 @@ SceneRenderer::~SceneRenderer() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     }
-    for (ShadowMap* map : {&stillMap_, &movingMap_}) {
+    for (ShadowMap* map : {&stillMap_, &frameMap_}) {
         if (map->tex) glDeleteTextures(1, &map->tex);
         if (map->fbo) glDeleteFramebuffers(1, &map->fbo);
     }
@@ -63,15 +63,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-    // The lit program's builds: the same source with POINT_LIGHTS and SPLAT defined or not.
-    for (int k = 0; k < 4; ++k) {
-        std::string fragment = shaders::kLitFragment;
-        std::string defines;
-        if (k & kLitLights) defines += "#define POINT_LIGHTS 1\n";
-        if (k & kLitSplat) defines += "#define SPLAT 1\n";
-        fragment.insert(fragment.find('\n') + 1, defines);
-        if (!lit_[k].Build("lit", shaders::kLitVertex, fragment.c_str(), error)) return false;
-    }
+    if (!BuildLit(error)) return false;
     if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
@@ -101,14 +93,30 @@ bool SceneRenderer::Init(std::string* error) {
     // The shadow map exists from the start: the lit program's shadow sampler always has a depth
     // texture behind it, shadows on or off.
     CreateShadowMap();
-    for (GlShader& prog : lit_) {
-        prog.Use();
-        prog.Set("uTex", 0);
-        prog.Set("uShadow", 1);
-        prog.Set("uShadowMoving", 2);
-        prog.Set("uSplat", 3);
-    }
     ready_ = true;
+    return true;
+}
+
+bool SceneRenderer::BuildLit(std::string* error) {
+    // The lit program's builds: the same source with each kind of surface (plain, TEXTURED, and
+    // WATER as well), POINT_LIGHTS and SPLAT defined or not, and the shadow filter's taps.
+    builtShadowTaps_ = shadowTaps;
+    for (int k = 0; k < kLitBuilds; ++k) {
+        if ((k & kLitWater) && !(k & kLitTexture)) continue;
+        std::string fragment = shaders::kLitFragment;
+        std::string defines = "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+        if (k & kLitLights) defines += "#define POINT_LIGHTS 1\n";
+        if (k & kLitSplat) defines += "#define SPLAT 1\n";
+        if (k & kLitTexture) defines += "#define TEXTURED 1\n";
+        if (k & kLitWater) defines += "#define WATER 1\n";
+        fragment.insert(fragment.find('\n') + 1, defines);
+        if (!lit_[k].Build("lit", shaders::kLitVertex, fragment.c_str(), error)) return false;
+        lit_[k].Use();
+        lit_[k].Set("uTex", 0);
+        lit_[k].Set("uShadow", 1);
+        lit_[k].Set("uSplat", 3);
+    }
+    litNow_ = &lit_[0];
     return true;
 }
 
@@ -116,7 +124,8 @@ void SceneRenderer::CreateShadowMap() {
     if (stillMap_.tex && shadowTexSize_ == shadowMapSize) return;
     shadowTexSize_ = shadowMapSize;
     stillValid_ = false;
-    for (ShadowMap* map : {&stillMap_, &movingMap_}) {
+    frameMapValid_ = false;
+    for (ShadowMap* map : {&stillMap_, &frameMap_}) {
         if (!map->tex) glGenTextures(1, &map->tex);
         if (!map->fbo) glGenFramebuffers(1, &map->fbo);
         glBindTexture(GL_TEXTURE_2D, map->tex);
@@ -346,7 +355,7 @@ void SceneRenderer::ShadowPass(const Mat4& lightViewProj) {
                 casters.push_back(&it);
                 stillCasters_.insert(it.key);
             }
-        DrawCasters(stillMap_, lightViewProj, casters);
+        DrawCasters(stillMap_, lightViewProj, casters, true);
         stillLight_ = lightViewProj;
         stillValid_ = true;
         stillFrame_ = frame_;
@@ -356,16 +365,65 @@ void SceneRenderer::ShadowPass(const Mat4& lightViewProj) {
     for (const Item& it : items_)
         if (casts(it) && !stillCasters_.count(it.key)) casters.push_back(&it);
     movingDrawn_ = !casters.empty();
-    if (movingDrawn_) DrawCasters(movingMap_, lightViewProj, casters);
+    if (!movingDrawn_) return;
+    // The frame's map is the still map with what moves drawn over it, so that the lit pass looks
+    // in one map. It differs from the still map only where the moving casters were drawn last
+    // time: that square is copied back from the still map (all of it after a redraw) and this
+    // frame's casters are drawn over it.
+    TexelRect now = CastersRect(casters, lightViewProj);
+    TexelRect back = redraw || !frameMapValid_ ? TexelRect{0, 0, shadowTexSize_, shadowTexSize_}
+                                               : frameMapDirty_;
+    if (back.x1 > back.x0 && back.y1 > back.y0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillMap_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameMap_.fbo);
+        glBlitFramebuffer(back.x0, back.y0, back.x1, back.y1, back.x0, back.y0, back.x1, back.y1,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        ++stats_.shadowCopies;
+    }
+    DrawCasters(frameMap_, lightViewProj, casters, false);
+    frameMapDirty_ = now;
+    frameMapValid_ = true;
+}
+
+// The square of shadow map texels the casters' bounding spheres cover, with a texel to spare
+// for the polygon offset and the filter.
+SceneRenderer::TexelRect SceneRenderer::CastersRect(const std::vector<const Item*>& casters,
+                                                    const Mat4& lightViewProj) const {
+    // The sun's projection is orthographic: a world distance scales alike everywhere.
+    Vec3 o = lightViewProj.TransformPoint({0, 0, 0});
+    float sx = 0, sy = 0;
+    for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
+        Vec3 d = lightViewProj.TransformPoint(axis) - o;
+        sx += d.x * d.x;
+        sy += d.y * d.y;
+    }
+    float half = 0.5f * static_cast<float>(shadowTexSize_);
+    sx = std::sqrt(sx) * half;
+    sy = std::sqrt(sy) * half;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Item* it : casters) {
+        Vec3 c = lightViewProj.TransformPoint(it->center);
+        float cx = (c.x + 1) * half, cy = (c.y + 1) * half;
+        x0 = std::min(x0, cx - it->radius * sx);
+        x1 = std::max(x1, cx + it->radius * sx);
+        y0 = std::min(y0, cy - it->radius * sy);
+        y1 = std::max(y1, cy + it->radius * sy);
+    }
+    auto clampTexel = [&](float v) {
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(shadowTexSize_)));
+    };
+    return {clampTexel(std::floor(x0) - 2), clampTexel(std::floor(y0) - 2),
+            clampTexel(std::ceil(x1) + 2), clampTexel(std::ceil(y1) + 2)};
 }
 
 void SceneRenderer::DrawCasters(const ShadowMap& map, const Mat4& lightViewProj,
-                                const std::vector<const Item*>& casters) {
+                                const std::vector<const Item*>& casters, bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowTexSize_, shadowTexSize_);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     // Only the faces towards the sun: the map holds the nearest surface either way, and the
     // faces turned away would double the triangles set up for a closed model.
     glEnable(GL_CULL_FACE);
@@ -404,26 +462,27 @@ void SceneRenderer::DrawItems(const std::vector<const Item*>& items, TextureCach
                               const std::string& contentDir) {
     for (const Item* it : items) {
         const Material& m = *it->material;
-        GlShader& lit = UseLitFor(*it);
+        const GpuTexture* tex =
+            m.texture.empty() ? nullptr : MaterialTexture(m.texture, textures, contentDir);
+        int surface = !tex ? 0 : m.transparent ? kLitTexture | kLitWater : kLitTexture;
+        GlShader& lit = UseLitFor(*it, surface);
         lit.SetMat4("uModel", it->model.m);
         float nm[9];
         NormalMatrix(it->model, nm);
         lit.SetMat3("uNormalMat", nm);
         lit.Set("uColor", m.color.r, m.color.g, m.color.b, m.transparent ? m.color.a : 1.0f);
-        const GpuTexture* tex =
-            m.texture.empty() ? nullptr : MaterialTexture(m.texture, textures, contentDir);
-        lit.Set("uHasTex", tex ? 1 : 0);
         if (unsigned splat = m.splat ? splats_.TextureOf(*m.splat) : 0) {
             glActiveTexture(GL_TEXTURE3);
             glBindTexture(GL_TEXTURE_2D, splat);
             glActiveTexture(GL_TEXTURE0);
             lit.Set("uSplatTexel", 1.0f / static_cast<float>(std::max(1, m.splat->width())));
         }
-        if (tex) {
+        if (tex && tex->id != boundTexture_) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex->id);
+            boundTexture_ = tex->id;
+            ++stats_.stateChanges;
         }
-        lit.Set("uWater", tex && m.transparent ? 1 : 0);
         lit.Set("uTexST", m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         lit.Set("uSmoothness", Clamp01(m.smoothness));
         lit.Set("uUnlit", m.unlit ? 1 : 0);
@@ -516,6 +575,10 @@ void SceneRenderer::Render(int width, int height, TextureCache& textures,
         return;
     }
     stats_.hadCamera = true;
+    if (shadowTaps != builtShadowTaps_) {
+        std::string error;
+        if (!BuildLit(&error)) Log::Error("render: " + error);
+    }
     Gather(contentDir);
     TrackItems();
     long painted = splats_.stampsPainted;
@@ -615,7 +678,6 @@ void SceneRenderer::SetViewUniforms(GlShader& lit, const Mat4& viewProj, const S
     lit.Set("uFogColor", atmo.fogColor.r, atmo.fogColor.g, atmo.fogColor.b);
     lit.Set("uFogRange", atmo.fogStart, atmo.fogEnd);
     lit.Set("uTime", static_cast<float>(std::fmod(Time::time(), 1000.0)));
-    lit.Set("uMovingShadowsOn", sun.shadows && movingDrawn_ ? 1 : 0);
 }
 
 void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
@@ -681,15 +743,13 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (GlShader& prog : lit_)
-        SetViewUniforms(prog, viewProj, sun, camPos, atmo);
+    for (int k = 0; k < kLitBuilds; ++k)
+        if (lit_[k].id()) SetViewUniforms(lit_[k], viewProj, sun, camPos, atmo);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, stillMap_.tex);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, movingMap_.tex);
+    glBindTexture(GL_TEXTURE_2D, movingDrawn_ ? frameMap_.tex : stillMap_.tex);
     glActiveTexture(GL_TEXTURE0);
     // The view's point and spot lights: uploaded once; each draw picks its own.
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kLitBuilds; ++k)
         itemMask_[k] = itemCount_[k] = -1;
     {
         float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {},
@@ -706,7 +766,8 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
         }
         if (!viewLights_.empty()) {
             auto n = static_cast<GLsizei>(viewLights_.size());
-            for (int k : {kLitLights, kLitLights | kLitSplat}) {
+            for (int k = kLitLights; k < kLitBuilds; ++k) {
+                if (!(k & kLitLights) || !lit_[k].id()) continue;
                 lit_[k].Use();
                 glUniform4fv(lit_[k].Location("uPointPos[0]"), n, pos);
                 glUniform4fv(lit_[k].Location("uPointColor[0]"), n, col);
@@ -716,6 +777,7 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     }
     lit_[0].Use();
     litNow_ = &lit_[0];
+    boundTexture_ = 0;
     DrawItems(opaque, textures, contentDir);
 
     // Trails lie on what is drawn so far; they and the particles and flares after them share
@@ -747,7 +809,7 @@ void SceneRenderer::DrawView(Camera& cam, int width, int height, const Sun& sun,
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+    for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE1, GL_TEXTURE0}) {
         glActiveTexture(unit);
         glBindTexture(GL_TEXTURE_2D, 0);
     }

@@ -1,12 +1,12 @@
 #pragma once
 // Draws the 3D scene of the running engine: the sun's shadow maps (fitted to the main camera's
-// view; one of what stands still, redrawn only when the view moves on or it changes, and one of
-// what moves, redrawn every frame), the sky, opaque meshes and models lit by the sun and the
-// view's point and spot lights, trails, see-through meshes (farthest first), particles and lens
-// flares. Render textures get their brush stamps (SplatPainter) before anything is drawn. The
-// window gets Camera::main(); every enabled camera with a target texture is drawn into its own
-// picture first and lent to the texture cache as "@<name>" for the interface to show. Needs a
-// current OpenGL 3.3 context for its whole life.
+// view; one of what stands still, redrawn only when the view moves on or it changes, and the
+// frame's map, that one with what moves drawn over it every frame), the sky, opaque meshes and
+// models lit by the sun and the view's point and spot lights, trails, see-through meshes
+// (farthest first), particles and lens flares. Render textures get their brush stamps
+// (SplatPainter) before anything is drawn. The window gets Camera::main(); every enabled camera
+// with a target texture is drawn into its own picture first and lent to the texture cache as
+// "@<name>" for the interface to show. Needs a current OpenGL 3.3 context for its whole life.
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +45,8 @@ public:
     const DrawStats& stats() const { return stats_; }
 
     int shadowMapSize = 2048;
+    // Lookups of the shadow filter: 4 (a soft edge over three texels) or 1 (over two).
+    int shadowTaps = 4;
     // Below this radius on screen, in pixels, a model part is drawn by its plainer version.
     static constexpr float kLodPixels = 24.0f;
     // Point and spot lights one view lights its surfaces with (the lit shader's loop bound), and
@@ -118,6 +120,10 @@ private:
     struct ShadowMap {
         unsigned fbo = 0, tex = 0;
     };
+    // Shadow map texels [x0, x1) x [y0, y1).
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
     // A point or spot light of this frame, in the lit shader's terms.
     struct PointLight {
         Vec3 position;
@@ -148,7 +154,8 @@ private:
     void TrackItems();
     void ShadowPass(const Mat4& lightViewProj);
     void DrawCasters(const ShadowMap& map, const Mat4& lightViewProj,
-                     const std::vector<const Item*>& casters);
+                     const std::vector<const Item*>& casters, bool clear);
+    TexelRect CastersRect(const std::vector<const Item*>& casters, const Mat4& lightViewProj) const;
     bool StillMapHolds(const Mat4& lightViewProj) const;
     void DrawView(Camera& cam, int width, int height, const Sun& sun, TextureCache& textures,
                   const std::string& contentDir);
@@ -159,9 +166,9 @@ private:
     // and each item's share, trails and lens flares.
     void GatherLights();
     void PickViewLights(const Frustum& seen, Vec3 camPos);
-    // Picks the lit program for an item (the one with point lights when any reaches it) and
-    // sets its lights; returns the program.
-    GlShader& UseLitFor(const Item& it);
+    // Picks the lit program for an item drawn as `surface` (0, kLitTexture or kLitTexture |
+    // kLitWater): the one with point lights when any reaches it; sets its lights and returns it.
+    GlShader& UseLitFor(const Item& it, int surface);
     void SetViewUniforms(GlShader& prog, const Mat4& viewProj, const Sun& sun, Vec3 camPos,
                          const AtmosphereValues& atmo);
     void DrawTrails(const Frustum& seen);
@@ -174,12 +181,19 @@ private:
     Target& TargetFor(const std::string& name, int width, int height);
 
     bool ready_ = false;
-    // The lit program in four builds: plain, with POINT_LIGHTS (for what a point or spot light
-    // reaches), with SPLAT (a surface with a splat map) and with both; litNow_ is the one in use.
-    static constexpr int kLitLights = 1, kLitSplat = 2;
-    GlShader lit_[4];
+    // The lit program's builds, by these bits: with POINT_LIGHTS (for what a point or spot light
+    // reaches), with SPLAT (a surface with a splat map), TEXTURED and WATER (a textured
+    // see-through surface); WATER comes only with TEXTURED. litNow_ is the one in use. The
+    // software rasteriser pays for the code of a branch no pixel takes, so each draw takes the
+    // build with only what it needs.
+    static constexpr int kLitLights = 1, kLitSplat = 2, kLitTexture = 4, kLitWater = 8;
+    static constexpr int kLitBuilds = 16;
+    bool BuildLit(std::string* error);
+    GlShader lit_[kLitBuilds];
+    int builtShadowTaps_ = 0;
     GlShader depth_, sky_, particle_;
     GlShader* litNow_ = &lit_[0];
+    unsigned boundTexture_ = 0;  // the material texture bound on unit 0 in this view
     std::unique_ptr<GpuMesh> meshes_[kMeshShapeCount];
     std::map<std::string, GpuModel> models_;
     std::unordered_map<const void*, GpuHeightField> heightFields_;
@@ -189,7 +203,8 @@ private:
     std::unordered_map<std::string, const GpuTexture*> materialTextures_;
     std::string materialTexturesDir_;
     unsigned emptyVao_ = 0;
-    ShadowMap stillMap_, movingMap_;
+    // What stands still, and the frame's map: the still map with what moves drawn over it.
+    ShadowMap stillMap_, frameMap_;
     int shadowTexSize_ = 0;
     std::unordered_map<ItemKey, Track, KeyHash> tracks_;
     long frame_ = 0;
@@ -199,12 +214,15 @@ private:
     Mat4 stillLight_;
     std::unordered_set<ItemKey, KeyHash> stillCasters_;
     long stillFrame_ = 0;
-    bool movingDrawn_ = false;  // the moving map holds casters this frame
+    bool movingDrawn_ = false;  // the frame's map holds moving casters this frame
+    // The frame's map matches the still map outside the square of the casters last drawn there.
+    bool frameMapValid_ = false;
+    TexelRect frameMapDirty_;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVerts_;
     std::vector<PointLight> frameLights_;  // every lit point or spot light this frame
     std::vector<PointLight> viewLights_;   // the current view's pick, nearest first
-    int itemMask_[4] = {-1, -1, -1, -1}, itemCount_[4] = {-1, -1, -1, -1};
+    int itemMask_[kLitBuilds] = {}, itemCount_[kLitBuilds] = {};
     SplatPainter splats_;
     DrawStats stats_;
 };

@@ -43,17 +43,13 @@ in vec3 vNormal;
 in vec4 vUvSurface;
 in vec4 vColor;
 uniform vec4 uColor;
-uniform int uWater;
 uniform float uTime;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform int uWorldUv;
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;
 uniform sampler2DShadow uShadow;
-uniform sampler2DShadow uShadowMoving;
 uniform int uShadowsOn;
-uniform int uMovingShadowsOn;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uLightDir;
@@ -66,6 +62,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uSmoothness;
 uniform int uUnlit;
+// The program is built for each kind of surface (TEXTURED, and WATER for a textured see-through
+// one) and each kind of lighting below; a draw uses the build it needs.
 // Point and spot lights, in the program built with POINT_LIGHTS (the renderer draws with it only
 // what a light reaches, and with SPLAT only a deformable surface: the software rasteriser pays
 // for the code of a branch it never takes): the view's
@@ -90,19 +88,21 @@ out vec4 oColor;
 
 // The sun's view of this point, pushed out along the surface normal so that a surface does not
 // shadow itself. Worked out here rather than passed from the vertices: every value passed costs
-// the rasteriser set-up work per triangle on the drawing thread.
+// the rasteriser set-up work per triangle on the drawing thread. The map holds what stands
+// still and what moves together; each lookup compares four texels and blends them (the
+// sampler's linear filter), so four lookups half a texel apart soften the edge over three
+// texels, and one (SHADOW_TAPS 1) over two.
 float Shadow() {
     vec3 p = (uLightViewProj * vec4(vWorld + normalize(vNormal) * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) {
-            vec3 at = vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005);
-            float lit = texture(uShadow, at);
-            if (uMovingShadowsOn != 0) lit = min(lit, texture(uShadowMoving, at));
-            sum += lit;
-        }
-    return sum / 9.0;
+    float z = p.z - 0.0005;
+#if SHADOW_TAPS == 1
+    return texture(uShadow, vec3(p.xy, z));
+#else
+    float h = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadow, vec3(p.x - h, p.y - h, z)) + texture(uShadow, vec3(p.x + h, p.y - h, z)) +
+                   texture(uShadow, vec3(p.x - h, p.y + h, z)) + texture(uShadow, vec3(p.x + h, p.y + h, z)));
+#endif
 }
 
 #ifdef POINT_LIGHTS
@@ -131,21 +131,25 @@ void main() {
     vec2 vUv = vUvSurface.xy;
     vec2 vSurface = vUvSurface.zw;
     vec4 base = uColor;
-    if (uHasTex != 0) {
+#ifdef TEXTURED
+    {
         vec4 t = texture(uTex, vUv);
-        if (uWater != 0) {
-            // Two layers drifting apart make the surface move.
-            t = mix(t, texture(uTex, vUv * 1.37 + vec2(uTime * 0.031, -uTime * 0.023)), 0.5);
-            t.rgb *= 0.9 + 0.2 * texture(uTex, vUv * 0.61 - vec2(uTime * 0.017, uTime * 0.011)).g;
-        } else if (uWorldUv == 0) {
+#ifdef WATER
+        // Two layers drifting apart make the surface move.
+        t = mix(t, texture(uTex, vUv * 1.37 + vec2(uTime * 0.031, -uTime * 0.023)), 0.5);
+        t.rgb *= 0.9 + 0.2 * texture(uTex, vUv * 0.61 - vec2(uTime * 0.017, uTime * 0.011)).g;
+#else
+        if (uWorldUv == 0) {
             // A slow variation across the world hides the tiling: the same texture, seen from
             // far above, against its own average colour.
             vec3 avg = textureLod(uTex, vec2(0.5), 12.0).rgb + 0.02;
             vec3 macro = texture(uTex, vWorld.xz * 0.021 + vec2(0.37, 0.11)).rgb + 0.02;
             t.rgb *= clamp(mix(vec3(1.0), macro / avg, 0.45), 0.7, 1.3);
         }
+#endif
         base *= t;
     }
+#endif
     vec3 tint = pow(base.rgb, vec3(2.2));
     vec3 albedo = vColor.rgb * mix(vec3(1.0), tint, vColor.a);
     float smoothness = vSurface.y < 0.0 ? uSmoothness : vSurface.y;

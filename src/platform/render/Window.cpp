@@ -139,6 +139,10 @@ void Window::Swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::Finish() {
+    glFinish();
+}
+
 }  // namespace th
 
 namespace th {

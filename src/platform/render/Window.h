@@ -37,6 +37,9 @@ public:
     bool SetVsync(bool on);
 
     void Swap();
+    // Waits until everything sent to OpenGL is drawn. A swap does not wait on every driver
+    // (an offscreen surface shows nothing), so a benchmark that times whole frames calls it.
+    void Finish();
 
     SDL_Window* sdl() const { return window_; }
     void* glContext() const { return context_; }
