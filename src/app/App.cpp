@@ -55,6 +55,7 @@
 #include "promo/UTM_Handler.h"
 #include "props/PropsTypes.h"
 #include "racing/RacingTypes.h"
+#include "replay/ReplayDirector.h"
 
 namespace th {
 
@@ -321,6 +322,7 @@ int RunApp(const AppOptions& opt) {
     Device::SetOffline(opt.offline);
     Device::SetNetworkStateSource(Device::SystemNetworkUp);
     FileStorage::SetDataDir(dataDir);
+    ReplayDirector::KeepIn(dataDir + "/replays");
     PromoSettings::Load(contentDir + "/promo/promotion.json", dataDir + "/promotion.json");
     if (!opt.promoUrl.empty()) {
         std::string why;
