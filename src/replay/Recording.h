@@ -37,7 +37,7 @@ enum class RunOutcome : std::uint8_t { None = 0, Won = 1, Failed = 2 };
 
 struct Recording {
     static constexpr std::uint16_t kVersion = 1;
-    static constexpr int kPoseEvery = 10;  // fixed steps between the ghost's poses
+    static constexpr int kPoseEvery = 25;  // fixed steps between the track's poses (half a second)
 
     std::uint16_t version = kVersion;
     std::uint64_t contentHash = 0;

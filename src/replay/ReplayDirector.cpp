@@ -89,8 +89,9 @@ std::optional<Recording> ReplayDirector::Kept(int mode, int level, const std::st
 std::optional<std::string> ReplayDirector::Check(const Recording& r) {
     const ModeInfo* m = FindMode(r.mode);
     if (!m) return "recorded in mode " + std::to_string(r.mode) + ", which this game does not have";
-    std::uint64_t hash = Engine::Exists() ? ContentHash(Engine::Get().config().contentDir) : 0;
-    return Refusal(r, hash, m->levels);
+    const std::string content =
+        Engine::Exists() ? Engine::Get().config().contentDir : EngineConfig{}.contentDir;
+    return Refusal(r, ContentHash(content), m->levels);
 }
 
 std::optional<Recording> ReplayDirector::Open(const std::string& bytes, std::string* why) {
