@@ -56,6 +56,7 @@
 #include "props/PropsTypes.h"
 #include "racing/RacingTypes.h"
 #include "replay/ReplayDirector.h"
+#include "replay/ShowMe.h"
 
 namespace th {
 
@@ -95,6 +96,7 @@ void RegisterAllTypes() {
     RegisterCityTypes();
     RegisterPromoTypes();
     RegisterPropsTypes();
+    RegisterReplayTypes();
 }
 
 namespace {

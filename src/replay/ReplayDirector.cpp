@@ -4,6 +4,7 @@
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "garage/VehicleUpgrade.h"
+#include "level/LevelAutopilot.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
@@ -129,8 +130,19 @@ void ReplayDirector::Play(Recording r) {
     Engine::Get().LoadScene("New Scene");
 }
 
+void ReplayDirector::ShowMe() {
+    demoArmed_ = true;
+    Trace::Emit("replay", "show me");
+    Engine::Get().LoadScene("New Scene");
+}
+
+int ReplayDirector::Failures(int mode, int level) const {
+    auto it = failures_.find({mode, level});
+    return it == failures_.end() ? 0 : it->second;
+}
+
 void ReplayDirector::BeginRun(CarController& car) {
-    if (recording_ && !over_ && !run_.steps.empty()) {
+    if (recording_ && !over_ && !run_.steps.empty() && !demo_ && !playing_) {
         // Left before its outcome (a restart, the menu): still the level's last run.
         last_ = run_;
         Keep(run_);
@@ -140,6 +152,10 @@ void ReplayDirector::BeginRun(CarController& car) {
     pressed_ = 0;
     over_ = false;
     playing_.reset();
+    demo_ = demoArmed_;
+    demoArmed_ = false;
+    demoDriving_ = false;
+    demoAfter_ = 0;
     if (armed_) {
         playing_ = std::move(armed_);
         armed_.reset();
@@ -149,8 +165,11 @@ void ReplayDirector::BeginRun(CarController& car) {
     run_ = Recording{};
     if (!recording_) {
         playing_.reset();  // not a level of the gameplay scene: nothing to play here
+        demo_ = false;
         return;
     }
+    if (demo_)
+        if (UIManager* ui = UIManager::instance.get()) ui->demonstration = true;
     const PlayChoice play = GameManager::Playing();
     run_.mode = play.mode;
     run_.level = play.level;
@@ -169,6 +188,16 @@ void ReplayDirector::BeginRun(CarController& car) {
 
 void ReplayDirector::BeforeStep(CarController& car) {
     if (car_.get() != &car) BeginRun(car);
+    if (demo_ && !demoDriving_ && car.canControl) {
+        std::string why;
+        demoDriving_ = true;
+        if (!LevelAutopilot::Start(&why)) Trace::Emit("replay", "show me: " + why);
+    }
+    if (demo_ && over_ && ++demoAfter_ == 100) {
+        // The way was shown: the player's retry.
+        demo_ = false;
+        Engine::Get().LoadScene("New Scene");
+    }
     if (!playing_ || over_ || static_cast<size_t>(step_) >= playing_->steps.size()) return;
     std::uint8_t b = playing_->steps[static_cast<size_t>(step_)].buttons;
     if (b & DriveStep::kShiftUp) car.GearShiftUp();
@@ -213,11 +242,13 @@ void ReplayDirector::Finish(CarController& car, RunOutcome outcome) {
     run_.outcome = outcome;
     run_.outcomeStep = static_cast<std::uint32_t>(step_);
     run_.finalPose = PoseOf(car);
-    Trace::Emit("replay", std::string(playing_ ? "played " : "recorded ") + OutcomeWord(outcome) +
-                              " at step " + std::to_string(step_));
-    if (!playing_) {
+    const char* what = demo_ ? "show me " : playing_ ? "played " : "recorded ";
+    Trace::Emit("replay",
+                what + std::string(OutcomeWord(outcome)) + " at step " + std::to_string(step_));
+    if (!demo_ && !playing_) {
         last_ = run_;
         Keep(run_);
+        if (outcome == RunOutcome::Failed) ++failures_[{run_.mode, run_.level}];
     }
     if (onOutcome) onOutcome(run_);
 }

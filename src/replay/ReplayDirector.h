@@ -13,6 +13,7 @@
 //   std::string why;
 //   if (!ReplayDirector::Get().Play(bytes, &why)) ...   // refused: why says so
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,14 @@ public:
     // Steps played or recorded in the current run.
     int step() const { return step_; }
 
+    // "Show Me": reloads the level in play with the autopilot at the wheel from the moment the
+    // controls open; the run is judged but pays nothing, and two seconds after it reached the
+    // goal the level loads again for the player's retry.
+    void ShowMe();
+    bool showing() const { return demo_; }
+    // Failures of a level in this session, counted at each failed outcome of the player's run.
+    int Failures(int mode, int level) const;
+
     // Told at every run's outcome, after the run was kept (tests, Show me, the ghost's times).
     std::function<void(const Recording&)> onOutcome;
 
@@ -69,6 +78,9 @@ private:
     int step_ = 0;
     std::uint8_t pressed_ = 0;
     std::optional<Recording> last_;
+    std::map<std::pair<int, int>, int> failures_;
+    bool demoArmed_ = false, demo_ = false, demoDriving_ = false;
+    int demoAfter_ = 0;                 // steps since the shown drive's outcome
     std::optional<Recording> armed_;    // to play once its level's car starts
     std::optional<Recording> playing_;  // being played
 };

@@ -66,5 +66,57 @@ TEST(ReplayConsoleTest, ASavedRunPlaysBackElsewhereAndAnAlteredOneIsRefused) {
     EXPECT_FALSE(refused.Has("replay: playing mode 0 level 1")) << refused.output;
 }
 
+// "Show Me" is offered from the second failure of a level; it costs its price, the autopilot's
+// drive reaches the goal without paying, and the level loads again for the player's retry.
+TEST(ReplayConsoleTest, ShowMeComesAfterTheSecondFailureAndDrivesToTheGoal) {
+    TempDir dir("show_me");
+    test::RunResult r = RunGame(
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "set PlayerData.GameCoins 500\n"
+        "wait 5.5\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == false\n"
+        "call ShowMe.Press\n"
+        "expect PlayerData.GameCoins == 500\n"
+        "call UIManager.btnRestart\n"
+        "wait 6\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == true\n"
+        "call ShowMe.Press\n"
+        "wait 45\n"
+        "expect PlayerData.GameCoins == 400\n"
+        "expect UIManager.demonstration == false\n"
+        "expect PlayerData.UnlockLevels1 == 0\n"
+        "expect UIManager.Panels[3].active == false\n"
+        "expect UIManager.Panels[2].active == false\n",
+        dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("replay: show me")) << r.output;
+    bool reached = false;
+    for (const std::string& l : r.lines)
+        reached = reached || l.rfind("replay: show me won at step ", 0) == 0;
+    EXPECT_TRUE(reached) << r.output;
+    // Turned off in the settings, it is never offered.
+    test::RunResult off = RunGame(
+        "store set ShowMe int 0\n"
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.5\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "call UIManager.btnRestart\n"
+        "wait 6\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == false\n",
+        dir.str());
+    EXPECT_EQ(off.status, 0) << off.output;
+}
+
 }  // namespace
 }  // namespace th
