@@ -56,6 +56,8 @@
 #include "promo/UTM_Handler.h"
 #include "props/PropsTypes.h"
 #include "racing/RacingTypes.h"
+#include "replay/ReplayDirector.h"
+#include "replay/ShowMe.h"
 
 namespace th {
 
@@ -95,6 +97,7 @@ void RegisterAllTypes() {
     RegisterCityTypes();
     RegisterPromoTypes();
     RegisterPropsTypes();
+    RegisterReplayTypes();
 }
 
 namespace {
@@ -322,6 +325,7 @@ int RunApp(const AppOptions& opt) {
     Device::SetOffline(opt.offline);
     Device::SetNetworkStateSource(Device::SystemNetworkUp);
     FileStorage::SetDataDir(dataDir);
+    ReplayDirector::KeepIn(dataDir + "/replays");
     PromoSettings::Load(contentDir + "/promo/promotion.json", dataDir + "/promotion.json");
     if (!opt.promoUrl.empty()) {
         std::string why;

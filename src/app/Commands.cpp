@@ -2,6 +2,7 @@
 
 #include "app/AdsCommands.h"
 #include "app/CinemaCommands.h"
+#include "app/ReplayCommands.h"
 #include "city/CityAutopilot.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
@@ -47,6 +48,7 @@ void AddAppCommands(Console& console, Engine& engine) {
     });
     AddAdsCommands(console);
     AddCinemaCommands(console, engine);
+    AddReplayCommands(console, engine);
 
     // drive <throttle -1..1> <steer -1..1> [handbrake 0|1]: held until changed.
     console.AddCommand("drive", [](const std::string& args) {

@@ -8,6 +8,7 @@
 #include "level/UIManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/MenuServices.h"
+#include "replay/ReplayDirector.h"
 #include "services/AdRewardHooks.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsManager.h"
@@ -108,6 +109,8 @@ void WireGame() {
     WireRewards();
     WireGarage();
     WireMenu();
+    // Every run of a level is recorded; a recording is played back through the same tap.
+    ReplayDirector::Install();
 }
 
 }  // namespace th

@@ -85,6 +85,7 @@ void UIManager::Completed() {
     if (Fail || paid_) return;
     paid_ = true;
     won_ = true;
+    if (demonstration) return;
     EnablePanels(2);
     CarController::lightsOn = true;
     if (VoiceDialogs* v = VoiceDialogs::Instance.get(); v && v->_BGSound)
@@ -322,6 +323,7 @@ void UIManager::Reflect(Fields<UIManager>& f) {
         .field("basic", &UIManager::basic)
         .field("isSlide", &UIManager::isSlide)
         .field("Fail", &UIManager::Fail)
+        .field("demonstration", &UIManager::demonstration)
         .field("i", &UIManager::i)
         .field("time", &UIManager::time)
         .op("EnablePanels", &UIManager::EnablePanels)

@@ -50,6 +50,9 @@ public:
     Color basic{1, 1, 1, 1};
     bool isSlide = false;
     bool Fail = false;
+    // The autopilot drives this run to show the player the way ("Show Me"): a win pays nothing,
+    // counts no progress and shows no panel.
+    bool demonstration = false;
     int i = 0;
     float time = 0;
 

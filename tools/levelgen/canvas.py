@@ -264,14 +264,19 @@ def complete_panel():
 
 
 def failed_panel():
-    return dialog("Failed Panel", 1240, 720, [
-        text("Title", "LEVEL FAILED", 0, -290, 1160, 120, size=88, color=RED),
-        text("Hint", "Take it slower and mind the obstacles.", 0, -185, 1140, 80, size=38, color=MUTED, bold=False),
-        button("Restart", "RESTART", 0, -50, 520, 120, ui("btnRestart"), color=BLUE, size=52, icon="icon_restart"),
-        button("Skip", "WATCH AD: SKIP LEVEL", 0, 90, 640, 100, ui("SkipLevel"), color=ACCENT, size=38,
+    """The failed panel; from a level's second failure it offers the autopilot's drive ("Show Me",
+    shown by the ShowMe component while it is on offer)."""
+    return dialog("Failed Panel", 1240, 860, [
+        text("Title", "LEVEL FAILED", 0, -360, 1160, 120, size=88, color=RED),
+        text("Hint", "Take it slower and mind the obstacles.", 0, -255, 1140, 80, size=38, color=MUTED, bold=False),
+        button("Restart", "RESTART", 0, -120, 520, 120, ui("btnRestart"), color=BLUE, size=52, icon="icon_restart"),
+        button("Show Me", "SHOW ME: 100 COINS", 0, 10, 640, 100,
+               [call("ShowMe.Press", target="Canvas/Failed Panel")], color=GREEN, size=38, active=False,
+               icon="icon_next"),
+        button("Skip", "WATCH AD: SKIP LEVEL", 0, 130, 640, 100, ui("SkipLevel"), color=ACCENT, size=38,
                icon="icon_video"),
-        button("Menu", "MENU", 0, 220, 520, 110, ui("btnMenu"), color=CARD, icon="icon_home"),
-    ], shade=DANGER_SHADE, y=-10)
+        button("Menu", "MENU", 0, 250, 520, 110, ui("btnMenu"), color=CARD, icon="icon_home"),
+    ], shade=DANGER_SHADE, y=-10, components=[comp("ShowMe", button=ref("Canvas/Failed Panel/Show Me"))])
 
 
 LOADING = "Canvas/Loading Panel/"

@@ -27,6 +27,7 @@ bool CarController::lightsOn = false;
 bool CarController::automaticGear = true;
 int CarController::controlType = 0;
 std::function<void(CarController&, int, bool)> CarController::shiftHook;
+DriveTap* CarController::tap = nullptr;
 
 void CarController::ResetClassSettings() {
     lightsOn = false;
@@ -52,6 +53,7 @@ void CarController::KillEngine() {
 
 void CarController::GearShiftUp() {
     if (isShifting()) return;
+    if (tap && !stepping_ && playerControlled) tap->Pressed(*this, 1);
     if (NGear) {
         // Out of neutral into the selected gear.
         NGear = false;
@@ -83,6 +85,7 @@ void CarController::Late_EarlyShift() {
 
 void CarController::GearShiftDown() {
     if (isShifting()) return;
+    if (tap && !stepping_ && playerControlled) tap->Pressed(*this, -1);
     if (currentGear > 0) {
         --currentGear;
     } else if (currentGear == 0 && speed < kStandstill * 3) {
@@ -154,7 +157,8 @@ float CarController::DrivenWheelRPM() const {
 }
 
 void CarController::ReadInput() {
-    if (auto* ai = gameObject()->GetComponent<AIDriver>(); ai && ai->isActiveAndEnabled()) {
+    auto* ai = gameObject()->GetComponent<AIDriver>();
+    if (ai && ai->isActiveAndEnabled()) {
         ai->Drive(*this);
     } else if (Autopilot::IsDriving(this)) {
         Autopilot::Drive(*this);
@@ -165,6 +169,8 @@ void CarController::ReadInput() {
         ApplyInput(throttle, DriveInput::steer(), DriveInput::handbrake());
     }
     if (!canControl) ApplyInput(0, 0, false);
+    if (tap && playerControlled && !(ai && ai->isActiveAndEnabled()))
+        tap->Input(*this, throttle_, steer_, handbrake_);
 }
 
 void CarController::UpdateGearbox(float dt) {
@@ -194,6 +200,14 @@ void CarController::UpdateGearbox(float dt) {
 
 void CarController::FixedUpdate() {
     if (!body_) return;
+    struct Stepping {
+        bool& flag;
+        explicit Stepping(bool& f) : flag(f) { flag = true; }
+        ~Stepping() { flag = false; }
+    } stepping(stepping_);
+    auto* driver = gameObject()->GetComponent<AIDriver>();
+    if (tap && playerControlled && !(driver && driver->isActiveAndEnabled()))
+        tap->BeforeStep(*this);
     if (std::any_of(watch_.begin(), watch_.end(),
                     [](const Handle<WheelCollider>& h) { return !h; }))
         FindWheels();

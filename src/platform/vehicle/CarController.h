@@ -24,6 +24,19 @@
 namespace th {
 
 class Rigidbody;
+class CarController;
+
+// A class-wide tap on the player's car, for recording a run and playing one back. Input sees the
+// drive each fixed step after the car read it (and after shut controls cleared it) and may note
+// or replace it; BeforeStep comes first in the step, where a played-back press is made; Pressed
+// tells of a shift pressed from outside the fixed step (a button), which the next step carries.
+class DriveTap {
+public:
+    virtual ~DriveTap() = default;
+    virtual void BeforeStep(CarController&) {}
+    virtual void Input(CarController&, float& throttle, float& steer, bool& handbrake) = 0;
+    virtual void Pressed(CarController&, int shift) = 0;  // +1 up, -1 down
+};
 
 class CarController : public Component {
 public:
@@ -104,6 +117,8 @@ public:
     // Class-wide shift hook: run at the end of every GearShiftUp that shifted, with the gearbox
     // state being left (gear and neutral flag). A game installs it once; empty, nothing runs.
     static std::function<void(CarController&, int leavingGear, bool leavingNeutral)> shiftHook;
+    // Class-wide tap on the player's car (see DriveTap); null, nothing is tapped.
+    static DriveTap* tap;
 
     void StartEngine();
     void KillEngine();
@@ -217,6 +232,7 @@ private:
     float gearedRPM_ = 0;  // engine speed the driven wheels give in the selected gear
     float currentSteer_ = 0;
     bool braking_ = false;
+    bool stepping_ = false;  // inside FixedUpdate: a shift there is not a press
 };
 
 }  // namespace th

@@ -1,0 +1,53 @@
+#include "app/ReplayCommands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/Files.h"
+#include "replay/ReplayDirector.h"
+
+namespace th {
+
+namespace {
+
+std::string ReadRecording(const std::string& path) {
+    std::string bytes, error;
+    if (path.empty()) throw ScriptError{"replay needs a file"};
+    if (!ReadRegularFile(path, &bytes, &error)) throw ScriptError{error};
+    return bytes;
+}
+
+}  // namespace
+
+void AddReplayCommands(Console& console, Engine& engine) {
+    console.AddCommand("replay", [&console, &engine](const std::string& args) {
+        const auto space = args.find(' ');
+        const std::string verb = args.substr(0, space);
+        const std::string file = space == std::string::npos ? "" : args.substr(space + 1);
+        ReplayDirector& director = ReplayDirector::Get();
+        if (verb == "save" && !file.empty()) {
+            const Recording* run = director.CurrentOrLast();
+            if (!run) throw ScriptError{"no run of a level to save"};
+            const std::string bytes = run->Encode();
+            std::string error;
+            int fd = OpenRegularFile(file, O_WRONLY | O_CREAT | O_TRUNC, &error);
+            if (fd < 0) throw ScriptError{error};
+            bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+            if (::close(fd) != 0 || !ok) throw ScriptError{"could not write " + file};
+            return;
+        }
+        if (verb == "play" && !file.empty()) {
+            std::string why;
+            long before = engine.sceneLoadCount();
+            if (!director.Play(ReadRecording(file), &why))
+                throw ScriptError{"replay refused: " + why};
+            console.RunFrames(1);  // the level loads at the end of this frame
+            if (engine.sceneLoadCount() == before)
+                throw ScriptError{"the replay's level failed to load"};
+            return;
+        }
+        throw ScriptError{"replay save|play FILE"};
+    });
+}
+
+}  // namespace th

@@ -1,0 +1,122 @@
+// The console's replay commands on the real binary: a run saved with `replay save` plays back in
+// another data folder with `replay play`, ending as it did and paying as it did; a recording of
+// other content is a script error.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/RunGame.h"
+
+namespace th {
+namespace {
+
+using test::RunGame;
+using test::TempDir;
+
+std::string StepLine(const test::RunResult& r, const std::string& word) {
+    for (const std::string& l : r.lines)
+        if (l.rfind("replay: " + word, 0) == 0) return l.substr(8 + word.size());
+    return "";
+}
+
+TEST(ReplayConsoleTest, ASavedRunPlaysBackElsewhereAndAnAlteredOneIsRefused) {
+    TempDir first("replay_rec"), second("replay_play");
+    const std::string file = first.str() + "/run.rpl";
+    test::RunResult rec = RunGame(
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.2\n"
+        "autopilot goal\n"
+        "wait 30\n"
+        "get PlayerData.GameCoins\n"
+        "replay save " +
+            file + "\n",
+        first.str());
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    const std::string recorded = StepLine(rec, "recorded ");
+    ASSERT_EQ(recorded.rfind("won at step ", 0), 0u) << rec.output;
+    ASSERT_TRUE(rec.Has("PlayerData.GameCoins = 500")) << rec.output;
+
+    test::RunResult play = RunGame("replay play " + file +
+                                       "\n"
+                                       "wait 40\n"
+                                       "get PlayerData.GameCoins\n"
+                                       "get UIManager.Panels[2].active\n",
+                                   second.str());
+    ASSERT_EQ(play.status, 0) << play.output;
+    EXPECT_EQ(StepLine(play, "played "), recorded) << play.output;
+    EXPECT_TRUE(play.Has("PlayerData.GameCoins = 500")) << play.output;
+    EXPECT_TRUE(play.Has("UIManager.Panels[2].active = true")) << play.output;
+
+    // One bit of the content hash (bytes 6 to 13) changed.
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 14u);
+    bytes[7] = static_cast<char>(bytes[7] ^ 1);
+    const std::string altered = second.str() + "/altered.rpl";
+    std::ofstream(altered, std::ios::binary) << bytes;
+    test::RunResult refused =
+        RunGame("replay play " + altered + "\nget Scene.name\n", second.str());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("error: 1: replay refused: recorded with other game content"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(refused.Has("replay: playing mode 0 level 1")) << refused.output;
+}
+
+// "Show Me" is offered from the second failure of a level; it costs its price, the autopilot's
+// drive reaches the goal without paying, and the level loads again for the player's retry.
+TEST(ReplayConsoleTest, ShowMeComesAfterTheSecondFailureAndDrivesToTheGoal) {
+    TempDir dir("show_me");
+    test::RunResult r = RunGame(
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "set PlayerData.GameCoins 500\n"
+        "wait 5.5\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == false\n"
+        "call ShowMe.Press\n"
+        "expect PlayerData.GameCoins == 500\n"
+        "call UIManager.btnRestart\n"
+        "wait 6\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == true\n"
+        "call ShowMe.Press\n"
+        "wait 45\n"
+        "expect PlayerData.GameCoins == 400\n"
+        "expect UIManager.demonstration == false\n"
+        "expect PlayerData.UnlockLevels1 == 0\n"
+        "expect UIManager.Panels[3].active == false\n"
+        "expect UIManager.Panels[2].active == false\n",
+        dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("replay: show me")) << r.output;
+    bool reached = false;
+    for (const std::string& l : r.lines)
+        reached = reached || l.rfind("replay: show me won at step ", 0) == 0;
+    EXPECT_TRUE(reached) << r.output;
+    // Turned off in the settings, it is never offered.
+    test::RunResult off = RunGame(
+        "store set ShowMe int 0\n"
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.5\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "call UIManager.btnRestart\n"
+        "wait 6\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == false\n",
+        dir.str());
+    EXPECT_EQ(off.status, 0) << off.output;
+}
+
+}  // namespace
+}  // namespace th
