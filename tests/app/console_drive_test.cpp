@@ -58,6 +58,9 @@ const GateCase kGateCases[] = {
      0},
     {"won, then failed and completed again",
      "wait 5.5\n"
+     // Analytics start on a worker thread; events sent before they are up are dropped, and
+     // game time here runs far ahead of real time.
+     "sleep 1\n"
      "call UIManager.Completed\n"
      "drive 1 0\n"
      "wait 3\n"

@@ -97,7 +97,8 @@ TEST(WindowPlayTest, WaterAheadOfTheVehicleIsInView) {
             bool water = p[2] > p[0] + 25 && p[2] >= p[1] && p[2] < 160;
             if (water) ++(x < img.width / 2 ? left : right);
         }
-    const int band = img.width * img.height / 100;  // 1% of the picture on each side
+    // Half a percent of the picture on each side: the ponds' pale rims are not counted.
+    const int band = img.width * img.height / 200;
     EXPECT_GT(left, band) << "the left pond is in view";
     EXPECT_GT(right, band) << "the right pond is in view";
 }
