@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/CarController.h"
+#include "replay/ReplayDirector.h"
 
 namespace th {
 
@@ -51,6 +52,11 @@ void CinematicCameraManager::Awake() {
         return;
     }
     Instance = Handle<CinematicCameraManager>(this);
+    // Skipping the intro changes when the drive begins: a recording carries the press.
+    Handle<CinematicCameraManager> self(this);
+    ReplayDirector::Get().OnPanelButton(DriveStep::kSkipIntro, [self] {
+        if (CinematicCameraManager* c = self.get()) c->SkipButton();
+    });
 
     const PlayChoice play = GameManager::Playing();
     if (GameObject* set = At(levels, play.level)) {
@@ -124,6 +130,7 @@ void CinematicCameraManager::DeactivateCinematicsGamePlay() {
 }
 
 void CinematicCameraManager::SkipButton() {
+    if (ReplayDirector::Get().HoldPanelButton(DriveStep::kSkipIntro)) return;
     SetLoadingScreen(true);
     Invoke(
         [this] {
