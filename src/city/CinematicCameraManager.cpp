@@ -52,11 +52,6 @@ void CinematicCameraManager::Awake() {
         return;
     }
     Instance = Handle<CinematicCameraManager>(this);
-    // Skipping the intro changes when the drive begins: a recording carries the press.
-    Handle<CinematicCameraManager> self(this);
-    ReplayDirector::Get().OnPanelButton(DriveStep::kSkipIntro, [self] {
-        if (CinematicCameraManager* c = self.get()) c->SkipButton();
-    });
 
     const PlayChoice play = GameManager::Playing();
     if (GameObject* set = At(levels, play.level)) {
@@ -129,8 +124,18 @@ void CinematicCameraManager::DeactivateCinematicsGamePlay() {
     gameObject()->SetActive(false);
 }
 
+void CinematicCameraManager::Update() {
+    // Skipping the intro sets when the drive begins against the scene's clock (its signals, its
+    // traffic): a recording carries the moment, and the skip is made here in both.
+    if (ReplayDirector::Get().IntroSkipDue()) Skip();
+}
+
 void CinematicCameraManager::SkipButton() {
-    if (ReplayDirector::Get().HoldPanelButton(DriveStep::kSkipIntro)) return;
+    if (ReplayDirector::Get().HoldIntroSkip()) return;
+    Skip();
+}
+
+void CinematicCameraManager::Skip() {
     SetLoadingScreen(true);
     Invoke(
         [this] {

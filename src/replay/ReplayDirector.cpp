@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 #include "platform/web/FileStorage.h"
 
@@ -176,6 +177,7 @@ void ReplayDirector::BeginRun(CarController& car) {
     recording_ = race_ || (nsh && nsh->ChosenCar() == car.gameObject());
     run_ = race_ ? raceSetup_ : Recording{};
     run_.seed = seed_;
+    run_.introSkip = introSkip_;
     // A race's recording waits for the race's car; a level's plays on the first car stepping
     // in the loaded scene, or nowhere when that is not the level's car.
     if (armed_ && (armed_->mode == kRaceEntry) == race_ && recording_) {
@@ -227,7 +229,7 @@ void ReplayDirector::BeforeStep(CarController& car) {
         b = playing_->steps[static_cast<size_t>(step_)].buttons;
     if (b & DriveStep::kShiftUp) car.GearShiftUp();
     if (b & DriveStep::kShiftDown) car.GearShiftDown();
-    for (std::uint8_t which : {DriveStep::kEngine, DriveStep::kSeatBelt, DriveStep::kSkipIntro})
+    for (std::uint8_t which : {DriveStep::kEngine, DriveStep::kSeatBelt})
         if (auto it = panel_.find(which); (b & which) && it != panel_.end() && it->second) {
             making_ = true;
             it->second();
@@ -325,6 +327,31 @@ void ReplayDirector::SceneBuilding(const std::string& scene) {
     if (scene != "New Scene" && scene != "Race") return;
     seed_ = armed_ ? armed_->seed : static_cast<std::uint32_t>(Random::Range(0, 0x7fffffff));
     Random::InitState(seed_);
+    sceneStart_ = Time::time();
+    scenePlayed_ = armed_.has_value();
+    sceneRecorded_ = !scenePlayed_;
+    skipHeld_ = false;
+    introSkip_ = -1;
+    skipToPlay_ = armed_ ? armed_->introSkip : -1;
+}
+
+bool ReplayDirector::HoldIntroSkip() {
+    if (scenePlayed_) return true;
+    if (!sceneRecorded_) return false;
+    skipHeld_ = true;
+    return true;
+}
+
+bool ReplayDirector::IntroSkipDue() {
+    const float now = Time::time() - sceneStart_;
+    if (skipHeld_ || (skipToPlay_ >= 0 && now >= skipToPlay_)) {
+        skipHeld_ = false;
+        skipToPlay_ = -1;
+        introSkip_ = now;
+        run_.introSkip = now;
+        return true;
+    }
+    return false;
 }
 
 void ReplayDirector::Finish(CarController& car, RunOutcome outcome) {

@@ -83,6 +83,12 @@ public:
     // made; while a recording plays the panel's own presses drop), false to act at once.
     bool HoldPanelButton(std::uint8_t which);
 
+    // The city intro's skip button, asked before it acts: true when the director takes the press
+    // (recorded, or dropped while a recording plays); the intro's controller then makes the skip
+    // where IntroSkipDue says, at its next frame or at the recorded moment of a played run.
+    bool HoldIntroSkip();
+    bool IntroSkipDue();
+
     // Sets the random state as the gameplay scene or the race is built: a played recording's
     // seed, or a fresh one drawn for the run about to be recorded (Install hooks it to the
     // engine's scene building).
@@ -118,6 +124,11 @@ private:
     bool race_ = false;                 // the run is a race
     std::map<std::uint8_t, std::function<void()>> panel_;  // how the panel's presses are made
     bool making_ = false;                                  // a held or played press is made
+    float sceneStart_ = 0;                                 // game time of the scene's build
+    bool sceneRecorded_ = false, scenePlayed_ = false;
+    bool skipHeld_ = false;  // the intro's skip was pressed, to be made at its next frame
+    float introSkip_ = -1;   // when the intro was skipped in this scene
+    float skipToPlay_ = -1;  // when a played run skips it
 };
 
 }  // namespace th
