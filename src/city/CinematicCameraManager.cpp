@@ -126,7 +126,7 @@ void CinematicCameraManager::DeactivateCinematicsGamePlay() {
 
 void CinematicCameraManager::Update() {
     // Skipping the intro sets when the drive begins against the scene's clock (its signals, its
-    // traffic): a recording carries the moment, and the skip is made here in both.
+    // traffic): a recording carries the moment, and a played one skips it here then.
     if (ReplayDirector::Get().IntroSkipDue()) Skip();
 }
 

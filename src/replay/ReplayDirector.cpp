@@ -223,9 +223,7 @@ void ReplayDirector::BeforeStep(CarController& car) {
         Engine::Get().LoadScene("New Scene");
     }
     std::uint8_t b = 0;
-    if (!playing_)
-        b = pressed_;  // the buttons' presses held since the step before
-    else if (!over_ && static_cast<size_t>(step_) < playing_->steps.size())
+    if (playing_ && !over_ && static_cast<size_t>(step_) < playing_->steps.size())
         b = playing_->steps[static_cast<size_t>(step_)].buttons;
     if (b & DriveStep::kShiftUp) car.GearShiftUp();
     if (b & DriveStep::kShiftDown) car.GearShiftDown();
@@ -275,11 +273,8 @@ void ReplayDirector::Pressed(CarController& car, int shift) {
     pressed_ |= shift > 0 ? DriveStep::kShiftUp : DriveStep::kShiftDown;
 }
 
-bool ReplayDirector::Hold(CarController& car, int shift) {
-    if (car_.get() != &car || !recording_) return false;
-    if (playing_) return !over_;
-    pressed_ |= shift > 0 ? DriveStep::kShiftUp : DriveStep::kShiftDown;
-    return true;
+bool ReplayDirector::Hold(CarController& car, int /*shift*/) {
+    return car_.get() == &car && recording_ && playing_ && !over_;
 }
 
 void ReplayDirector::RaceStarts(CarController& car, int level, int vehicle, int opponent, int pace,
@@ -320,7 +315,7 @@ bool ReplayDirector::HoldPanelButton(std::uint8_t which) {
     if (making_ || !car_ || !recording_) return false;
     if (playing_) return !over_;
     pressed_ |= which;
-    return true;
+    return false;
 }
 
 void ReplayDirector::SceneBuilding(const std::string& scene) {
@@ -330,28 +325,21 @@ void ReplayDirector::SceneBuilding(const std::string& scene) {
     sceneStart_ = Time::time();
     scenePlayed_ = armed_.has_value();
     sceneRecorded_ = !scenePlayed_;
-    skipHeld_ = false;
     introSkip_ = -1;
     skipToPlay_ = armed_ ? armed_->introSkip : -1;
 }
 
 bool ReplayDirector::HoldIntroSkip() {
     if (scenePlayed_) return true;
-    if (!sceneRecorded_) return false;
-    skipHeld_ = true;
-    return true;
+    if (sceneRecorded_) introSkip_ = run_.introSkip = Time::time() - sceneStart_;
+    return false;
 }
 
 bool ReplayDirector::IntroSkipDue() {
-    const float now = Time::time() - sceneStart_;
-    if (skipHeld_ || (skipToPlay_ >= 0 && now >= skipToPlay_)) {
-        skipHeld_ = false;
-        skipToPlay_ = -1;
-        introSkip_ = now;
-        run_.introSkip = now;
-        return true;
-    }
-    return false;
+    if (skipToPlay_ < 0 || Time::time() - sceneStart_ < skipToPlay_) return false;
+    introSkip_ = run_.introSkip = skipToPlay_;
+    skipToPlay_ = -1;
+    return true;
 }
 
 void ReplayDirector::Finish(CarController& car, RunOutcome outcome) {

@@ -78,14 +78,14 @@ public:
     // A button of the driving panel that changes the run besides the shifts (DriveStep::kEngine,
     // kSeatBelt): the scene's controller tells how a press is made, so a played one can be.
     void OnPanelButton(std::uint8_t which, std::function<void()> make);
-    // Asked by that button's handler before it acts: true when the director takes the press
-    // (while a run is recorded it is made at the next step's start, where a played press is
-    // made; while a recording plays the panel's own presses drop), false to act at once.
+    // Asked by that button's handler before it acts: true, the press drops (a recording plays
+    // and its presses are the run's); false, it acts now, and a recorded run notes it in the next
+    // step, where a played run makes it.
     bool HoldPanelButton(std::uint8_t which);
 
-    // The city intro's skip button, asked before it acts: true when the director takes the press
-    // (recorded, or dropped while a recording plays); the intro's controller then makes the skip
-    // where IntroSkipDue says, at its next frame or at the recorded moment of a played run.
+    // The city intro's skip button, asked before it acts: true, the press drops (a recording
+    // plays); false, it acts now and a recorded run notes its moment. IntroSkipDue, asked by the
+    // intro's controller every frame, is true once at the moment a played run skipped it.
     bool HoldIntroSkip();
     bool IntroSkipDue();
 
@@ -97,8 +97,7 @@ public:
     void BeforeStep(CarController& car) override;
     void Input(CarController& car, float& throttle, float& steer, bool& handbrake) override;
     void Pressed(CarController& car, int shift) override;
-    // A button's press on the recorded car waits for the next step, where BeforeStep makes it
-    // exactly where a played-back press is made; while a recording plays, other presses drop.
+    // While a recording plays, the car's own shift presses drop: the recording's are the run's.
     bool Hold(CarController& car, int shift) override;
 
 private:
@@ -126,7 +125,6 @@ private:
     bool making_ = false;                                  // a held or played press is made
     float sceneStart_ = 0;                                 // game time of the scene's build
     bool sceneRecorded_ = false, scenePlayed_ = false;
-    bool skipHeld_ = false;  // the intro's skip was pressed, to be made at its next frame
     float introSkip_ = -1;   // when the intro was skipped in this scene
     float skipToPlay_ = -1;  // when a played run skips it
 };

@@ -15,8 +15,7 @@ namespace {
 using test::PlayLevel;
 
 TEST(ReplayCityTest, ALawfulRouteAmongTheTrafficPlaysBackToTheSameEnd) {
-    test::RunEnd recorded = PlayLevel(
-        kModeCity, 1, std::nullopt, "", [](Engine&) {}, 12345);
+    test::RunEnd recorded = PlayLevel(kModeCity, 1);
     ASSERT_TRUE(recorded.run);
     ASSERT_EQ(recorded.run->outcome, RunOutcome::Won);
     EXPECT_EQ(recorded.fines, 0);

@@ -30,9 +30,7 @@ class CarController;
 // drive each fixed step after the car read it (and after shut controls cleared it) and may note
 // or replace it; BeforeStep comes first in the step, where a played-back press is made; Pressed
 // tells of a shift pressed from outside the fixed step (a button), which the next step carries.
-// Hold, asked first, may take such a press instead: the shift is then not made at once, and the
-// tap makes it (or drops it) itself in its next BeforeStep, so a recorded press and a played one
-// are made at the same point of the same step.
+// Hold, asked first, may drop such a press (while a recorded run plays, its presses are the run's).
 class DriveTap {
 public:
     virtual ~DriveTap() = default;
