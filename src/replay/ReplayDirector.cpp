@@ -222,9 +222,9 @@ void ReplayDirector::BeforeStep(CarController& car) {
         demo_ = false;
         Engine::Get().LoadScene("New Scene");
     }
-    std::uint8_t b = 0;
-    if (playing_ && !over_ && static_cast<size_t>(step_) < playing_->steps.size())
-        b = playing_->steps[static_cast<size_t>(step_)].buttons;
+    if (!playing_ || over_ || static_cast<size_t>(step_) >= playing_->steps.size()) return;
+    // The recorded step's presses, where a recording's press was noted; the indicators as lit.
+    const std::uint8_t b = playing_->steps[static_cast<size_t>(step_)].buttons;
     if (b & DriveStep::kShiftUp) car.GearShiftUp();
     if (b & DriveStep::kShiftDown) car.GearShiftDown();
     for (std::uint8_t which : {DriveStep::kEngine, DriveStep::kSeatBelt})
@@ -233,8 +233,7 @@ void ReplayDirector::BeforeStep(CarController& car) {
             it->second();
             making_ = false;
         }
-    if (playing_ && !over_ && static_cast<size_t>(step_) < playing_->steps.size())
-        car.indicatorsOn = (b & DriveStep::kIndicators) >> DriveStep::kIndicatorsShift;
+    car.indicatorsOn = (b & DriveStep::kIndicators) >> DriveStep::kIndicatorsShift;
 }
 
 void ReplayDirector::Input(CarController& car, float& throttle, float& steer, bool& handbrake) {
