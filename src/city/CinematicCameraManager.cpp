@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/CarController.h"
+#include "replay/ReplayDirector.h"
 
 namespace th {
 
@@ -123,7 +124,18 @@ void CinematicCameraManager::DeactivateCinematicsGamePlay() {
     gameObject()->SetActive(false);
 }
 
+void CinematicCameraManager::Update() {
+    // Skipping the intro sets when the drive begins against the scene's clock (its signals, its
+    // traffic): a recording carries the moment, and a played one skips it here then.
+    if (ReplayDirector::Get().IntroSkipDue()) Skip();
+}
+
 void CinematicCameraManager::SkipButton() {
+    if (ReplayDirector::Get().HoldIntroSkip()) return;
+    Skip();
+}
+
+void CinematicCameraManager::Skip() {
     SetLoadingScreen(true);
     Invoke(
         [this] {

@@ -40,9 +40,13 @@ public:
     static void ReleaseVehicle(GameObject* vehicle);
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     static void Reflect(Fields<CinematicCameraManager>& f);
+
+private:
+    void Skip();
 };
 
 }  // namespace th

@@ -19,6 +19,7 @@
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/CarController.h"
+#include "replay/ReplayDirector.h"
 
 namespace th {
 
@@ -114,6 +115,15 @@ void CityHandler::OnDestroy() {
 }
 
 void CityHandler::Start() {
+    // The engine and belt presses change the run: a recording carries them.
+    Handle<CityHandler> self(this);
+    ReplayDirector& replay = ReplayDirector::Get();
+    replay.OnPanelButton(DriveStep::kEngine, [self] {
+        if (CityHandler* c = self.get()) c->StartEngine();
+    });
+    replay.OnPanelButton(DriveStep::kSeatBelt, [self] {
+        if (CityHandler* c = self.get()) c->SeatBeltButton();
+    });
     UIManager* ui = UIManager::instance.get();
     if (GameManager::Playing().mode == kModeFreeDrive && ui && ui->LevelsCount)
         if (GameObject* holder = ui->LevelsCount->gameObject()->parent()) holder->SetActive(false);
@@ -156,6 +166,7 @@ void CityHandler::ActivateGameplayUI() {
 }
 
 void CityHandler::StartEngine() {
+    if (ReplayDirector::Get().HoldPanelButton(DriveStep::kEngine)) return;
     VoiceDialogs::Play(kVoiceStartEngine);
     UpdateBonus(true, StartEngineBonus);
     StartCoroutine(EngineSoundRamp());
@@ -189,6 +200,7 @@ Routine CityHandler::SeatBeltReminder() {
 
 void CityHandler::SeatBeltButton() {
     if (isSeatBeltAttached) return;  // the button works once
+    if (ReplayDirector::Get().HoldPanelButton(DriveStep::kSeatBelt)) return;
     isSeatBeltAttached = true;
     UpdateBonus(true, SeatBeltBonus);
     VoiceDialogs::Play(kVoiceWellDone);
@@ -255,7 +267,10 @@ void CityHandler::OnCompleteLevel() {
     if (islevelComplete) return;  // the route completes once
     islevelComplete = true;
     GameObject* vehicle = PlayerVehicle();
-    if (CarController* car = PlayerCar()) car->indicatorsOn = CarController::IndicatorsOff;
+    if (CarController* car = PlayerCar()) {
+        car->indicatorsOn = CarController::IndicatorsOff;
+        ReplayDirector::Get().RunOver(*car, true);
+    }
 
     // Progress: only finishing the highest open level opens the next, never past the last one.
     const PlayChoice play = GameManager::Playing();

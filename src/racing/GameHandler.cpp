@@ -18,6 +18,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/vehicle/ThrottleButton.h"
 #include "platform/vehicle/VehicleNames.h"
+#include "replay/ReplayDirector.h"
 #include "services/AdsController.h"
 #include "services/UserEarnedReward.h"
 
@@ -107,6 +108,12 @@ void GameHandler::Start() {
     if (!car) car = At(Player_SUVs, 0);  // a stored index past the garage's vehicles
     playervehicle = Handle<CarController>(car ? car->GetComponent<CarController>() : nullptr);
     VehicleSpecs();
+    // A played-back race runs with the figures and the opponent it was recorded with.
+    const Recording* replay = ReplayDirector::Get().RaceToPlay();
+    if (CarController* c = playervehicle.get(); c && replay) {
+        c->maxspeed = appliedMaxSpeed = replay->topSpeed;
+        c->maxEngineTorque = appliedTorque = replay->torque;
+    }
 
     // A stored level outside 1..10 (none chosen yet, or a damaged value) plays the nearest one.
     int count = std::max(1, static_cast<int>(levels.size()));
@@ -118,11 +125,17 @@ void GameHandler::Start() {
 
     if (!AI_SUVs.empty()) {
         aivehicleIndex = Random::Range(0, static_cast<int>(AI_SUVs.size()));
+        if (replay && replay->opponent >= 0 && replay->opponent < static_cast<int>(AI_SUVs.size()))
+            aivehicleIndex = replay->opponent;
         if (GameObject* ai = OpponentObject()) {
             ai->SetActive(true);
             aiVehicle = Handle<AIDriver>(ai->GetComponent<AIDriver>());
         }
     }
+    if (CarController* c = playervehicle.get())
+        ReplayDirector::Get().RaceStarts(*c, CurrentLevel - 1, PlayerData::RaceVehicle(),
+                                         aivehicleIndex, PlayerData::RaceTries(), c->maxspeed,
+                                         c->maxEngineTorque);
     EnablePanels(0);
     StartCoroutine(Counting());
     if (GameObject* p = Play.get())
@@ -379,6 +392,7 @@ void GameHandler::FailedResult() {
 }
 
 void GameHandler::ShowResult(bool won) {
+    if (CarController* c = playervehicle.get()) ReplayDirector::Get().RaceOver(*c, won);
     finished_ = true;
     if (racePaused_) ResumeRace();
     SetActive(finishCam, true);

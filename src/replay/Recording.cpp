@@ -84,6 +84,12 @@ std::string Recording::Encode() const {
     w.out += word;
     for (std::uint8_t u : upgrades)
         w.Put(u);
+    w.Put(seed);
+    w.Put(static_cast<std::int16_t>(opponent));
+    w.Put(opponentPace);
+    w.Put(topSpeed);
+    w.Put(torque);
+    w.Put(introSkip);
     w.Put(static_cast<std::uint8_t>(outcome));
     w.Put(static_cast<std::uint32_t>(steps.size()));
     w.Put(outcomeStep);
@@ -136,6 +142,11 @@ std::optional<Recording> Recording::Decode(const std::string& bytes, std::string
     }
     for (auto& u : rec.upgrades)
         if (!r.Get(&u)) return fail("the replay file is cut short");
+    std::int16_t opponent = -1;
+    if (!r.Get(&rec.seed) || !r.Get(&opponent) || !r.Get(&rec.opponentPace) ||
+        !r.Get(&rec.topSpeed) || !r.Get(&rec.torque) || !r.Get(&rec.introSkip))
+        return fail("the replay file is cut short");
+    rec.opponent = opponent;
     if (!r.Get(&outcome) || !r.Get(&count) || !r.Get(&rec.outcomeStep))
         return fail("the replay file is cut short");
     Quat& q = rec.finalPose.rotation;

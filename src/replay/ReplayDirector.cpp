@@ -4,11 +4,14 @@
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
 #include "garage/VehicleUpgrade.h"
+#include "keys/SavedKeys.h"
 #include "level/LevelAutopilot.h"
 #include "level/NewSceneHandler.h"
 #include "level/UIManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 #include "platform/web/FileStorage.h"
 
@@ -48,10 +51,12 @@ void ReplayDirector::Install() {
     ReplayDirector& d = Get();
     d = ReplayDirector{};
     CarController::tap = &d;
+    Engine::beforeSceneBuild = [](const std::string& scene) { Get().SceneBuilding(scene); };
 }
 
 void ReplayDirector::Uninstall() {
     if (CarController::tap == &Get()) CarController::tap = nullptr;
+    Engine::beforeSceneBuild = nullptr;
     Get() = ReplayDirector{};
 }
 
@@ -89,10 +94,11 @@ std::optional<Recording> ReplayDirector::Kept(int mode, int level, const std::st
 
 std::optional<std::string> ReplayDirector::Check(const Recording& r) {
     const ModeInfo* m = FindMode(r.mode);
-    if (!m) return "recorded in mode " + std::to_string(r.mode) + ", which this game does not have";
+    if (!m && r.mode != kRaceEntry)
+        return "recorded in mode " + std::to_string(r.mode) + ", which this game does not have";
     const std::string content =
         Engine::Exists() ? Engine::Get().config().contentDir : EngineConfig{}.contentDir;
-    return Refusal(r, ContentHash(content), m->levels);
+    return Refusal(r, ContentHash(content), m ? m->levels : Race().levels);
 }
 
 std::optional<Recording> ReplayDirector::Open(const std::string& bytes, std::string* why) {
@@ -117,6 +123,16 @@ bool ReplayDirector::Play(const std::string& bytes, std::string* why) {
 }
 
 void ReplayDirector::Play(Recording r) {
+    if (r.mode == kRaceEntry) {
+        PlayerData::SetMode3Level(r.level + 1);
+        PlayerData::WriteInt(key::RaceCurrentTarvo, r.vehicle);
+        PlayerData::SetRaceTries(r.opponentPace);
+        Trace::Emit("replay", "playing the race level " + std::to_string(r.level + 1));
+        armed_ = std::move(r);
+        playing_.reset();
+        Engine::Get().LoadScene("Race");
+        return;
+    }
     if (GameManager* gm = GameManager::instance.get()) {
         gm->ModeSelected = r.mode;
         gm->LevelSelected = r.level;
@@ -156,29 +172,37 @@ void ReplayDirector::BeginRun(CarController& car) {
     demoArmed_ = false;
     demoDriving_ = false;
     demoAfter_ = 0;
-    if (armed_) {
+    NewSceneHandler* nsh = NewSceneHandler::instance.get();
+    race_ = raceCar_.get() == &car;
+    recording_ = race_ || (nsh && nsh->ChosenCar() == car.gameObject());
+    run_ = race_ ? raceSetup_ : Recording{};
+    run_.seed = seed_;
+    run_.introSkip = introSkip_;
+    // A race's recording waits for the race's car; a level's plays on the first car stepping
+    // in the loaded scene, or nowhere when that is not the level's car.
+    if (armed_ && (armed_->mode == kRaceEntry) == race_ && recording_) {
         playing_ = std::move(armed_);
         armed_.reset();
+    } else if (armed_ && armed_->mode != kRaceEntry) {
+        armed_.reset();
     }
-    NewSceneHandler* nsh = NewSceneHandler::instance.get();
-    recording_ = nsh && nsh->ChosenCar() == car.gameObject();
-    run_ = Recording{};
     if (!recording_) {
-        playing_.reset();  // not a level of the gameplay scene: nothing to play here
         demo_ = false;
         return;
     }
-    if (demo_)
+    if (demo_ && !race_)
         if (UIManager* ui = UIManager::instance.get()) ui->demonstration = true;
-    const PlayChoice play = GameManager::Playing();
-    run_.mode = play.mode;
-    run_.level = play.level;
-    run_.vehicle = play.vehicle;
-    run_.modeWord = PlayerData::Mode();
+    if (!race_) {
+        const PlayChoice play = GameManager::Playing();
+        run_.mode = play.mode;
+        run_.level = play.level;
+        run_.vehicle = play.vehicle;
+        run_.modeWord = PlayerData::Mode();
+    }
     run_.contentHash = ContentHash(Engine::Get().config().contentDir);
     const auto& upgrades = VehicleUpgrade::Published();
-    if (play.vehicle >= 0 && static_cast<size_t>(play.vehicle) < upgrades.size()) {
-        const VehicleUpgrade& u = upgrades[static_cast<size_t>(play.vehicle)];
+    if (run_.vehicle >= 0 && static_cast<size_t>(run_.vehicle) < upgrades.size()) {
+        const VehicleUpgrade& u = upgrades[static_cast<size_t>(run_.vehicle)];
         int steps[4] = {u.engineUpgradeLevel, u.chipTuningUpgradeLevel, u.exhaustUpgradeLevel,
                         u.bodyUpgradeLevel};
         for (int i = 0; i < 4; ++i)
@@ -199,9 +223,17 @@ void ReplayDirector::BeforeStep(CarController& car) {
         Engine::Get().LoadScene("New Scene");
     }
     if (!playing_ || over_ || static_cast<size_t>(step_) >= playing_->steps.size()) return;
-    std::uint8_t b = playing_->steps[static_cast<size_t>(step_)].buttons;
+    // The recorded step's presses, where a recording's press was noted; the indicators as lit.
+    const std::uint8_t b = playing_->steps[static_cast<size_t>(step_)].buttons;
     if (b & DriveStep::kShiftUp) car.GearShiftUp();
     if (b & DriveStep::kShiftDown) car.GearShiftDown();
+    for (std::uint8_t which : {DriveStep::kEngine, DriveStep::kSeatBelt})
+        if (auto it = panel_.find(which); (b & which) && it != panel_.end() && it->second) {
+            making_ = true;
+            it->second();
+            making_ = false;
+        }
+    car.indicatorsOn = (b & DriveStep::kIndicators) >> DriveStep::kIndicatorsShift;
 }
 
 void ReplayDirector::Input(CarController& car, float& throttle, float& steer, bool& handbrake) {
@@ -215,16 +247,19 @@ void ReplayDirector::Input(CarController& car, float& throttle, float& steer, bo
         throttle = s.throttle;
         steer = s.steer;
         handbrake = (s.buttons & DriveStep::kHandbrake) != 0;
-        pressed_ = s.buttons & (DriveStep::kShiftUp | DriveStep::kShiftDown);
+        pressed_ = s.buttons &
+                   static_cast<std::uint8_t>(~(DriveStep::kHandbrake | DriveStep::kIndicators));
     }
     if (!over_) {
-        if (UIManager* ui = UIManager::instance.get(); ui && ui->LevelOver()) {
+        if (UIManager* ui = race_ ? nullptr : UIManager::instance.get(); ui && ui->LevelOver()) {
             Finish(car, ui->Fail ? RunOutcome::Failed : RunOutcome::Won);
         } else {
             if (step_ % Recording::kPoseEvery == 0) run_.poses.push_back(PoseOf(car));
-            DriveStep s{
-                throttle, steer,
-                static_cast<std::uint8_t>((handbrake ? DriveStep::kHandbrake : 0) | pressed_)};
+            const int lit =
+                (car.indicatorsOn << DriveStep::kIndicatorsShift) & DriveStep::kIndicators;
+            DriveStep s{throttle, steer,
+                        static_cast<std::uint8_t>((handbrake ? DriveStep::kHandbrake : 0) |
+                                                  pressed_ | lit)};
             run_.steps.push_back(s);
         }
     }
@@ -235,6 +270,75 @@ void ReplayDirector::Input(CarController& car, float& throttle, float& steer, bo
 void ReplayDirector::Pressed(CarController& car, int shift) {
     if (car_.get() != &car || playing_) return;
     pressed_ |= shift > 0 ? DriveStep::kShiftUp : DriveStep::kShiftDown;
+}
+
+bool ReplayDirector::Hold(CarController& car, int /*shift*/) {
+    return car_.get() == &car && recording_ && playing_ && !over_;
+}
+
+void ReplayDirector::RaceStarts(CarController& car, int level, int vehicle, int opponent, int pace,
+                                float topSpeed, float torque) {
+    raceCar_ = Handle<CarController>(&car);
+    raceSetup_ = Recording{};
+    raceSetup_.mode = kRaceEntry;
+    raceSetup_.level = level;
+    raceSetup_.vehicle = vehicle;
+    raceSetup_.modeWord = Race().identifier;
+    raceSetup_.opponent = opponent;
+    raceSetup_.opponentPace = static_cast<std::uint8_t>(std::clamp(pace, 0, 255));
+    raceSetup_.topSpeed = topSpeed;
+    raceSetup_.torque = torque;
+    // Recorded from its next step, also when the car already stepped before the set-up.
+    if (car_.get() == &car) car_ = {};
+}
+
+const Recording* ReplayDirector::RaceToPlay() const {
+    const std::optional<Recording>& r = armed_ ? armed_ : playing_;
+    return r && r->mode == kRaceEntry ? &*r : nullptr;
+}
+
+void ReplayDirector::RaceOver(CarController& car, bool won) {
+    if (race_) RunOver(car, won);
+}
+
+void ReplayDirector::RunOver(CarController& car, bool won) {
+    if (car_.get() != &car || !recording_ || over_) return;
+    Finish(car, won ? RunOutcome::Won : RunOutcome::Failed);
+}
+
+void ReplayDirector::OnPanelButton(std::uint8_t which, std::function<void()> make) {
+    panel_[which] = std::move(make);
+}
+
+bool ReplayDirector::HoldPanelButton(std::uint8_t which) {
+    if (making_ || !car_ || !recording_) return false;
+    if (playing_) return !over_;
+    pressed_ |= which;
+    return false;
+}
+
+void ReplayDirector::SceneBuilding(const std::string& scene) {
+    if (scene != "New Scene" && scene != "Race") return;
+    seed_ = armed_ ? armed_->seed : static_cast<std::uint32_t>(Random::Range(0, 0x7fffffff));
+    Random::InitState(seed_);
+    sceneStart_ = Time::time();
+    scenePlayed_ = armed_.has_value();
+    sceneRecorded_ = !scenePlayed_;
+    introSkip_ = -1;
+    skipToPlay_ = armed_ ? armed_->introSkip : -1;
+}
+
+bool ReplayDirector::HoldIntroSkip() {
+    if (scenePlayed_) return true;
+    if (sceneRecorded_) introSkip_ = run_.introSkip = Time::time() - sceneStart_;
+    return false;
+}
+
+bool ReplayDirector::IntroSkipDue() {
+    if (skipToPlay_ < 0 || Time::time() - sceneStart_ < skipToPlay_) return false;
+    introSkip_ = run_.introSkip = skipToPlay_;
+    skipToPlay_ = -1;
+    return true;
 }
 
 void ReplayDirector::Finish(CarController& car, RunOutcome outcome) {

@@ -62,9 +62,43 @@ public:
     // Told at every run's outcome, after the run was kept (tests, Show me, the ghost's times).
     std::function<void(const Recording&)> onOutcome;
 
+    // The drag race's controller tells of its race as it sets it up: the player's car (recorded
+    // from its next fixed step), the level (from 0), the vehicle, the opponent drawn, its pace
+    // and the figures the upgrades gave the car. Kept as "<kRaceEntry>-<level>-last.rpl".
+    void RaceStarts(CarController& car, int level, int vehicle, int opponent, int pace,
+                    float topSpeed, float torque);
+    // The race being played back, for its controller to set up as recorded; null otherwise.
+    const Recording* RaceToPlay() const;
+    // The race's result, told by its controller: the run's outcome.
+    void RaceOver(CarController& car, bool won);
+    // The outcome of a run whose scene judges it outside the level's own panels (the city's
+    // route), told by that scene's controller.
+    void RunOver(CarController& car, bool won);
+
+    // A button of the driving panel that changes the run besides the shifts (DriveStep::kEngine,
+    // kSeatBelt): the scene's controller tells how a press is made, so a played one can be.
+    void OnPanelButton(std::uint8_t which, std::function<void()> make);
+    // Asked by that button's handler before it acts: true, the press drops (a recording plays
+    // and its presses are the run's); false, it acts now, and a recorded run notes it in the next
+    // step, where a played run makes it.
+    bool HoldPanelButton(std::uint8_t which);
+
+    // The city intro's skip button, asked before it acts: true, the press drops (a recording
+    // plays); false, it acts now and a recorded run notes its moment. IntroSkipDue, asked by the
+    // intro's controller every frame, is true once at the moment a played run skipped it.
+    bool HoldIntroSkip();
+    bool IntroSkipDue();
+
+    // Sets the random state as the gameplay scene or the race is built: a played recording's
+    // seed, or a fresh one drawn for the run about to be recorded (Install hooks it to the
+    // engine's scene building).
+    void SceneBuilding(const std::string& scene);
+
     void BeforeStep(CarController& car) override;
     void Input(CarController& car, float& throttle, float& steer, bool& handbrake) override;
     void Pressed(CarController& car, int shift) override;
+    // While a recording plays, the car's own shift presses drop: the recording's are the run's.
+    bool Hold(CarController& car, int shift) override;
 
 private:
     void BeginRun(CarController& car);
@@ -83,6 +117,16 @@ private:
     int demoAfter_ = 0;                 // steps since the shown drive's outcome
     std::optional<Recording> armed_;    // to play once its level's car starts
     std::optional<Recording> playing_;  // being played
+    std::uint32_t seed_ = 0;            // the random state the last scene was built with
+    Handle<CarController> raceCar_;     // the race's car, told by RaceStarts
+    Recording raceSetup_;               // the race's set-up, for its run
+    bool race_ = false;                 // the run is a race
+    std::map<std::uint8_t, std::function<void()>> panel_;  // how the panel's presses are made
+    bool making_ = false;                                  // a held or played press is made
+    float sceneStart_ = 0;                                 // game time of the scene's build
+    bool sceneRecorded_ = false, scenePlayed_ = false;
+    float introSkip_ = -1;   // when the intro was skipped in this scene
+    float skipToPlay_ = -1;  // when a played run skips it
 };
 
 }  // namespace th

@@ -110,8 +110,9 @@ TEST_F(CityScoringTest, CompletionFreezesTheCarHidesTheDisplayAndReports) {
     EXPECT_FALSE(car().canControl);
     EXPECT_TRUE(Car()->GetComponent<Rigidbody>()->isKinematic);
     EXPECT_FALSE(Shown("Canvas/CityUI"));
-    // The interstitial waits until the player leaves the complete panel.
-    std::vector<std::string> expected = {"ad: ShowMediumRect",
+    // The run's recording ends at the completion; the interstitial waits until the player leaves
+    // the complete panel.
+    std::vector<std::string> expected = {"replay: recorded won at step 1", "ad: ShowMediumRect",
                                          "analytics: City Mode Level2is Completed"};
     EXPECT_EQ(traces, expected);
     city().OnCompleteLevel();  // a second call changes nothing

@@ -7,6 +7,9 @@
 
 #include "app/App.h"
 #include "app/Wiring.h"
+#include "city/CinematicCameraManager.h"
+#include "city/CityAutopilot.h"
+#include "city/CityHandler.h"
 #include "core/GameManager.h"
 #include "core/ModeTable.h"
 #include "core/PlayerData.h"
@@ -26,6 +29,8 @@ namespace th::test {
 struct RunEnd {
     std::optional<Recording> run;
     int coins = 0;
+    // A city run's fines and bonus points at the outcome.
+    int fines = 0, bonus = 0;
 };
 
 inline bool SamePose(const Pose& a, const Pose& b) {
@@ -34,21 +39,31 @@ inline bool SamePose(const Pose& a, const Pose& b) {
 }
 
 // One level run. Without a recording the autopilot drives it from the usual frame; with one,
-// the director plays it. `dataDir` empty keeps no files. `afterLoad` runs on the live engine
-// once the level's first frames ran (a ghost, say).
+// the director plays it (the city's autopilot keeps the rules in a city level). `dataDir` empty
+// keeps no files. `afterLoad` runs on the live engine once the level's first frames ran (a ghost,
+// say). `randomState` is the game's random state before the level loads.
 template <class AfterLoad>
 RunEnd PlayLevel(int mode, int level, const std::optional<Recording>& recording,
-                 const std::string& dataDir, AfterLoad afterLoad) {
+                 const std::string& dataDir, AfterLoad afterLoad,
+                 std::uint32_t randomState = 12345) {
+    const bool city = mode == kModeCity;
     RegisterAllTypes();
     WireGame();
     Prefs::Install(nullptr);
     LevelServices::Reset();
     DriveInput::Reset();
     ReplayDirector::KeepIn(dataDir);
-    Random::InitState(12345);
-    PlayerData::SetMode("Parking");
+    CityAutopilot::rulesToBreak.clear();
+    Random::InitState(randomState);
+    PlayerData::SetMode(city ? "CityDrivingSignals" : "Parking");
     RunEnd end;
-    ReplayDirector::Get().onOutcome = [&](const Recording& r) { end.run = r; };
+    ReplayDirector::Get().onOutcome = [&](const Recording& r) {
+        end.run = r;
+        if (CityHandler* c = CityHandler::Instance.get()) {
+            end.fines = c->challanCounter;
+            end.bonus = c->bonusCount;
+        }
+    };
     {
         Engine engine(GameScenesConfig());
         engine.SetHeadless(true);
@@ -64,7 +79,13 @@ RunEnd PlayLevel(int mode, int level, const std::optional<Recording>& recording,
         for (int i = 0; i < 2; ++i)
             frame();
         afterLoad(engine);
-        if (!recording) {
+        if (!recording && city) {
+            if (auto* intro = CinematicCameraManager::Instance.get()) intro->SkipButton();
+            for (int i = 0; i < 200; ++i)
+                frame();
+            std::string why;
+            EXPECT_TRUE(CityAutopilot::Start(&why)) << why;
+        } else if (!recording) {
             for (int i = 0; i < 5 * 60 + 10; ++i)
                 frame();
             std::string why;

@@ -128,7 +128,8 @@ TEST(RecordingTest, TheGameRefusesWhatItCannotPlay) {
         };
         const Refused kRefused[] = {
             {"other content", [](Recording& r) { r.contentHash ^= 1; }, "other game content"},
-            {"another format", [](Recording& r) { r.version = 2; }, "replay format 2"},
+            {"another format", [](Recording& r) { r.version = 1; },
+             "replay format 1, this game reads 2"},
             {"a level the mode lacks", [](Recording& r) { r.level = 999; }, "level 1000"},
             {"an unknown mode", [](Recording& r) { r.mode = 42; }, "mode 42"},
         };

@@ -112,6 +112,9 @@ public:
     // Returns false and sets *error when it does not load; the current scene stays then.
     bool LoadSceneFromText(const std::string& json, const std::string& fileName, std::string* error,
                            int buildIndex = -1);
+    // Class-wide: told the scene's name just before a scene is built, before any of its
+    // components wakes (the replays set the random state there); null, nobody is told.
+    static std::function<void(const std::string& scene)> beforeSceneBuild;
     // A scene switch has been asked for and has not happened yet.
     bool sceneSwitchPending() const;
     // Counts completed scene switches; lets a caller see a load land.

@@ -71,6 +71,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     return LoadSceneAsync(i);
 }
 
+std::function<void(const std::string&)> Engine::beforeSceneBuild;
+
 void Engine::UnloadActive() {
     auto roots = active_->roots_;
     for (auto& r : roots)
@@ -83,6 +85,7 @@ bool Engine::LoadSceneFromText(const std::string& json, const std::string& fileN
     std::string name = SceneNameOf(buildIndex);
     auto scene = std::make_unique<Scene>(name.empty() ? fileName : name, buildIndex);
     std::vector<std::shared_ptr<GameObject>> roots;
+    if (beforeSceneBuild) beforeSceneBuild(scene->name());
     SceneLoader loader(cfg_.contentDir);
     if (!loader.Build(json, fileName, *scene, roots, error)) return false;
     UnloadActive();

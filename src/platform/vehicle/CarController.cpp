@@ -53,7 +53,10 @@ void CarController::KillEngine() {
 
 void CarController::GearShiftUp() {
     if (isShifting()) return;
-    if (tap && !stepping_ && playerControlled) tap->Pressed(*this, 1);
+    if (tap && !stepping_ && playerControlled) {
+        if (tap->Hold(*this, 1)) return;
+        tap->Pressed(*this, 1);
+    }
     if (NGear) {
         // Out of neutral into the selected gear.
         NGear = false;
@@ -85,7 +88,10 @@ void CarController::Late_EarlyShift() {
 
 void CarController::GearShiftDown() {
     if (isShifting()) return;
-    if (tap && !stepping_ && playerControlled) tap->Pressed(*this, -1);
+    if (tap && !stepping_ && playerControlled) {
+        if (tap->Hold(*this, -1)) return;
+        tap->Pressed(*this, -1);
+    }
     if (currentGear > 0) {
         --currentGear;
     } else if (currentGear == 0 && speed < kStandstill * 3) {

@@ -30,12 +30,14 @@ class CarController;
 // drive each fixed step after the car read it (and after shut controls cleared it) and may note
 // or replace it; BeforeStep comes first in the step, where a played-back press is made; Pressed
 // tells of a shift pressed from outside the fixed step (a button), which the next step carries.
+// Hold, asked first, may drop such a press (while a recorded run plays, its presses are the run's).
 class DriveTap {
 public:
     virtual ~DriveTap() = default;
     virtual void BeforeStep(CarController&) {}
     virtual void Input(CarController&, float& throttle, float& steer, bool& handbrake) = 0;
     virtual void Pressed(CarController&, int shift) = 0;  // +1 up, -1 down
+    virtual bool Hold(CarController&, int /*shift*/) { return false; }
 };
 
 class CarController : public Component {
