@@ -126,8 +126,14 @@ void ReplayDirector::Play(Recording r) {
     Trace::Emit("replay",
                 "playing mode " + std::to_string(r.mode) + " level " + std::to_string(r.level + 1));
     armed_ = std::move(r);
+    watchArmed_ = false;
     playing_.reset();
     Engine::Get().LoadScene("New Scene");
+}
+
+void ReplayDirector::Watch(Recording r) {
+    Play(std::move(r));
+    watchArmed_ = true;
 }
 
 void ReplayDirector::ShowMe() {
@@ -156,6 +162,8 @@ void ReplayDirector::BeginRun(CarController& car) {
     demoArmed_ = false;
     demoDriving_ = false;
     demoAfter_ = 0;
+    watching_ = watchArmed_ && armed_;
+    watchArmed_ = false;
     if (armed_) {
         playing_ = std::move(armed_);
         armed_.reset();
@@ -166,9 +174,10 @@ void ReplayDirector::BeginRun(CarController& car) {
     if (!recording_) {
         playing_.reset();  // not a level of the gameplay scene: nothing to play here
         demo_ = false;
+        watching_ = false;
         return;
     }
-    if (demo_)
+    if (demo_ || watching_)
         if (UIManager* ui = UIManager::instance.get()) ui->demonstration = true;
     const PlayChoice play = GameManager::Playing();
     run_.mode = play.mode;
@@ -242,7 +251,10 @@ void ReplayDirector::Finish(CarController& car, RunOutcome outcome) {
     run_.outcome = outcome;
     run_.outcomeStep = static_cast<std::uint32_t>(step_);
     run_.finalPose = PoseOf(car);
-    const char* what = demo_ ? "show me " : playing_ ? "played " : "recorded ";
+    const char* what = demo_       ? "show me "
+                       : watching_ ? "watched "
+                       : playing_  ? "played "
+                                   : "recorded ";
     Trace::Emit("replay",
                 what + std::string(OutcomeWord(outcome)) + " at step " + std::to_string(step_));
     if (!demo_ && !playing_) {
