@@ -290,19 +290,20 @@ def watch_last():
 
 
 def replay_viewer():
-    """While a run is watched: a strip under the level badge with what is shown (camera, paused or
-    playing, speed, time) and the watch's controls. The viewer itself stays active to show it."""
-    def control(name, label, x, op, w=150):
-        return button(name, label, x, 45, w, 80, [call("ReplayViewer." + op, target=VIEWER)], color=CARD, size=30)
-    strip = readout("Overlay", 0, 190, 1180, 200, [
-        text("Label", "follow   PLAYING   1x   0:00 / 0:00", 0, -50, 1120, 70, size=36, color=GOLD, bold=True),
-        control("Camera", "CAMERA", -465, "NextCamera", w=210),
-        control("Back", "-10 S", -290, "Back"),
-        control("Pause", "PAUSE", -130, "TogglePause"),
-        control("Forward", "+10 S", 30, "Forward"),
-        control("Slower", "SLOWER", 200, "Slower", w=170),
-        control("Faster", "FASTER", 385, "Faster", w=170),
-    ], active=False)
+    """While a run is watched: a strip at the bottom (between the touch controls' corners) with what
+    is shown (camera, paused or playing, speed, time) and the watch's controls. The viewer itself
+    stays active to show it."""
+    def control(name, label, x, op, w=140):
+        return button(name, label, x, 40, w, 76, [call("ReplayViewer." + op, target=VIEWER)], color=CARD, size=28)
+    strip = readout("Overlay", 0, -120, 980, 190, [
+        text("Label", "follow   PLAYING   1x   0:00 / 0:00", 0, -48, 940, 64, size=34, color=GOLD, bold=True),
+        control("Camera", "CAMERA", -375, "NextCamera", w=180),
+        control("Back", "-10 S", -205, "Back"),
+        control("Pause", "PAUSE", -55, "TogglePause"),
+        control("Forward", "+10 S", 95, "Forward"),
+        control("Slower", "SLOWER", 250, "Slower", w=150),
+        control("Faster", "FASTER", 410, "Faster", w=150),
+    ], anchor=(0.5, 1), active=False)
     return obj("Replay Viewer", comps=[stretch(), comp("ReplayViewer", overlay=ref(VIEWER + "/Overlay"),
                                                        label=ref(VIEWER + "/Overlay/Label"))], kids=[strip])
 
