@@ -223,14 +223,15 @@ void ReplayViewer::Update() {
 }
 
 void ReplayViewer::LateUpdate() {
-    FollowCamera* follow = Engine::Get().FindObjectOfType<FollowCamera>();
+    // The watch ends only with a new scene, whose follow camera is its own again: switched off
+    // here, it stays off for the rest of the watched run.
+    if (!watching()) return;
     Camera* cam = Camera::main();
     CarController* car = CarController::FindPlayer();
-    if (!watching() || !cam || !car) {
-        if (follow && !follow->enabled() && State().recording) follow->SetEnabled(true);
-        return;
-    }
-    if (follow && follow->enabled()) follow->SetEnabled(false);
+    if (!cam || !car) return;
+    if (FollowCamera* follow = Engine::Get().FindObjectOfType<FollowCamera>();
+        follow && follow->enabled())
+        follow->SetEnabled(false);
     const Pose at{car->transform().position(), car->transform().rotation()};
     const Pose p = ViewerCameraPose(camera(), at, rig_, Time::deltaTime());
     cam->transform().SetPositionAndRotation(p.position, p.rotation);
