@@ -57,6 +57,7 @@
 #include "props/PropsTypes.h"
 #include "racing/RacingTypes.h"
 #include "replay/ReplayDirector.h"
+#include "replay/ReplayViewer.h"
 #include "replay/ShowMe.h"
 
 namespace th {
@@ -281,6 +282,7 @@ void PlayInWindow(std::unique_ptr<Session> session, int sink) {
             float dt = std::chrono::duration<float>(now - *last).count();
             *last = now;
             s->engine.Frame(std::min(dt, 0.1f));
+            ReplayViewer::RunPendingSeek(s->engine);
             s->render->DispatchConsoleLines();
             return true;
         },

@@ -13,6 +13,7 @@
 #include "platform/engine/NumberText.h"
 #include "platform/engine/Registry.h"
 #include "platform/store/Prefs.h"
+#include "replay/ReplayViewer.h"
 
 namespace th {
 
@@ -105,6 +106,7 @@ void Console::RunFrames(int n) {
         if (stopRequested && stopRequested()) return;
         engine_.Frame(frameTime);
         if (onFrame) onFrame();
+        ReplayViewer::RunPendingSeek(engine_);
     }
 }
 

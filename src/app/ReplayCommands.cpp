@@ -1,10 +1,14 @@
 #include "app/ReplayCommands.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/engine/Files.h"
 #include "replay/ReplayDirector.h"
+#include "replay/ReplayViewer.h"
 
 namespace th {
 
@@ -36,17 +40,43 @@ void AddReplayCommands(Console& console, Engine& engine) {
             if (::close(fd) != 0 || !ok) throw ScriptError{"could not write " + file};
             return;
         }
-        if (verb == "play" && !file.empty()) {
+        if ((verb == "play" || verb == "watch") && !file.empty()) {
+            // Played, it is the player's run; watched, it pays nothing and is kept nowhere.
             std::string why;
             long before = engine.sceneLoadCount();
-            if (!director.Play(ReadRecording(file), &why))
+            const std::string bytes = ReadRecording(file);
+            if (!(verb == "play" ? director.Play(bytes, &why) : ReplayViewer::Watch(bytes, &why)))
                 throw ScriptError{"replay refused: " + why};
             console.RunFrames(1);  // the level loads at the end of this frame
             if (engine.sceneLoadCount() == before)
                 throw ScriptError{"the replay's level failed to load"};
             return;
         }
-        throw ScriptError{"replay save|play FILE"};
+        // The watched run's controls: seek SECONDS, speed X, pause, resume, camera NAME.
+        if (verb == "seek" || verb == "speed" || verb == "pause" || verb == "resume" ||
+            verb == "camera") {
+            if (!ReplayViewer::watching()) throw ScriptError{"no replay is being watched"};
+            if (verb == "pause" || verb == "resume") {
+                ReplayViewer::SetPaused(verb == "pause");
+                return;
+            }
+            if (verb == "camera") {
+                std::optional<ViewerCamera> c = ViewerCameraNamed(file);
+                if (!c) throw ScriptError{"replay camera follow|orbit|right|left|top|trackside"};
+                ReplayViewer::SetCamera(*c);
+                return;
+            }
+            char* end = nullptr;
+            const double value = std::strtod(file.c_str(), &end);
+            if (file.empty() || *end != '\0' || !(value >= 0))
+                throw ScriptError{"replay " + verb + " needs a number, not '" + file + "'"};
+            if (verb == "speed")
+                ReplayViewer::SetSpeed(static_cast<float>(value));
+            else
+                ReplayViewer::Seek(engine, value);
+            return;
+        }
+        throw ScriptError{"replay save|play|watch FILE, or seek|speed|pause|resume|camera"};
     });
 }
 

@@ -129,6 +129,7 @@ void ReplayDirector::Play(Recording r) {
         PlayerData::SetRaceTries(r.opponentPace);
         Trace::Emit("replay", "playing the race level " + std::to_string(r.level + 1));
         armed_ = std::move(r);
+        watchArmed_ = false;
         playing_.reset();
         Engine::Get().LoadScene("Race");
         return;
@@ -142,8 +143,14 @@ void ReplayDirector::Play(Recording r) {
     Trace::Emit("replay",
                 "playing mode " + std::to_string(r.mode) + " level " + std::to_string(r.level + 1));
     armed_ = std::move(r);
+    watchArmed_ = false;
     playing_.reset();
     Engine::Get().LoadScene("New Scene");
+}
+
+void ReplayDirector::Watch(Recording r) {
+    Play(std::move(r));
+    watchArmed_ = true;
 }
 
 void ReplayDirector::ShowMe() {
@@ -179,18 +186,23 @@ void ReplayDirector::BeginRun(CarController& car) {
     run_.seed = seed_;
     run_.introSkip = introSkip_;
     // A race's recording waits for the race's car; a level's plays on the first car stepping
-    // in the loaded scene, or nowhere when that is not the level's car.
+    // in the loaded scene, or nowhere when that is not the level's car. Watching goes with it.
+    watching_ = false;
     if (armed_ && (armed_->mode == kRaceEntry) == race_ && recording_) {
+        watching_ = watchArmed_;
+        watchArmed_ = false;
         playing_ = std::move(armed_);
         armed_.reset();
     } else if (armed_ && armed_->mode != kRaceEntry) {
         armed_.reset();
+        watchArmed_ = false;
     }
     if (!recording_) {
         demo_ = false;
+        watching_ = false;
         return;
     }
-    if (demo_ && !race_)
+    if ((demo_ && !race_) || watching_)
         if (UIManager* ui = UIManager::instance.get()) ui->demonstration = true;
     if (!race_) {
         const PlayChoice play = GameManager::Playing();
@@ -346,7 +358,10 @@ void ReplayDirector::Finish(CarController& car, RunOutcome outcome) {
     run_.outcome = outcome;
     run_.outcomeStep = static_cast<std::uint32_t>(step_);
     run_.finalPose = PoseOf(car);
-    const char* what = demo_ ? "show me " : playing_ ? "played " : "recorded ";
+    const char* what = demo_       ? "show me "
+                       : watching_ ? "watched "
+                       : playing_  ? "played "
+                                   : "recorded ";
     Trace::Emit("replay",
                 what + std::string(OutcomeWord(outcome)) + " at step " + std::to_string(step_));
     if (!demo_ && !playing_) {

@@ -46,6 +46,12 @@ public:
     // Loads the recording's level (at the end of the frame) and plays it back there.
     bool Play(const std::string& bytes, std::string* why);
     void Play(Recording r);
+    // Plays a recording to be watched (ReplayViewer): the run is judged but pays nothing, counts
+    // no progress and is kept nowhere.
+    void Watch(Recording r);
+    bool watching() const { return watching_ || watchArmed_; }
+    // The recording waits for its level's car to start (the step count is still the last run's).
+    bool waiting() const { return armed_.has_value(); }
     // A recording is being played (or waits for its level to load).
     bool playing() const { return playing_.has_value() || armed_.has_value(); }
     // Steps played or recorded in the current run.
@@ -114,6 +120,7 @@ private:
     std::optional<Recording> last_;
     std::map<std::pair<int, int>, int> failures_;
     bool demoArmed_ = false, demo_ = false, demoDriving_ = false;
+    bool watchArmed_ = false, watching_ = false;
     int demoAfter_ = 0;                 // steps since the shown drive's outcome
     std::optional<Recording> armed_;    // to play once its level's car starts
     std::optional<Recording> playing_;  // being played

@@ -252,6 +252,7 @@ def complete_panel():
         image("Bottom Frame", 0, 375, 1240, 270, "#1f2735eb", sprite="dialog_frame"),
         button("Double", "WATCH AD: 2X COINS", 0, 300, 640, 90, ui("btnDoubleCoins"), color=ACCENT, size=36,
                icon="icon_video"),
+        button("Replay", "REPLAY", 460, 300, 260, 90, watch_last(), color=CARD, size=36, icon="icon_play"),
         button("Next", "NEXT", 350, 430, 400, 110, ui("btnNext"), color=GREEN, size=52, icon="icon_next"),
         button("Restart", "RESTART", -50, 430, 340, 110, ui("btnRestart"), color=BLUE, size=42, icon="icon_restart"),
         button("Menu", "MENU", -390, 430, 300, 110, ui("btnMenu"), color=CARD, size=42, icon="icon_home"),
@@ -276,7 +277,35 @@ def failed_panel():
         button("Skip", "WATCH AD: SKIP LEVEL", 0, 130, 640, 100, ui("SkipLevel"), color=ACCENT, size=38,
                icon="icon_video"),
         button("Menu", "MENU", 0, 250, 520, 110, ui("btnMenu"), color=CARD, icon="icon_home"),
+        button("Replay", "REPLAY", 450, 250, 260, 110, watch_last(), color=CARD, size=36, icon="icon_play"),
     ], shade=DANGER_SHADE, y=-10, components=[comp("ShowMe", button=ref("Canvas/Failed Panel/Show Me"))])
+
+
+VIEWER = "Canvas/Replay Viewer"
+
+
+def watch_last():
+    """Watches the run just finished (the result panels' "REPLAY")."""
+    return [call("ReplayViewer.WatchLast", target=VIEWER)]
+
+
+def replay_viewer():
+    """While a run is watched: a strip at the bottom (between the touch controls' corners) with what
+    is shown (camera, paused or playing, speed, time) and the watch's controls. The viewer itself
+    stays active to show it."""
+    def control(name, label, x, op, w=140):
+        return button(name, label, x, 40, w, 76, [call("ReplayViewer." + op, target=VIEWER)], color=CARD, size=28)
+    strip = readout("Overlay", 0, -120, 980, 190, [
+        text("Label", "follow   PLAYING   1x   0:00 / 0:00", 0, -48, 940, 64, size=34, color=GOLD, bold=True),
+        control("Camera", "CAMERA", -375, "NextCamera", w=180),
+        control("Back", "-10 S", -205, "Back"),
+        control("Pause", "PAUSE", -55, "TogglePause"),
+        control("Forward", "+10 S", 95, "Forward"),
+        control("Slower", "SLOWER", 250, "Slower", w=150),
+        control("Faster", "FASTER", 410, "Faster", w=150),
+    ], anchor=(0.5, 1), active=False)
+    return obj("Replay Viewer", comps=[stretch(), comp("ReplayViewer", overlay=ref(VIEWER + "/Overlay"),
+                                                       label=ref(VIEWER + "/Overlay/Label"))], kids=[strip])
 
 
 LOADING = "Canvas/Loading Panel/"
@@ -371,7 +400,7 @@ PANEL_PATHS = ["Canvas/Driving Panel", "Canvas/Pause Panel", "Canvas/Complete Pa
 def canvas():
     return obj("Canvas", comps=[comp("Canvas", referenceResolution=[1920, 1080], matchWidthOrHeight=1), stretch()],
                kids=[driving_panel(), pause_panel(), complete_panel(), failed_panel(), loading_panel(),
-                     start_panel()] + prompts())
+                     start_panel()] + prompts() + [replay_viewer()])
 
 
 def ui_manager_fields(follow_cam_path, car_paths, confetti_paths):

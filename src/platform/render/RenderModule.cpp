@@ -400,6 +400,8 @@ void RenderModule::Scroll(float dx, float dy) {
 // ---- drawing ----
 
 void RenderModule::Draw() {
+    // Headless frames (a replay's seek) draw nothing, unless a screenshot waits.
+    if (Engine::Get().headless() && screenshotPath_.empty()) return;
     if (drawEvery_ > 1 && screenshotPath_.empty() && ++sinceDrawn_ < drawEvery_) return;
     // While a scene switch is pending, the screen keeps the first frame drawn after it was asked
     // for (the loading panel): the frames until the new scene is in draw nothing new.
