@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/GameManager.h"
+#include "core/PlayerData.h"
 #include "platform/engine/Files.h"
 #include "replay/ReplayDirector.h"
+#include "replay/ReplayGhost.h"
 
 namespace th {
 
@@ -46,7 +49,24 @@ void AddReplayCommands(Console& console, Engine& engine) {
                 throw ScriptError{"the replay's level failed to load"};
             return;
         }
-        throw ScriptError{"replay save|play FILE"};
+        if (verb == "ghost" && !file.empty()) {
+            std::string why;
+            std::optional<Recording> r = ReplayDirector::Open(ReadRecording(file), &why);
+            if (!r) throw ScriptError{"replay refused: " + why};
+            GameManager* gm = GameManager::instance.get();
+            if (!gm) throw ScriptError{"replay refused: no game manager to choose the level with"};
+            gm->ModeSelected = r->mode;
+            gm->LevelSelected = r->level;
+            if (!r->modeWord.empty()) PlayerData::SetMode(r->modeWord);
+            ReplayGhost::Race(std::move(*r));
+            long before = engine.sceneLoadCount();
+            engine.LoadScene("New Scene");
+            console.RunFrames(1);
+            if (engine.sceneLoadCount() == before)
+                throw ScriptError{"the replay's level failed to load"};
+            return;
+        }
+        throw ScriptError{"replay save|play|ghost FILE"};
     });
 }
 

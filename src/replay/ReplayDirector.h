@@ -61,6 +61,8 @@ public:
 
     // Told at every run's outcome, after the run was kept (tests, Show me, the ghost's times).
     std::function<void(const Recording&)> onOutcome;
+    // Told when a recorded run of the gameplay scene begins (the ghost).
+    std::function<void()> onRunStart;
 
     void BeforeStep(CarController& car) override;
     void Input(CarController& car, float& throttle, float& steer, bool& handbrake) override;

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Trace.h"
 #include "replay/ReplayDirector.h"
+#include "replay/ReplayGhost.h"
 
 namespace th {
 
@@ -32,6 +33,7 @@ void ShowMe::Press() {
 
 void RegisterReplayTypes() {
     Registry::Get().Add<ShowMe>("ShowMe");
+    Registry::Get().Add<ReplayGhost>("ReplayGhost");
 }
 
 }  // namespace th
