@@ -159,11 +159,11 @@ void ReplayGhost::Update() {
     ReplayDirector& director = ReplayDirector::Get();
     const Pose p = PoseAt(run, director.step());
     transform().SetPositionAndRotation(p.position, p.rotation);
-    UIManager* ui = UIManager::instance.get();
-    if (told_ || !ui || !ui->LevelOver()) return;
-    told_ = true;
+    // The player's run is judged at the fixed step after the level's outcome.
     const Recording* mine = director.CurrentOrLast();
-    if (ui->Fail || !mine || mine->outcome != RunOutcome::Won) return;
+    if (told_ || director.step() == 0 || !mine || mine->outcome == RunOutcome::None) return;
+    told_ = true;
+    if (mine->outcome != RunOutcome::Won) return;
     const float behind =
         (static_cast<float>(mine->outcomeStep) - static_cast<float>(run.outcomeStep)) *
         Time::fixedDeltaTime();
