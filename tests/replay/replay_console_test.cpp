@@ -168,5 +168,32 @@ TEST(ReplayConsoleTest, ShowMeComesAfterTheSecondFailureAndDrivesToTheGoal) {
     EXPECT_EQ(off.status, 0) << off.output;
 }
 
+// The settings panel's switch turns the offer off: after two failures no "Show Me".
+TEST(ReplayConsoleTest, TheSettingsSwitchTurnsShowMeOff) {
+    TempDir dir("show_me_switch");
+    test::RunResult r = RunGame(
+        "scene MainMenu\n"
+        "wait 1\n"
+        "call MenuHandler.EnableRefrence 2\n"
+        "frames 2\n"
+        "click Menu Canvas/Panels/Settings/Show Me Switch\n"
+        "frames 1\n"
+        "store get ShowMe\n"
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.5\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "call UIManager.btnRestart\n"
+        "wait 6\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == false\n",
+        dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("store ShowMe = 0")) << r.output;
+}
+
 }  // namespace
 }  // namespace th
