@@ -643,6 +643,7 @@ def settings_panel():
     return obj("Settings", stretch(), {
         "type": "ControlSettings", "tiltNote": ref(SETTINGS + "/Tilt Note"),
         "alwaysShowMark": ref(SETTINGS + "/Always Show Switch/On"),
+        "showMeMark": ref(SETTINGS + "/Show Me Switch/On"),
         "sensitivitySlider": ref(SETTINGS + "/Tilt Sensitivity"), "keysDialog": ref(SETTINGS + "/Keys Dialog"),
         "cells": [ref(f"{SETTINGS}/Keys Dialog/Box/{a}/{c}/Label") for a in DRIVE_ACTIONS for c in KEY_COLUMNS],
         "message": ref(SETTINGS + "/Keys Dialog/Box/Message")}, children=[
@@ -659,6 +660,11 @@ def settings_panel():
             children=[obj("CheckMark", rect(10, 10, 90, 70), image(GREEN, "icon_check", False))]),
         *sound_settings(),
         *graphics_settings(),
+        # Whether a level's failed panel offers "Show Me" (the saved "ShowMe").
+        obj("Show Me Switch", at(1480, 930, 110, 80, "c"), image(CARD, "switch_frame"),
+            button(settings_call("ToggleShowMe")),
+            children=[obj("On", rect(10, 10, 90, 60), image(GREEN, "icon_check", False))]),
+        label("Show Me Label", "SHOW ME HINT", 1610, 930, 250, 80, 28, LIGHT, 3, where="c"),
         plain_button("Rate Button", "RATE US", 460, 900, 480, 110, BLUE, [show(CANVAS + "/Rate Us")],
                      icon="icon_star", where="c"),
         plain_button("Privacy Button", "PRIVACY", 980, 900, 480, 110, CARD,

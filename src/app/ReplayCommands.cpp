@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/GameManager.h"
+#include "core/PlayerData.h"
 #include "platform/engine/Files.h"
 #include "replay/ReplayDirector.h"
 #include "replay/ReplayViewer.h"
+#include "replay/ReplayGhost.h"
 
 namespace th {
 
@@ -52,6 +55,23 @@ void AddReplayCommands(Console& console, Engine& engine) {
                 throw ScriptError{"the replay's level failed to load"};
             return;
         }
+        if (verb == "ghost" && !file.empty()) {
+            std::string why;
+            std::optional<Recording> r = ReplayDirector::Open(ReadRecording(file), &why);
+            if (!r) throw ScriptError{"replay refused: " + why};
+            GameManager* gm = GameManager::instance.get();
+            if (!gm) throw ScriptError{"replay refused: no game manager to choose the level with"};
+            gm->ModeSelected = r->mode;
+            gm->LevelSelected = r->level;
+            if (!r->modeWord.empty()) PlayerData::SetMode(r->modeWord);
+            ReplayGhost::Race(std::move(*r));
+            long before = engine.sceneLoadCount();
+            engine.LoadScene("New Scene");
+            console.RunFrames(1);
+            if (engine.sceneLoadCount() == before)
+                throw ScriptError{"the replay's level failed to load"};
+            return;
+        }
         // The watched run's controls: seek SECONDS, speed X, pause, resume, camera NAME.
         if (verb == "seek" || verb == "speed" || verb == "pause" || verb == "resume" ||
             verb == "camera") {
@@ -76,7 +96,7 @@ void AddReplayCommands(Console& console, Engine& engine) {
                 ReplayViewer::Seek(engine, value);
             return;
         }
-        throw ScriptError{"replay save|play|watch FILE, or seek|speed|pause|resume|camera"};
+        throw ScriptError{"replay save|play|watch|ghost FILE, or seek|speed|pause|resume|camera"};
     });
 }
 

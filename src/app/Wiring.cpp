@@ -9,6 +9,7 @@
 #include "menu/MenuHandler.h"
 #include "menu/MenuServices.h"
 #include "replay/ReplayDirector.h"
+#include "replay/ReplayGhost.h"
 #include "services/AdRewardHooks.h"
 #include "services/AdsController.h"
 #include "services/AnalyticsManager.h"
@@ -111,6 +112,7 @@ void WireGame() {
     WireMenu();
     // Every run of a level is recorded; a recording is played back through the same tap.
     ReplayDirector::Install();
+    ReplayDirector::Get().onRunStart = [] { ReplayGhost::AtRunStart(); };
 }
 
 }  // namespace th

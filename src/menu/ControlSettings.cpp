@@ -30,6 +30,10 @@ bool AlwaysShow() {
                                SavedKey::IntDefault(key::TouchControlsAlways)) == 1;
 }
 
+bool ShowMeOn() {
+    return Prefs::Get().GetInt(key::ShowMeOffered, SavedKey::IntDefault(key::ShowMeOffered)) == 1;
+}
+
 }  // namespace
 
 void ControlSettings::OnEnable() {
@@ -40,6 +44,7 @@ void ControlSettings::OnEnable() {
 void ControlSettings::Refresh() {
     SetActive(tiltNote, !Device::HasAccelerometer());
     SetActive(alwaysShowMark, AlwaysShow());
+    SetActive(showMeMark, ShowMeOn());
     if (Slider* s = sensitivitySlider.get()) {
         float v = Clamp(Prefs::Get().GetFloat(key::TiltSensitivity,
                                               SavedKey::Find(key::TiltSensitivity)->floatDefault),
@@ -59,6 +64,11 @@ void ControlSettings::Say(const std::string& s) {
 
 void ControlSettings::ToggleAlwaysShow() {
     Prefs::Get().SetInt(key::TouchControlsAlways, AlwaysShow() ? 0 : 1);
+    Refresh();
+}
+
+void ControlSettings::ToggleShowMe() {
+    Prefs::Get().SetInt(key::ShowMeOffered, ShowMeOn() ? 0 : 1);
     Refresh();
 }
 

@@ -20,6 +20,7 @@ class ControlSettings : public Component {
 public:
     Handle<GameObject> tiltNote;
     Handle<GameObject> alwaysShowMark;
+    Handle<GameObject> showMeMark;  // on while failed panels offer "Show Me"
     Handle<Slider> sensitivitySlider;
     Handle<GameObject> keysDialog;
     std::vector<Handle<Text>> cells;  // 5 actions x (key, second key, pad button), row by row
@@ -31,6 +32,7 @@ public:
     int capturing() const { return capturing_; }
 
     void ToggleAlwaysShow();
+    void ToggleShowMe();
     void SetTiltSensitivity(float sliderValue);
     void OpenKeys();
     void CloseKeys();
@@ -43,11 +45,13 @@ public:
     static void Reflect(Fields<ControlSettings>& f) {
         f.field("tiltNote", &ControlSettings::tiltNote)
             .field("alwaysShowMark", &ControlSettings::alwaysShowMark)
+            .field("showMeMark", &ControlSettings::showMeMark)
             .field("sensitivitySlider", &ControlSettings::sensitivitySlider)
             .field("keysDialog", &ControlSettings::keysDialog)
             .field("cells", &ControlSettings::cells)
             .field("message", &ControlSettings::message)
             .op("ToggleAlwaysShow", &ControlSettings::ToggleAlwaysShow)
+            .op("ToggleShowMe", &ControlSettings::ToggleShowMe)
             .op("SetTiltSensitivity", &ControlSettings::SetTiltSensitivity)
             .op("OpenKeys", &ControlSettings::OpenKeys)
             .op("CloseKeys", &ControlSettings::CloseKeys)

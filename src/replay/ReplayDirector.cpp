@@ -220,6 +220,7 @@ void ReplayDirector::BeginRun(CarController& car) {
         for (int i = 0; i < 4; ++i)
             run_.upgrades[i] = static_cast<std::uint8_t>(std::clamp(steps[i], 0, 255));
     }
+    if (onRunStart) onRunStart();
 }
 
 void ReplayDirector::BeforeStep(CarController& car) {

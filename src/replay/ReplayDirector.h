@@ -67,6 +67,8 @@ public:
 
     // Told at every run's outcome, after the run was kept (tests, Show me, the ghost's times).
     std::function<void(const Recording&)> onOutcome;
+    // Told when a recorded run of the gameplay scene begins (the ghost).
+    std::function<void()> onRunStart;
 
     // The drag race's controller tells of its race as it sets it up: the player's car (recorded
     // from its next fixed step), the level (from 0), the vehicle, the opponent drawn, its pace

@@ -8,6 +8,7 @@
 #include "platform/engine/Trace.h"
 #include "replay/ReplayDirector.h"
 #include "replay/ReplayViewer.h"
+#include "replay/ReplayGhost.h"
 
 namespace th {
 
@@ -34,6 +35,7 @@ void ShowMe::Press() {
 void RegisterReplayTypes() {
     Registry::Get().Add<ShowMe>("ShowMe");
     Registry::Get().Add<ReplayViewer>("ReplayViewer");
+    Registry::Get().Add<ReplayGhost>("ReplayGhost");
 }
 
 }  // namespace th

@@ -1,7 +1,7 @@
 // The settings' driving options: the tilt note follows the device's accelerometer, "always show"
 // and the tilt sensitivity are stored, and the driving keys dialog rebinds a key or a pad button
 // (stored and in force at once), refuses a key another action has with a message, cancels on
-// Escape and resets to the defaults.
+// Escape and resets to the defaults; the "Show Me" switch is stored.
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
@@ -71,6 +71,20 @@ TEST_F(DrivingSettingsTest, TheTiltNoteAlwaysShowAndSensitivity) {
     EXPECT_FLOAT_EQ(Prefs::Get().GetFloat(key::TiltSensitivity, 0), 3);
     slider->SetValue(0);
     EXPECT_FLOAT_EQ(Prefs::Get().GetFloat(key::TiltSensitivity, 0), 0.25f);
+}
+
+// The "Show Me" switch: on by default, a click turns the failed panel's offer off (stored under
+// "ShowMe"), another turns it back on.
+TEST_F(DrivingSettingsTest, TheShowMeSwitchTurnsTheOfferOffAndOn) {
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    const std::string sw = kSettings + "Show Me Switch";
+    EXPECT_TRUE(At(sw + "/On").activeSelf());
+    ASSERT_TRUE(Click(sw));
+    EXPECT_FALSE(At(sw + "/On").activeSelf());
+    EXPECT_EQ(Prefs::Get().GetInt(key::ShowMeOffered, 1), 0);
+    ASSERT_TRUE(Click(sw));
+    EXPECT_TRUE(At(sw + "/On").activeSelf());
+    EXPECT_EQ(Prefs::Get().GetInt(key::ShowMeOffered, 0), 1);
 }
 
 TEST_F(DrivingSettingsTest, RebindsRefusesConflictsCancelsAndResets) {

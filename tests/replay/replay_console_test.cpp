@@ -66,6 +66,56 @@ TEST(ReplayConsoleTest, ASavedRunPlaysBackElsewhereAndAnAlteredOneIsRefused) {
     EXPECT_FALSE(refused.Has("replay: playing mode 0 level 1")) << refused.output;
 }
 
+// `replay ghost` races a saved run on its level: the same drive again finishes level with the
+// ghost, the difference on the screen; a recording of other content is refused as a script error.
+TEST(ReplayConsoleTest, AGhostRaceSaysTheDifferenceAndARefusedGhostIsAnError) {
+    TempDir dir("replay_ghost");
+    const std::string file = dir.str() + "/timed.rpl";
+    test::RunResult rec = RunGame(
+        "set GameManager.ModeSelected 4\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.2\n"
+        "autopilot goal\n"
+        "wait 40\n"
+        "replay save " +
+            file + "\n",
+        dir.str());
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    ASSERT_EQ(StepLine(rec, "recorded ").rfind("won at step ", 0), 0u) << rec.output;
+
+    TempDir other("replay_ghost_race");
+    test::RunResult race = RunGame("replay ghost " + file +
+                                       "\n"
+                                       "expect GameManager.ModeSelected == 4\n"
+                                       "wait 5.2\n"
+                                       "autopilot goal\n"
+                                       "wait 40\n"
+                                       "get ReplayGhost.label.text\n"
+                                       "get ReplayGhost.label.gameObject.active\n",
+                                   other.str());
+    ASSERT_EQ(race.status, 0) << race.output;
+    EXPECT_FALSE(StepLine(race, "ghost of step ").empty()) << race.output;
+    // The same drive, started a frame later: level with the ghost to a few steps.
+    std::string said = StepLine(race, "ghost +");
+    said = said.empty() ? "-" + StepLine(race, "ghost -") : "+" + said;
+    EXPECT_TRUE(said == "+0.00 s" || said == "+0.02 s" || said == "-0.02 s") << race.output;
+    EXPECT_TRUE(race.Has("ReplayGhost.label.text = " + said)) << race.output;
+    EXPECT_TRUE(race.Has("ReplayGhost.label.gameObject.active = true")) << race.output;
+
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 14u);
+    bytes[7] = static_cast<char>(bytes[7] ^ 1);
+    const std::string altered = other.str() + "/altered.rpl";
+    std::ofstream(altered, std::ios::binary) << bytes;
+    test::RunResult refused = RunGame("replay ghost " + altered + "\n", other.str());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("error: 1: replay refused: recorded with other game content"),
+              std::string::npos)
+        << refused.output;
+}
+
 // "Show Me" is offered from the second failure of a level; it costs its price, the autopilot's
 // drive reaches the goal without paying, and the level loads again for the player's retry.
 TEST(ReplayConsoleTest, ShowMeComesAfterTheSecondFailureAndDrivesToTheGoal) {
@@ -116,6 +166,33 @@ TEST(ReplayConsoleTest, ShowMeComesAfterTheSecondFailureAndDrivesToTheGoal) {
         "expect ShowMe.button.active == false\n",
         dir.str());
     EXPECT_EQ(off.status, 0) << off.output;
+}
+
+// The settings panel's switch turns the offer off: after two failures no "Show Me".
+TEST(ReplayConsoleTest, TheSettingsSwitchTurnsShowMeOff) {
+    TempDir dir("show_me_switch");
+    test::RunResult r = RunGame(
+        "scene MainMenu\n"
+        "wait 1\n"
+        "call MenuHandler.EnableRefrence 2\n"
+        "frames 2\n"
+        "click Menu Canvas/Panels/Settings/Show Me Switch\n"
+        "frames 1\n"
+        "store get ShowMe\n"
+        "set GameManager.ModeSelected 0\n"
+        "set GameManager.LevelSelected 0\n"
+        "scene New Scene\n"
+        "wait 5.5\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "call UIManager.btnRestart\n"
+        "wait 6\n"
+        "call UIManager.Failed\n"
+        "frames 3\n"
+        "expect ShowMe.button.active == false\n",
+        dir.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(r.Has("store ShowMe = 0")) << r.output;
 }
 
 }  // namespace
