@@ -10,8 +10,8 @@
 #include "core/PlayerData.h"
 #include "platform/engine/Files.h"
 #include "replay/ReplayDirector.h"
-#include "replay/ReplayViewer.h"
 #include "replay/ReplayGhost.h"
+#include "replay/ReplayViewer.h"
 
 namespace th {
 
