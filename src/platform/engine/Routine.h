@@ -10,8 +10,8 @@
 // component destroyed.
 #include <functional>
 #ifdef __EMSCRIPTEN__
-// Emscripten's C++ library has the coroutine support types only in the Technical Specification's
-// namespace; the compiler finds them there, and the names are the same.
+// Emscripten's C++ library has the coroutine support types only under std::experimental; the
+// compiler finds them there, and the names are the same, so they are brought into std.
 #include <experimental/coroutine>
 namespace std {
 using std::experimental::coroutine_handle;
