@@ -3,9 +3,7 @@
 // other content is a script error.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "ReplayConsole.h"
 #include "support/RunGame.h"
 
 namespace th {
@@ -14,11 +12,7 @@ namespace {
 using test::RunGame;
 using test::TempDir;
 
-std::string StepLine(const test::RunResult& r, const std::string& word) {
-    for (const std::string& l : r.lines)
-        if (l.rfind("replay: " + word, 0) == 0) return l.substr(8 + word.size());
-    return "";
-}
+using test::StepLine;
 
 TEST(ReplayConsoleTest, ASavedRunPlaysBackElsewhereAndAnAlteredOneIsRefused) {
     TempDir first("replay_rec"), second("replay_play");
@@ -51,12 +45,8 @@ TEST(ReplayConsoleTest, ASavedRunPlaysBackElsewhereAndAnAlteredOneIsRefused) {
     EXPECT_TRUE(play.Has("UIManager.Panels[2].active = true")) << play.output;
 
     // One bit of the content hash (bytes 6 to 13) changed.
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 14u);
-    bytes[7] = static_cast<char>(bytes[7] ^ 1);
     const std::string altered = second.str() + "/altered.rpl";
-    std::ofstream(altered, std::ios::binary) << bytes;
+    ASSERT_TRUE(test::WriteWithAlteredHash(file, altered));
     test::RunResult refused =
         RunGame("replay play " + altered + "\nget Scene.name\n", second.str());
     EXPECT_EQ(refused.status, 2) << refused.output;
@@ -103,12 +93,8 @@ TEST(ReplayConsoleTest, AGhostRaceSaysTheDifferenceAndARefusedGhostIsAnError) {
     EXPECT_TRUE(race.Has("ReplayGhost.label.text = " + said)) << race.output;
     EXPECT_TRUE(race.Has("ReplayGhost.label.gameObject.active = true")) << race.output;
 
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 14u);
-    bytes[7] = static_cast<char>(bytes[7] ^ 1);
     const std::string altered = other.str() + "/altered.rpl";
-    std::ofstream(altered, std::ios::binary) << bytes;
+    ASSERT_TRUE(test::WriteWithAlteredHash(file, altered));
     test::RunResult refused = RunGame("replay ghost " + altered + "\n", other.str());
     EXPECT_EQ(refused.status, 2) << refused.output;
     EXPECT_NE(refused.output.find("error: 1: replay refused: recorded with other game content"),

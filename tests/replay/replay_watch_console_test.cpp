@@ -4,9 +4,7 @@
 // while nothing is watched.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "ReplayConsole.h"
 #include "support/RunGame.h"
 
 namespace th {
@@ -15,11 +13,7 @@ namespace {
 using test::RunGame;
 using test::TempDir;
 
-std::string StepLine(const test::RunResult& r, const std::string& word) {
-    for (const std::string& l : r.lines)
-        if (l.rfind("replay: " + word, 0) == 0) return l.substr(8 + word.size());
-    return "";
-}
+using test::StepLine;
 
 TEST(ReplayWatchConsoleTest, TheResultPanelsReplayWatchesTheRunWithoutPaying) {
     TempDir dir("replay_watch");
@@ -52,12 +46,8 @@ TEST(ReplayWatchConsoleTest, TheResultPanelsReplayWatchesTheRunWithoutPaying) {
     EXPECT_EQ(StepLine(r, "watched "), recorded) << r.output;
     EXPECT_TRUE(r.Has("replay: watching")) << r.output;
 
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 14u);
-    bytes[7] = static_cast<char>(bytes[7] ^ 1);
     const std::string altered = dir.str() + "/altered.rpl";
-    std::ofstream(altered, std::ios::binary) << bytes;
+    ASSERT_TRUE(test::WriteWithAlteredHash(file, altered));
     struct Case {
         const char* script;
         const char* error;
