@@ -7,8 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Trace.h"
 #include "replay/ReplayDirector.h"
-#include "replay/ReplayViewer.h"
 #include "replay/ReplayGhost.h"
+#include "replay/ReplayViewer.h"
 
 namespace th {
 
